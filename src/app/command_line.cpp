@@ -1,10 +1,109 @@
 #include "app/command_line.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/headless_host.h"
+#include "app/options.h"
 
 namespace app {
-int RunFromCommandLine(int argc, char** argv) {
-    std::puts("whiskerhouse");
-    return 0;
+
+namespace {
+
+struct OptionSpec {
+    const char* name;
+    const char* argument;  // nullptr for a flag
+    const char* help;
+    std::function<bool(Options&, const std::string&)> apply;  // false: bad argument
+};
+
+bool ParseDouble(const std::string& s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return !s.empty() && end && *end == '\0' && out >= 0;
 }
+
+bool ParseSize(const std::string& s, int& w, int& h) {
+    return std::sscanf(s.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0 && w <= 8192 && h <= 8192;
+}
+
+const std::vector<OptionSpec>& Specs() {
+    static const std::vector<OptionSpec> specs = {
+        {"--headless", nullptr, "run without a window, in fixed 1/60 s steps",
+         [](Options& o, const std::string&) { return o.headless = true; }},
+        {"--seconds", "S", "stop after S seconds of game time",
+         [](Options& o, const std::string& a) {
+             double v;
+             if (!ParseDouble(a, v)) return false;
+             o.seconds = v;
+             return true;
+         }},
+        {"--scene", "NAME", "start in scene NAME instead of \"Home\"",
+         [](Options& o, const std::string& a) { o.scene = a; return !a.empty(); }},
+        {"--data-dir", "DIR", "keep the player's data in DIR",
+         [](Options& o, const std::string& a) { o.dataDir = a; return !a.empty(); }},
+        {"--settings", "FILE", "read settings from FILE over config/settings.json",
+         [](Options& o, const std::string& a) { o.settingsFile = a; return !a.empty(); }},
+        {"--help", nullptr, "list the options",
+         [](Options& o, const std::string&) { return o.help = true; }},
+    };
+    return specs;
+}
+
+void PrintHelp() {
+    std::puts("usage: whiskerhouse [options]\n\nWith no options the game opens its window.\n");
+    for (auto& s : Specs()) {
+        std::string left = std::string(s.name) + (s.argument ? std::string(" ") + s.argument : "");
+        std::printf("  %-22s %s\n", left.c_str(), s.help);
+    }
+}
+
+}  // namespace
+
+bool ParseCommandLine(int argc, char** argv, Options& options, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        const OptionSpec* spec = nullptr;
+        for (auto& s : Specs())
+            if (arg == s.name) spec = &s;
+        if (!spec) {
+            error = "unknown option " + std::string(arg);
+            return false;
+        }
+        std::string value;
+        if (spec->argument) {
+            if (i + 1 >= argc) {
+                error = std::string(arg) + " needs " + spec->argument;
+                return false;
+            }
+            value = argv[++i];
+        }
+        if (!spec->apply(options, value)) {
+            error = "bad value for " + std::string(arg) + ": " + value;
+            return false;
+        }
+    }
+    return true;
+}
+
+int RunFromCommandLine(int argc, char** argv) {
+    Options options;
+    std::string error;
+    if (!ParseCommandLine(argc, argv, options, error)) {
+        std::fprintf(stderr, "whiskerhouse: %s (see --help)\n", error.c_str());
+        return 2;
+    }
+    if (options.help) {
+        PrintHelp();
+        return 0;
+    }
+    if (options.headless) return RunHeadless(options);
+    std::fprintf(stderr, "whiskerhouse: the game window is not built yet; use --headless\n");
+    return 2;
+}
+
 }  // namespace app

@@ -68,6 +68,8 @@ public:
     // Moves a root object (with its tree) to the root of another scene.
     void MoveRootToScene(GameObject* root, Scene* scene);
     void QueueSceneLoad(const std::string& name, std::shared_ptr<AsyncOperation> op);
+    // Applies a queued scene load now if its activation is allowed (frame end, start-up).
+    void ApplySceneLoad();
 
     // Every root in every scene, persistent first.
     template <class F> void ForEachRoot(F&& f) const;
@@ -108,7 +110,6 @@ private:
     void TickRoutines();
     bool Advance(RoutineEntry& entry);  // false when finished
     void DestroyEntry(RoutineEntry& entry);
-    void ApplySceneLoad();
     void DestroyObjectNow(GameObject* object);
     void DestroyComponentNow(Component* component);
     void DisableTree(GameObject* object);

@@ -1,0 +1,51 @@
+// The headless host: no window, fixed 1/60 s steps as fast as the machine allows, and a
+// simulated device clock, so every result is the same on any machine. Tests, benchmarks and
+// the autoplay bot drive the game through it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/game_session.h"
+#include "platform/clock.h"
+
+namespace app {
+
+class HeadlessHost {
+public:
+    static constexpr double kStep = 1.0 / 60.0;
+
+    // `utcStart` is the device's UTC "now" when the app starts; `utcOffset` its local offset.
+    explicit HeadlessHost(const Options& options = {},
+                          engine::DateTime utcStart = engine::SimulatedClock::DefaultStart(),
+                          int64_t utcOffsetSeconds = 0);
+    ~HeadlessHost();
+
+    engine::World& world() { return session_->world(); }
+    engine::SimulatedClock& clock() { return *clock_; }
+
+    // Advances real time by one step, then runs a frame.
+    void StepFrame();
+    void StepFrames(int frames);
+    // Steps until at least `seconds` more of simulated real time have passed.
+    void StepSeconds(double seconds);
+    // Steps until `done()` holds or `maxSeconds` of real time passed; true when it held.
+    template <class F>
+    bool StepUntil(F&& done, double maxSeconds) {
+        double end = clock_->RealSeconds() + maxSeconds;
+        while (!done()) {
+            if (clock_->RealSeconds() >= end) return false;
+            StepFrame();
+        }
+        return true;
+    }
+
+private:
+    engine::SimulatedClock* clock_ = nullptr;  // owned by the world
+    std::unique_ptr<GameSession> session_;
+};
+
+// Runs the game headless as the options say; the process exit code.
+int RunHeadless(const Options& options);
+
+}  // namespace app

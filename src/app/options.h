@@ -1,0 +1,21 @@
+// What the command line asked for.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::optional<double> seconds;  // stop after this much game time
+    std::string screenshot;         // PNG of the last frame
+    int width = 720, height = 1280;
+    std::string scene = "Home";     // first scene
+    std::string dataDir;
+    std::string settingsFile;
+    bool help = false;
+};
+
+}  // namespace app
