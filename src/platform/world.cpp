@@ -72,10 +72,12 @@ void World::Step() {
     double realDelta = std::max(0.0, real - lastReal_);
     lastReal_ = real;
     t.realtimeSinceStartup = real;
-    t.unscaledDeltaTime = float(std::min<double>(realDelta, t.maximumDeltaTime));
-    t.deltaTime = t.unscaledDeltaTime * t.timeScale;
-    t.unscaledTime += t.unscaledDeltaTime;
-    t.time += double(t.unscaledDeltaTime) * t.timeScale;
+    // Sums stay in double so that 60 steps of 1/60 s make one second exactly enough.
+    double dt = std::min<double>(realDelta, t.maximumDeltaTime);
+    t.unscaledDeltaTime = float(dt);
+    t.deltaTime = float(dt * t.timeScale);
+    t.unscaledTime += dt;
+    t.time += dt * t.timeScale;
     ++t.frameCount;
 
     RunMainThreadWork();
