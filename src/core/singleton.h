@@ -31,6 +31,13 @@ T* FindInScenes(int* count = nullptr) {
     if (count) *count = n;
     return found;
 }
+// Registers T's reset with the world once, so a new world starts with no instance of T.
+template <class Reset>
+void RegisterNewRun(bool& registered, Reset reset) {
+    if (registered) return;
+    registered = true;
+    engine::World::AddNewRunHook(reset);
+}
 }  // namespace singleton_detail
 
 template <class T>
@@ -38,6 +45,7 @@ class SingletonMono : public engine::Component {
 public:
     static T* Instance() {
         std::lock_guard lock(syncRoot);
+        singleton_detail::RegisterNewRun(registered, [] { instance.Reset(); });
         if (!instance) {
             instance = singleton_detail::FindInScenes<T>();
             if (!instance) {
@@ -61,6 +69,7 @@ public:
 private:
     static inline std::recursive_mutex syncRoot;
     static inline engine::Ref<T> instance;
+    static inline bool registered = false;
 };
 
 template <class T>
@@ -68,6 +77,7 @@ class SingletonMonoDontDestroy : public engine::Component {
 public:
     static T* Instance() {
         std::lock_guard lock(_lock);
+        singleton_detail::RegisterNewRun(registered, [] { ResetForNewRun(); });
         if (applicationIsQuitting) return nullptr;
         if (!_instance) {
             int count = 0;
@@ -94,7 +104,7 @@ public:
         return _instance.Get();
     }
     std::string GetClassName() const { return className; }
-    // Lets a fresh world (a test, a restart of the host) make instances again.
+    // A new world (a new run of the app) may make the instance again.
     static void ResetForNewRun() { applicationIsQuitting = false; _instance.Reset(); }
 
     void OnDestroy() override {
@@ -108,12 +118,14 @@ private:
     static inline engine::Ref<T> _instance;
     static inline std::recursive_mutex _lock;
     static inline bool applicationIsQuitting = false;
+    static inline bool registered = false;
 };
 
 template <class T>
 class Singleton : public engine::Component {
 public:
     static T* Instance() {
+        singleton_detail::RegisterNewRun(registered, [] { ResetForNewRun(); });
         if (m_ShuttingDown) {
             engine::Debug::LogWarning("[Singleton] Instance '" + engine::TypeNameOf<T>() +
                                       "' already destroyed. Returning null.");
@@ -138,4 +150,5 @@ private:
     static inline bool m_ShuttingDown = false;
     static inline std::recursive_mutex m_Lock;
     static inline engine::Ref<T> m_Instance;
+    static inline bool registered = false;
 };

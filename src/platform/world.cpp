@@ -13,7 +13,17 @@ World* gCurrent = nullptr;
 constexpr double kTimeEpsilon = 1e-6;  // absorbs float rounding of delays against summed steps
 }  // namespace
 
+namespace {
+std::vector<std::function<void()>>& NewRunHooks() {
+    static std::vector<std::function<void()>> hooks;
+    return hooks;
+}
+}  // namespace
+
+void World::AddNewRunHook(std::function<void()> reset) { NewRunHooks().push_back(std::move(reset)); }
+
 World::World(std::unique_ptr<ClockSource> clock) : clock_(std::move(clock)) {
+    for (auto& reset : NewRunHooks()) reset();
     previous_ = gCurrent;
     gCurrent = this;
     persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");

@@ -51,6 +51,9 @@ public:
 
     static World& Current();
     static bool HasCurrent();
+    // Class-wide game state that belongs to one run of the app (singleton instances, timer ids)
+    // registers a reset here; every new World runs them, so each world starts like a fresh app.
+    static void AddNewRunHook(std::function<void()> reset);
 
     // Runs one frame: input, physics, starts and updates, routines, animation, late updates,
     // deferred destruction, then any queued scene switch. Render is a separate call.
