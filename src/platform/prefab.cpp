@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json_util.h"
 #include "platform/log.h"
 #include "platform/prefab_fields.h"
 #include "platform/resources.h"
@@ -268,13 +269,13 @@ bool LoadSceneFile(Scene& scene, const std::string& name) {
         Debug::LogError("Scene '" + name + "' is not in the assets");
         return false;
     }
-    auto text = ReadFile(*file);
-    auto doc = std::make_shared<const json>(json::parse(text.value_or(""), nullptr, false));
-    std::string source = "Scenes/" + name + ".json";
-    if (doc->is_discarded() || !doc->is_object()) {
-        Debug::LogError(source + ": /: not a JSON object (bad JSON)");
+    std::string source = "Scenes/" + name + ".json", why;
+    auto parsed = ParseJsonObject(ReadFile(*file).value_or(""), why);
+    if (!parsed) {
+        Debug::LogError(source + ": /: " + why);
         return false;
     }
+    auto doc = std::make_shared<const json>(std::move(*parsed));
     auto objects = doc->find("objects");
     if (objects == doc->end() || !objects->is_array()) {
         Debug::LogError(source + ": /objects: expected a list of objects");

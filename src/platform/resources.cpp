@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/json_util.h"
 #include "platform/log.h"
 #include "platform/prefab.h"
 
@@ -35,6 +36,17 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file) {
     std::ostringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+std::optional<nlohmann::json> ParseJsonObject(std::string_view text, std::string& why) {
+    try {
+        auto json = nlohmann::json::parse(text);
+        if (json.is_object()) return json;
+        why = "not a JSON object";
+    } catch (const nlohmann::json::parse_error& e) {
+        why = "bad JSON at byte " + std::to_string(e.byte);
+    }
+    return std::nullopt;
 }
 
 namespace Resources {
@@ -73,12 +85,13 @@ std::shared_ptr<const Prefab> LoadPrefab(std::string_view path) {
     if (!file) {
         Debug::LogError("Resources: no prefab '" + std::string(path) + "'");
     } else if (auto text = ReadFile(*file)) {
-        auto json = nlohmann::json::parse(*text, nullptr, false);
-        if (json.is_discarded() || !json.is_object())
-            Debug::LogError(file->string() + ": /: not a JSON object (bad JSON)");
+        std::string why;
+        auto json = ParseJsonObject(*text, why);
+        if (!json)
+            Debug::LogError(file->string() + ": /: " + why);
         else
             result = std::make_shared<Prefab>(std::string(path),
-                                              std::make_shared<const nlohmann::json>(std::move(json)));
+                                              std::make_shared<const nlohmann::json>(std::move(*json)));
     }
     cache.emplace(std::string(path), result);  // a failed load is remembered as none
     return result;

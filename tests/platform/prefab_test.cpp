@@ -121,7 +121,7 @@ TEST(Prefabs, MalformedContentFailsWithOneMessageNamingFileAndField) {
         const char* expected;  // part of the one error line
     };
     const Case cases[] = {
-        {R"({"name": "X", )", "Prefabs/Bad.json: /: not a JSON object (bad JSON)"},
+        {R"({"name": "X", )", "Prefabs/Bad.json: /: bad JSON at byte 15"},
         {R"({"components": [{"type": "NoSuchThing"}]})",
          "Prefabs/Bad: /components/0/type: unknown component 'NoSuchThing'"},
         {R"({"components": [{"type": "TestWalker", "target": {"ref": "Nope"}}]})",
