@@ -1,0 +1,190 @@
+// Drawing on SDL's renderer: textures and their cache, the world-to-pixel view, and the render
+// subsystem that draws every sprite, particle system and interface canvas once per frame.
+//
+// Order of a frame's drawing: the camera's background colour; world things (sprites, particles)
+// by sorting layer, then sorting order, then farther z first, then hierarchy order; then the
+// canvases by their sorting order, each in hierarchy order (children over parents).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/world.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace engine {
+
+class Sprite;
+class Canvas;
+
+// An SDL texture owned by the cache of the renderer that made it. Reads as empty once that
+// renderer is gone, so nothing outlives its renderer.
+class Texture {
+public:
+    Texture(SDL_Texture* texture, int width, int height);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    SDL_Texture* sdl() const { return texture_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    explicit operator bool() const { return texture_ != nullptr; }
+    void Release();
+
+private:
+    SDL_Texture* texture_;
+    int width_, height_;
+};
+
+// Textures of one SDL renderer. SVG sprites are rasterised at the pixel size they are drawn at
+// and kept per size (a scaled blit costs about three times an unscaled one in the software
+// renderer); PNG sprites are decoded once and scaled when drawn. Least recently used sizes are
+// dropped past a byte budget.
+class TextureCache {
+public:
+    explicit TextureCache(SDL_Renderer* renderer, size_t budgetBytes = 96u << 20);
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // The sprite at `width` x `height` pixels (SVG) or at its natural size (PNG). nullptr when the
+    // image cannot be decoded (logged once with its path).
+    std::shared_ptr<Texture> Get(const Sprite& sprite, int width, int height);
+    // Any rasterised size of an SVG sprite already cached, preferring the nearest to the given
+    // size; nullptr if none. Lets animated sizes reuse a raster instead of making one per frame.
+    std::shared_ptr<Texture> Nearest(const Sprite& sprite, int width, int height);
+    // A texture from a surface (text blocks); the surface stays owned by the caller.
+    std::shared_ptr<Texture> FromSurface(SDL_Surface* surface);
+    // Frees every texture (the renderer is about to go away).
+    void Clear();
+
+    size_t bytes() const { return bytes_; }
+    size_t entryCount() const { return entries_.size(); }
+    int rasterCount() const { return rasterCount_; }
+
+private:
+    struct Entry {
+        std::string key;
+        const Sprite* sprite;
+        int width, height;
+        std::shared_ptr<Texture> texture;
+    };
+    void Touch(std::list<Entry>::iterator it);
+    void Trim();
+
+    SDL_Renderer* renderer_;
+    size_t budget_;
+    size_t bytes_ = 0;
+    int rasterCount_ = 0;
+    std::list<Entry> entries_;  // most recently used first
+    std::unordered_map<std::string, std::list<Entry>::iterator> index_;
+    std::vector<std::weak_ptr<Texture>> loose_;  // made from surfaces; released on Clear
+};
+
+// How world units map onto the target's pixels this frame.
+struct View {
+    int width = 720, height = 1280;      // target pixels
+    Vector2 center;                      // world point at the middle of the target
+    float pixelsPerUnit = 100;
+    Color background{1.0f, 0.957f, 0.878f, 1};  // palette cream
+
+    // Pixels with the origin top-left, y down (SDL's convention).
+    Vector2 WorldToPixel(Vector3 world) const {
+        return {(world.x - center.x) * pixelsPerUnit + width * 0.5f,
+                height * 0.5f - (world.y - center.y) * pixelsPerUnit};
+    }
+};
+
+// The view when a scene has no camera: a portrait 9:16 design frame of 7.2 x 12.8 world units
+// centred on the origin, fitted so the whole frame shows on any window shape.
+View DefaultView(int width, int height);
+
+// What a draw call gets: the SDL renderer, its textures and the view.
+class RenderContext {
+public:
+    RenderContext(SDL_Renderer* renderer, TextureCache& textures, const View& view)
+        : renderer_(renderer), textures_(textures), view_(view) {}
+
+    SDL_Renderer* sdl() const { return renderer_; }
+    TextureCache& textures() const { return textures_; }
+    const View& view() const { return view_; }
+
+    // Draws `texture` with its centre at `center` (pixels), `size` pixels big, turned by
+    // `degrees` counter-clockwise, tinted by `tint` (alpha included).
+    void DrawTexture(Texture& texture, Vector2 center, Vector2 size, float degrees, bool flipX,
+                     bool flipY, Color tint);
+    // Draws a sprite: SVGs are rasterised at the drawn size unless `animating` (then a cached
+    // raster is scaled until the size settles).
+    void DrawSprite(const Sprite& sprite, Vector2 center, Vector2 size, float degrees, bool flipX,
+                    bool flipY, Color tint, bool animating = false);
+    void FillRect(Vector2 center, Vector2 size, Color color);
+
+    int drawCalls = 0;
+
+private:
+    SDL_Renderer* renderer_;
+    TextureCache& textures_;
+    View view_;
+};
+
+// A world-space thing the render subsystem draws (sprites, particles).
+class Renderable {
+public:
+    virtual ~Renderable() = default;
+    virtual int RenderSortingLayer() const = 0;
+    virtual int RenderSortingOrder() const = 0;
+    virtual void Render(RenderContext& context) = 0;
+};
+
+// A screen-space layer drawn after the world (interface canvases).
+class ScreenLayer {
+public:
+    virtual ~ScreenLayer() = default;
+    virtual int ScreenSortingOrder() const = 0;
+    virtual void RenderScreen(RenderContext& context) = 0;
+};
+
+// Draws the world into a target each Render phase. With no target nothing is drawn (headless
+// runs that take no screenshot).
+class RenderSystem final : public Subsystem {
+public:
+    ~RenderSystem() override;
+    // The renderer to draw into and its output size in pixels; nullptr detaches (and frees every
+    // texture made for the old renderer).
+    void SetTarget(SDL_Renderer* renderer, int width, int height);
+    SDL_Renderer* target() const { return renderer_; }
+    TextureCache* textures() { return textures_.get(); }
+    // Bumped whenever the target changes; holders of textures compare it to know theirs are gone.
+    uint64_t generation() const { return generation_; }
+
+    // The view of the current target (or of the design size when there is none).
+    View CurrentView() const;
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    void OnPhase(FramePhase phase) override;
+    void OnShutdown() override;
+    // Draws one frame into the target now.
+    void DrawFrame();
+
+    int lastDrawCalls() const { return lastDrawCalls_; }
+
+private:
+    SDL_Renderer* renderer_ = nullptr;
+    int width_ = 720, height_ = 1280;
+    uint64_t generation_ = 1;
+    std::unique_ptr<TextureCache> textures_;
+    int lastDrawCalls_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,162 @@
+#include "platform/sprite.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <regex>
+
+#include "platform/log.h"
+#include "platform/resources.h"
+#include "platform/sprite_fields.h"
+
+namespace engine {
+
+namespace {
+std::map<std::string, std::shared_ptr<const Sprite>, std::less<>>& SpriteCache() {
+    static std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> cache;
+    return cache;
+}
+
+// A length attribute of the root <svg> element, in pixels; 0 when absent or relative.
+float SvgLength(const std::string& tag, const char* name) {
+    std::regex re(std::string("\\s") + name + "\\s*=\\s*[\"']\\s*([0-9.]+)\\s*(px)?\\s*[\"']");
+    std::smatch m;
+    if (!std::regex_search(tag, m, re)) return 0;
+    return std::strtof(m[1].str().c_str(), nullptr);
+}
+
+bool SvgSize(const std::string& bytes, Vector2& size) {
+    size_t open = bytes.find("<svg");
+    if (open == std::string::npos) return false;
+    size_t close = bytes.find('>', open);
+    if (close == std::string::npos) return false;
+    std::string tag = bytes.substr(open, close - open);
+    float w = SvgLength(tag, "width"), h = SvgLength(tag, "height");
+    if (w <= 0 || h <= 0) {
+        std::regex re("viewBox\\s*=\\s*[\"']\\s*[-0-9.]+[ ,]+[-0-9.]+[ ,]+([0-9.]+)[ ,]+([0-9.]+)");
+        std::smatch m;
+        if (!std::regex_search(tag, m, re)) return false;
+        w = std::strtof(m[1].str().c_str(), nullptr);
+        h = std::strtof(m[2].str().c_str(), nullptr);
+    }
+    if (!(w > 0 && h > 0 && w < 16384 && h < 16384)) return false;
+    size = {w, h};
+    return true;
+}
+
+bool PngSize(const std::string& bytes, Vector2& size) {
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 24 || bytes.compare(0, 8, reinterpret_cast<const char*>(kSignature), 8) != 0 ||
+        bytes.compare(12, 4, "IHDR") != 0)
+        return false;
+    auto be32 = [&](size_t at) {
+        return (uint32_t(uint8_t(bytes[at])) << 24) | (uint32_t(uint8_t(bytes[at + 1])) << 16) |
+               (uint32_t(uint8_t(bytes[at + 2])) << 8) | uint32_t(uint8_t(bytes[at + 3]));
+    };
+    uint32_t w = be32(16), h = be32(20);
+    if (w == 0 || h == 0 || w > 16384 || h > 16384) return false;
+    size = {float(w), float(h)};
+    return true;
+}
+}  // namespace
+
+std::shared_ptr<const Sprite> Sprite::FromBytes(std::string path, std::string bytes, bool svg) {
+    auto sprite = std::make_shared<Sprite>();
+    sprite->path_ = std::move(path);
+    sprite->svg_ = svg;
+    bool ok = svg ? SvgSize(bytes, sprite->pixelSize_) : PngSize(bytes, sprite->pixelSize_);
+    if (!ok) return nullptr;
+    if (!svg) {
+        // Decode once now so a broken PNG is found at load, not at every draw.
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+        SDL_Surface* s = IMG_Load_RW(rw, 1);
+        if (!s) return nullptr;
+        SDL_FreeSurface(s);
+    }
+    sprite->bytes_ = std::move(bytes);
+    return sprite;
+}
+
+std::shared_ptr<const Sprite> Sprite::Load(std::string_view path) {
+    auto& cache = SpriteCache();
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    std::shared_ptr<const Sprite> sprite;
+    auto file = Resources::Locate(path, {".svg", ".png"});
+    if (!file) {
+        Debug::LogError("image " + std::string(path) + ": no .svg or .png under " +
+                        Resources::Root().string());
+    } else if (auto bytes = ReadFile(*file)) {
+        sprite = FromBytes(std::string(path), std::move(*bytes), file->extension() == ".svg");
+        if (!sprite) Debug::LogError("image " + file->string() + ": not a readable image");
+    } else {
+        Debug::LogError("image " + file->string() + ": cannot be read");
+    }
+    cache.emplace(std::string(path), sprite);  // a failed load is remembered as none
+    return sprite;
+}
+
+void Sprite::ClearCache() { SpriteCache().clear(); }
+
+const Sprite* SpriteRef::Get() const {
+    if (path.empty()) return nullptr;
+    if (loadedPath_ != path) {
+        loaded_ = Sprite::Load(path);
+        loadedPath_ = path;
+    }
+    return loaded_.get();
+}
+
+bool FieldCodec<SpriteRef>::Read(const nlohmann::json& j, SpriteRef& out, BindContext& ctx) {
+    if (j.is_null()) {
+        out = SpriteRef();
+        return true;
+    }
+    if (!j.is_string()) return ctx.Fail("expected a sprite path");
+    out = SpriteRef(j.get<std::string>());
+    return true;
+}
+
+// ---- SpriteRenderer ----
+
+Vector2 SpriteRenderer::DrawSize() const {
+    if (size.x > 0 && size.y > 0) return size;
+    const Sprite* s = sprite.Get();
+    return s ? s->worldSize() : Vector2{};
+}
+
+void SpriteRenderer::Render(RenderContext& context) {
+    const Sprite* s = sprite.Get();
+    if (!s || color.a <= 0.0f) return;
+    Transform* t = transform();
+    Vector3 scale = t->lossyScale();
+    Vector2 world = DrawSize();
+    const View& view = context.view();
+    Vector2 pixels{std::fabs(world.x * scale.x) * view.pixelsPerUnit,
+                   std::fabs(world.y * scale.y) * view.pixelsPerUnit};
+    Vector2 rounded{std::round(pixels.x), std::round(pixels.y)};
+    if (rounded == lastPixelSize_) {
+        if (stableFrames_ < 1000) ++stableFrames_;
+    } else {
+        stableFrames_ = 0;
+        lastPixelSize_ = rounded;
+    }
+    float degrees = t->eulerAngles().z;
+    bool fx = flipX != (scale.x < 0), fy = flipY != (scale.y < 0);
+    context.DrawSprite(*s, view.WorldToPixel(t->position()), pixels, degrees, fx, fy, color,
+                       stableFrames_ < 3);
+}
+
+WH_REGISTER_COMPONENT(SpriteRenderer, f) {
+    f.Field("sprite", &SpriteRenderer::sprite);
+    f.Field("color", &SpriteRenderer::color);
+    f.Field("flipX", &SpriteRenderer::flipX);
+    f.Field("flipY", &SpriteRenderer::flipY);
+    f.Field("sortingLayer", &SpriteRenderer::sortingLayer);
+    f.Field("sortingOrder", &SpriteRenderer::sortingOrder);
+    f.Field("size", &SpriteRenderer::size);
+}
+
+}  // namespace engine

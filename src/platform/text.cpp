@@ -1,0 +1,266 @@
+#include "platform/text.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+
+#include "platform/log.h"
+
+namespace engine {
+
+std::u32string DecodeUtf8(std::string_view s) {
+    std::u32string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        int len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (len == 0 || i + len > s.size()) {
+            out.push_back(0xFFFD);  // a stray byte stands for one unknown character
+            ++i;
+            continue;
+        }
+        char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+        bool ok = true;
+        for (int k = 1; k < len; ++k) {
+            unsigned char cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc >> 6) != 0x2) ok = false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if (!ok || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += len;
+    }
+    return out;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += char(cp);
+    } else if (cp < 0x800) {
+        out += char(0xC0 | (cp >> 6));
+        out += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xF0 | (cp >> 18));
+        out += char(0x80 | ((cp >> 12) & 0x3F));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    }
+}
+
+namespace {
+
+bool IsCombining(char32_t c) {
+    return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x1DC0 && c <= 0x1DFF) ||
+           (c >= 0x20D0 && c <= 0x20FF) || c == 0x0E31 || (c >= 0x0E34 && c <= 0x0E3A) ||
+           (c >= 0x0E47 && c <= 0x0E4E) || (c >= 0xFE00 && c <= 0xFE0F) || c == 0x200D || c == 0x3099 ||
+           c == 0x309A;
+}
+
+bool IsSpace(char32_t c) { return c == ' ' || c == 0x00A0 || c == 0x3000 || c == '\t'; }
+
+// Characters that read the same in any face: they stay in the run around them when it has them.
+bool IsNeutral(char32_t c) {
+    return IsSpace(c) || IsCombining(c) || c == 0x200B ||
+           (c < 0x80 && c > ' ' && !(c >= '0' && c <= '9') && !(c >= 'A' && c <= 'Z') && !(c >= 'a' && c <= 'z'));
+}
+
+// Scripts written without spaces between words: a line may break between any two characters.
+bool BreaksAnywhere(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
+           (c >= 0x20000 && c <= 0x2FFFF);
+}
+
+// Closing marks that must not start a line.
+bool NoBreakBefore(char32_t c) {
+    static const std::u32string kClosing = U"、。，．！？：；）」』】〉》…ー々ぁぃぅぇぉっゃゅょァィゥェォッャュョ.,!?:;)]}%";
+    return kClosing.find(c) != std::u32string::npos;
+}
+
+struct Cluster {
+    size_t begin, end;  // codepoint range
+    const FontFace* face;
+    int advance;
+    bool space, newline, breakBefore;
+};
+
+int Advance(TTF_Font* font, char32_t c) {
+    int minx, maxx, miny, maxy, advance = 0;
+    if (font && TTF_GlyphMetrics32(font, Uint32(c), &minx, &maxx, &miny, &maxy, &advance) != 0) return 0;
+    return advance;
+}
+
+void PrepareFont(TTF_Font* font, const FontFace& face, FontStyle wanted) {
+    // A regular face standing in for a missing bold one is emboldened.
+    TTF_SetFontStyle(font, wanted == FontStyle::Bold && face.style != FontStyle::Bold ? TTF_STYLE_BOLD
+                                                                                       : TTF_STYLE_NORMAL);
+    if (face.name == "NotoSansThai") TTF_SetFontScriptName(font, "Thai");
+}
+
+}  // namespace
+
+TextLayout LayoutText(std::string_view utf8, const TextStyle& style, FontLibrary& fonts) {
+    TextLayout layout;
+    if (utf8.empty() || !fonts.available() || style.pixelSize < 1) return layout;
+    auto chain = fonts.Chain(style.fontStyle, style.language);
+    std::u32string text = DecodeUtf8(utf8);
+    int size = style.pixelSize;
+
+    // 1. Clusters: a base character with its combining marks, each from one face.
+    std::vector<Cluster> clusters;
+    const FontFace* current = nullptr;
+    for (size_t i = 0; i < text.size();) {
+        char32_t c = text[i];
+        if (c == '\r') { ++i; continue; }
+        if (c == '\n') {
+            clusters.push_back({i, i + 1, nullptr, 0, false, true, false});
+            ++i;
+            continue;
+        }
+        size_t end = i + 1;
+        while (end < text.size() && IsCombining(text[end])) ++end;
+        const FontFace* face = nullptr;
+        if (current && IsNeutral(c)) {
+            TTF_Font* f = fonts.Open(*current, size);
+            if (f && TTF_GlyphIsProvided32(f, Uint32(c))) face = current;
+        }
+        if (!face) face = fonts.FaceFor(chain, c, size);
+        if (!face) {
+            if (!IsCombining(c) && c != 0x200B && c != 0xFEFF) ++layout.missingGlyphs;
+            i = end;
+            continue;
+        }
+        current = face;
+        TTF_Font* font = fonts.Open(*face, size);
+        int advance = 0;
+        for (size_t k = i; k < end; ++k) advance += Advance(font, text[k]);
+        bool breakBefore = !clusters.empty() && !clusters.back().newline &&
+                           (clusters.back().space || BreaksAnywhere(c) ||
+                            BreaksAnywhere(text[clusters.back().begin])) &&
+                           !NoBreakBefore(c) && !IsSpace(c);
+        clusters.push_back({i, end, face, advance, IsSpace(c), false, breakBefore});
+        i = end;
+    }
+
+    // 2. Lines: greedy, at the last break opportunity; a word longer than the line is cut.
+    std::vector<std::pair<size_t, size_t>> ranges;
+    size_t start = 0;
+    int width = 0;
+    size_t lastBreak = 0;
+    auto emit = [&](size_t from, size_t to) {
+        while (to > from && clusters[to - 1].space) --to;
+        ranges.push_back({from, to});
+    };
+    for (size_t i = 0; i < clusters.size(); ++i) {
+        const Cluster& cl = clusters[i];
+        if (cl.newline) {
+            emit(start, i);
+            start = i + 1;
+            width = 0;
+            lastBreak = start;
+            continue;
+        }
+        if (cl.breakBefore && i > start) lastBreak = i;
+        if (style.maxWidth > 0 && !cl.space && i > start && width + cl.advance > style.maxWidth) {
+            size_t cut = lastBreak > start ? lastBreak : i;
+            emit(start, cut);
+            start = cut;
+            while (start < i && clusters[start].space) ++start;
+            width = 0;
+            for (size_t k = start; k < i; ++k) width += clusters[k].advance;
+            lastBreak = start;
+        }
+        if (i == start && cl.space && !ranges.empty()) {
+            ++start;  // a wrapped line does not begin with the space it broke at
+            continue;
+        }
+        width += cl.advance;
+    }
+    emit(start, clusters.size());
+
+    // 3. Runs and metrics.
+    int y = 0;
+    const FontFace* primary = chain.empty() ? nullptr : chain.front();
+    for (auto [from, to] : ranges) {
+        TextLine line;
+        for (size_t i = from; i < to; ++i) {
+            const Cluster& cl = clusters[i];
+            if (line.runs.empty() || line.runs.back().face != cl.face) line.runs.push_back({cl.face, "", 0, 0});
+            for (size_t k = cl.begin; k < cl.end; ++k) AppendUtf8(line.runs.back().utf8, text[k]);
+        }
+        int x = 0;
+        for (TextRun& run : line.runs) {
+            TTF_Font* font = fonts.Open(*run.face, size);
+            PrepareFont(font, *run.face, style.fontStyle);
+            int w = 0, h = 0;
+            TTF_SizeUTF8(font, run.utf8.c_str(), &w, &h);
+            run.x = x;
+            run.width = w;
+            x += w;
+            line.ascent = std::max(line.ascent, TTF_FontAscent(font));
+            line.descent = std::max(line.descent, -TTF_FontDescent(font));
+        }
+        if (line.runs.empty() && primary) {
+            TTF_Font* font = fonts.Open(*primary, size);
+            if (font) {
+                line.ascent = TTF_FontAscent(font);
+                line.descent = -TTF_FontDescent(font);
+            }
+        }
+        line.width = x;
+        line.y = y;
+        y += int((line.ascent + line.descent) * style.lineSpacing + 0.5f);
+        layout.width = std::max(layout.width, line.width);
+        layout.lines.push_back(std::move(line));
+    }
+    layout.height = y;
+    int column = int(style.alignment) % 3;
+    for (TextLine& line : layout.lines)
+        line.x = column == 0 ? 0 : column == 1 ? (layout.width - line.width) / 2 : layout.width - line.width;
+    return layout;
+}
+
+SDL_Surface* RenderTextSurface(const TextLayout& layout, const TextStyle& style, FontLibrary& fonts) {
+    if (layout.width <= 0 || layout.height <= 0) return nullptr;
+    SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, layout.width, layout.height, 32,
+                                                        SDL_PIXELFORMAT_ARGB8888);
+    if (!block) {
+        Debug::LogError(std::string("text: no surface: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_FillRect(block, nullptr, 0);
+    const SDL_Color white{255, 255, 255, 255};
+    for (const TextLine& line : layout.lines) {
+        for (const TextRun& run : line.runs) {
+            TTF_Font* font = fonts.Open(*run.face, style.pixelSize);
+            if (!font || run.utf8.empty()) continue;
+            PrepareFont(font, *run.face, style.fontStyle);
+            SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, run.utf8.c_str(), white);
+            if (!glyphs) continue;
+            // Runs from different faces share the line's baseline.
+            SDL_Rect at{line.x + run.x, line.y + line.ascent - TTF_FontAscent(font), glyphs->w, glyphs->h};
+            SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
+            SDL_BlitSurface(glyphs, nullptr, block, &at);
+            SDL_FreeSurface(glyphs);
+        }
+    }
+    // Blending onto transparent pixels darkens the edges; the glyphs are white throughout, so
+    // only coverage (alpha) carries information.
+    SDL_LockSurface(block);
+    for (int row = 0; row < block->h; ++row) {
+        auto* p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(block->pixels) + row * block->pitch);
+        for (int col = 0; col < block->w; ++col) p[col] |= 0x00FFFFFFu;
+    }
+    SDL_UnlockSurface(block);
+    return block;
+}
+
+}  // namespace engine
