@@ -7,7 +7,9 @@
 #include <cmath>
 #include <set>
 
+#include "platform/camera.h"
 #include "platform/game_object.h"
+#include "platform/screen.h"
 #include "platform/log.h"
 #include "platform/sprite.h"
 
@@ -232,7 +234,17 @@ void RenderSystem::SetTarget(SDL_Renderer* renderer, int width, int height) {
     height_ = std::max(1, height);
 }
 
-View RenderSystem::CurrentView() const { return DefaultView(width_, height_); }
+View RenderSystem::CurrentView() const {
+    View view = DefaultView(width_, height_);
+    if (Camera* cam = Camera::main()) {
+        Vector3 p = cam->transform()->position();
+        view.center = {p.x, p.y};
+        // The camera fits to engine::Screen; a target of another size shows the same frame.
+        view.pixelsPerUnit = cam->PixelsPerUnit() * float(height_) / float(std::max(1, Screen::height()));
+        view.background = cam->backgroundColor;
+    }
+    return view;
+}
 
 void RenderSystem::OnPhase(FramePhase phase) {
     if (phase == FramePhase::Render && renderer_) DrawFrame();

@@ -290,6 +290,7 @@ void World::ApplySceneLoad() {
     FlushDestroyed();
     scenes_.clear();
     Scene* scene = CreateScene(name);
+    ++sceneLoadCount_;
     if (!LoadSceneFile(*scene, name)) Debug::LogError("Scene '" + name + "' failed to load");
     active_ = scene;
     if (op) {

@@ -73,6 +73,8 @@ public:
     void QueueSceneLoad(const std::string& name, std::shared_ptr<AsyncOperation> op);
     // Applies a queued scene load now if its activation is allowed (frame end, start-up).
     void ApplySceneLoad();
+    // How many scene loads have been applied; lets services notice a scene change.
+    uint64_t sceneLoadCount() const { return sceneLoadCount_; }
 
     // Every root in every scene, persistent first.
     template <class F> void ForEachRoot(F&& f) const;
@@ -136,6 +138,7 @@ private:
     std::string pendingScene_;
     std::shared_ptr<AsyncOperation> pendingOp_;
     bool pendingLoad_ = false;
+    uint64_t sceneLoadCount_ = 0;
     std::vector<Component*> frameScratch_;
     World* previous_ = nullptr;
 };
