@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/desktop_host.h"
 #include "app/headless_host.h"
 #include "app/options.h"
 
@@ -42,6 +43,10 @@ const std::vector<OptionSpec>& Specs() {
              o.seconds = v;
              return true;
          }},
+        {"--screenshot", "FILE", "draw the last frame into the PNG FILE (also headless)",
+         [](Options& o, const std::string& a) { o.screenshot = a; return !a.empty(); }},
+        {"--size", "WxH", "screenshot size (default 720x1280), or the window size",
+         [](Options& o, const std::string& a) { return o.sizeSet = ParseSize(a, o.width, o.height); }},
         {"--scene", "NAME", "start in scene NAME instead of \"Home\"",
          [](Options& o, const std::string& a) { o.scene = a; return !a.empty(); }},
         {"--data-dir", "DIR", "keep the player's data in DIR",
@@ -55,7 +60,7 @@ const std::vector<OptionSpec>& Specs() {
 }
 
 void PrintHelp() {
-    std::puts("usage: whiskerhouse [options]\n\nWith no options the game opens its window.\n");
+    std::puts("usage: whiskerhouse [options]\n\nWith no options the game opens its window; --seconds and --screenshot work there too.\n");
     for (auto& s : Specs()) {
         std::string left = std::string(s.name) + (s.argument ? std::string(" ") + s.argument : "");
         std::printf("  %-22s %s\n", left.c_str(), s.help);
@@ -102,8 +107,7 @@ int RunFromCommandLine(int argc, char** argv) {
         return 0;
     }
     if (options.headless) return RunHeadless(options);
-    std::fprintf(stderr, "whiskerhouse: the game window is not built yet; use --headless\n");
-    return 2;
+    return RunDesktop(options);
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/log.h"
+#include "platform/screenshot.h"
 
 namespace app {
 
@@ -33,6 +34,9 @@ int RunHeadless(const Options& options) {
     HeadlessHost host(options);
     double seconds = options.seconds.value_or(1.0);
     host.StepSeconds(seconds);
+    if (!options.screenshot.empty() &&
+        !engine::Screenshot::SavePng(host.world(), options.screenshot, options.width, options.height))
+        return 1;
     return 0;
 }
 

@@ -11,7 +11,8 @@ struct Options {
     bool headless = false;
     std::optional<double> seconds;  // stop after this much game time
     std::string screenshot;         // PNG of the last frame
-    int width = 720, height = 1280;
+    int width = 720, height = 1280; // screenshot size; window size when `sizeSet`
+    bool sizeSet = false;           // --size was given
     std::string scene = "Home";     // first scene
     std::string dataDir;
     std::string settingsFile;

@@ -103,6 +103,7 @@ std::shared_ptr<Texture> TextureCache::Get(const Sprite& sprite, int width, int 
         return nullptr;
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);  // scaled PNGs and animated sizes stay smooth
     auto texture = std::make_shared<Texture>(tex, w, h);
     entries_.push_front({key, &sprite, sprite.isSvg() ? width : w, sprite.isSvg() ? height : h, texture});
     index_[key] = entries_.begin();
@@ -137,6 +138,7 @@ std::shared_ptr<Texture> TextureCache::FromSurface(SDL_Surface* surface) {
         return nullptr;
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     auto texture = std::make_shared<Texture>(tex, surface->w, surface->h);
     if (loose_.size() > 64) {
         loose_.erase(std::remove_if(loose_.begin(), loose_.end(), [](auto& w) { return w.expired(); }),
