@@ -1,6 +1,7 @@
 #include "core/time_helper.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/world.h"
 
@@ -39,8 +40,11 @@ void TimerBehavior::BeginRepeatTimer(std::function<void(int)> timerListener, int
     timer = StartCoroutine(TickFrom(engine::Time::time() + kFirstRepeatDelay, period));
 }
 
+// Waits are named locals, never temporaries in the co_await: GCC 12 destroys a temporary
+// aggregate operand of co_await twice.
 engine::Routine TimerBehavior::EndAt(double gameTime) {
-    co_await engine::WaitUntil{[gameTime] { return Due(gameTime); }};
+    engine::WaitUntil due{[gameTime] { return Due(gameTime); }};
+    co_await std::move(due);
     if (auto f = onTimerEnd) f(timerID);
 }
 
@@ -49,7 +53,8 @@ engine::Routine TimerBehavior::TickFrom(double firstGameTime, double period) {
     // back; a frame longer than the period runs every tick that fell inside it.
     double next = firstGameTime;
     for (;;) {
-        co_await engine::WaitUntil{[next] { return Due(next); }};
+        engine::WaitUntil due{[next] { return Due(next); }};
+        co_await std::move(due);
         while (Due(next)) {
             if (gameObject()->IsPendingDestroy()) co_return;  // killed by an earlier tick
             if (auto f = onRepeatTimerEvent) f(timerID);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "data/utility_game_clock.h"
 #include "platform/http.h"
@@ -90,14 +91,17 @@ engine::Routine TimeManager::GetTime(std::function<void(bool)> callBack) {
     };
     std::optional<std::string> date;
     auto first = Request(engine::Settings::GetString("timeHostPrimary"));
-    co_await engine::WaitUntil{[first] { return first->done; }};
+    // Named waits: GCC 12 destroys a temporary aggregate operand of co_await twice.
+    engine::WaitUntil firstArrived{[answer = first.get()] { return answer->done; }};
+    co_await std::move(firstArrived);
     if (first->response.isNetworkError) {
         finish(false);
         co_return;
     }
     if (first->response.isHttpError) {
         auto second = Request(engine::Settings::GetString("timeHostFallback"));
-        co_await engine::WaitUntil{[second] { return second->done; }};
+        engine::WaitUntil secondArrived{[answer = second.get()] { return answer->done; }};
+        co_await std::move(secondArrived);
         if (second->response.isNetworkError || second->response.isHttpError) {
             finish(false);
             co_return;

@@ -47,11 +47,11 @@ public:
     ~Http() override;
     void OnShutdown() override;
 
-    void Send(World& world, std::string url, Callback callback);
     // Requests sent and not yet answered on the main thread.
     int pendingCount() const;
 
 private:
+    void Send(World& world, std::string url, Callback callback);
     struct Worker;
     std::shared_ptr<Worker> worker_;
 };
