@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/alpha_target.h"
 #include "platform/game_object.h"
 #include "platform/math.h"
 #include "platform/render.h"
@@ -56,7 +57,7 @@ private:
     mutable std::string loadedPath_;
 };
 
-class SpriteRenderer : public Component, public Renderable {
+class SpriteRenderer : public Component, public Renderable, public AlphaTarget {
 public:
     SpriteRef sprite;
     Color color;
@@ -69,8 +70,8 @@ public:
 
     // The size drawn before scale: `size`, or the sprite's natural size.
     Vector2 DrawSize() const;
-    float GetAlpha() const { return color.a; }
-    void SetAlpha(float alpha) { color.a = alpha; }
+    float GetAlpha() const override { return color.a; }
+    void SetAlpha(float alpha) override { color.a = alpha; }
 
     int RenderSortingLayer() const override { return sortingLayer; }
     int RenderSortingOrder() const override { return sortingOrder; }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/alpha_target.h"
 #include "platform/event_system.h"
 #include "platform/game_object.h"
 #include "platform/math.h"
@@ -102,13 +103,13 @@ struct UiQuad {
 };
 
 // Base of the drawn widgets. Raycast targets for pointer routing while enabled.
-class Graphic : public UiRaycastTarget {
+class Graphic : public UiRaycastTarget, public AlphaTarget {
 public:
     Color color;
     bool raycastTarget = true;
 
-    float GetAlpha() const { return color.a; }
-    void SetAlpha(float alpha) { color.a = alpha; }
+    float GetAlpha() const override { return color.a; }
+    void SetAlpha(float alpha) override { color.a = alpha; }
     // A colour the owning Button multiplies in for its pressed or disabled look.
     void SetStateTint(Color tint) { stateTint_ = tint; }
     Color EffectiveColor() const;
