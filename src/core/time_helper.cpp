@@ -12,7 +12,9 @@ constexpr double kFirstRepeatDelay = 0.01;
 
 const bool kResetsWithEachRun = (engine::World::AddNewRunHook(&TimeHelper::ResetForNewRun), true);
 
-bool Due(double gameTime) { return engine::Time::time() + kTimeEpsilon >= gameTime; }
+bool Due(double gameTime) {
+    return engine::Time::time() + kTimeEpsilon >= gameTime;
+}
 }  // namespace
 
 // ---- TimerBehavior ----
@@ -89,7 +91,8 @@ TimerBehavior* MakeCarrier(int id, TimerFunctionDelegate func) {
 int TimeHelper::SetTimer(TimerFunctionDelegate func, float fTime, bool ignoreTimeScale) {
     if (!func || !(fTime > 0)) return INVALID_TIMER_ID;
     int id = GetTimerID();
-    MakeCarrier(id, std::move(func))->BeginTimer(&TimeHelper::OnTimerEnd, id, fTime, ignoreTimeScale);
+    MakeCarrier(id, std::move(func))
+        ->BeginTimer(&TimeHelper::OnTimerEnd, id, fTime, ignoreTimeScale);
     return id;
 }
 
@@ -110,7 +113,9 @@ void TimeHelper::KillTimer(int id) {
     engine::Destroy(carrier);
 }
 
-int TimeHelper::GetTimerID() { return timerID++; }
+int TimeHelper::GetTimerID() {
+    return timerID++;
+}
 
 void TimeHelper::OnTimerEnd(int id) {
     if (auto it = timerFuncDic.find(id); it != timerFuncDic.end()) {

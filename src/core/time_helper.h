@@ -50,7 +50,8 @@ public:
     // A one-shot timer; INVALID_TIMER_ID when `func` is empty or fTime is not above 0.
     static int SetTimer(TimerFunctionDelegate func, float fTime, bool ignoreTimeScale = false);
     // A repeating timer; INVALID_REPEAT_TIMER_ID when `func` is empty or fTime is not above 0.
-    static int SetRepeatTimer(TimerFunctionDelegate func, float fTime, bool ignoreTimeScale = false);
+    static int SetRepeatTimer(TimerFunctionDelegate func, float fTime,
+                              bool ignoreTimeScale = false);
     // Forgets the timer and destroys its carrier; unknown ids are ignored.
     static void KillTimer(int timerID);
     // The next id; ids are never handed out twice in a run.

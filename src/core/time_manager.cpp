@@ -64,9 +64,11 @@ std::optional<engine::DateTime> TimeManager::ParseHttpDate(std::string_view s) {
     int month = FindName(s.substr(8, 3), kMonths, 12) + 1;
     int day, year, hour, minute, second;
     if (weekday < 0 || month < 1 || !ReadDigits(s, 5, 2, day) || !ReadDigits(s, 12, 4, year) ||
-        !ReadDigits(s, 17, 2, hour) || !ReadDigits(s, 20, 2, minute) || !ReadDigits(s, 23, 2, second))
+        !ReadDigits(s, 17, 2, hour) || !ReadDigits(s, 20, 2, minute) ||
+        !ReadDigits(s, 23, 2, second))
         return std::nullopt;
-    auto t = engine::DateTime::FromCivil(year, month, day, hour, minute, second, engine::DateTimeKind::Utc);
+    auto t = engine::DateTime::FromCivil(year, month, day, hour, minute, second,
+                                         engine::DateTimeKind::Utc);
     if (!t || t->DayOfWeek() != weekday) return std::nullopt;
     return t;
 }

@@ -43,8 +43,10 @@ std::optional<std::string> HttpResponse::GetResponseHeader(std::string_view name
     std::optional<std::string> out;
     for (auto& [key, value] : headers) {
         if (!SameName(key, name)) continue;
-        if (out) *out += ", " + value;
-        else out = value;
+        if (out)
+            *out += ", " + value;
+        else
+            out = value;
     }
     return out;
 }
@@ -221,7 +223,9 @@ void Http::OnShutdown() {
     if (worker_) worker_->Stop();
 }
 
-int Http::pendingCount() const { return worker_ ? worker_->pending.load() : 0; }
+int Http::pendingCount() const {
+    return worker_ ? worker_->pending.load() : 0;
+}
 
 void Http::Get(std::string url, Callback callback) {
     if (!World::HasCurrent()) {

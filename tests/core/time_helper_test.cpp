@@ -119,7 +119,8 @@ TEST(TimeHelper, RefusedRequestsReturnSentinelsAndDoNothing) {
     for (const Case& c : cases) {
         TimerFunctionDelegate f;
         if (c.withFunction) f = [&] { ++calls; };
-        int id = c.repeat ? TimeHelper::SetRepeatTimer(f, c.seconds) : TimeHelper::SetTimer(f, c.seconds);
+        int id = c.repeat ? TimeHelper::SetRepeatTimer(f, c.seconds)
+                          : TimeHelper::SetTimer(f, c.seconds);
         EXPECT_EQ(id, c.expectedId) << c.what;
         TimeHelper::KillTimer(id);  // what callers do later with a stored sentinel
     }
@@ -135,12 +136,14 @@ TEST(TimeHelper, TimeScaleStretchesTimersUnlessIgnored) {
         bool ignoreTimeScale;
         double realSeconds;
     };
-    const Case cases[] = {{0.5f, true, 2}, {0.5f, false, 4}, {2.0f, true, 2}, {2.0f, false, 1}, {1.0f, true, 2}};
+    const Case cases[] = {
+        {0.5f, true, 2}, {0.5f, false, 4}, {2.0f, true, 2}, {2.0f, false, 1}, {1.0f, true, 2}};
     for (const Case& c : cases) {
         TestWorld t;
         engine::Time::SetTimeScale(c.scale);
         double firedAt = -1;
-        TimeHelper::SetTimer([&] { firedAt = engine::Time::realtimeSinceStartup(); }, 2.0f, c.ignoreTimeScale);
+        TimeHelper::SetTimer([&] { firedAt = engine::Time::realtimeSinceStartup(); }, 2.0f,
+                             c.ignoreTimeScale);
         StepFor(t, c.realSeconds + 1);
         EXPECT_GE(firedAt, c.realSeconds - 1e-6) << c.scale << " " << c.ignoreTimeScale;
         EXPECT_LT(firedAt, c.realSeconds + kFrame + 1e-6) << c.scale << " " << c.ignoreTimeScale;
@@ -182,9 +185,11 @@ TEST(TimeHelper, ATimerKilledInsideItsOwnTickIsNotCalledAgain) {
         TestWorld t;
         int calls = 0;
         int id = 0;
-        id = TimeHelper::SetRepeatTimer([&] {
-            if (++calls == 2) TimeHelper::KillTimer(id);
-        }, period);
+        id = TimeHelper::SetRepeatTimer(
+            [&] {
+                if (++calls == 2) TimeHelper::KillTimer(id);
+            },
+            period);
         StepFor(t, 3);
         EXPECT_EQ(calls, 2) << "period " << period;
         EXPECT_FALSE(Carrier(t, id));
@@ -197,12 +202,14 @@ TEST(TimeHelper, ATickMayKillAndMakeOtherTimers) {
     int otherCalls = 0, madeCalls = 0;
     int other = TimeHelper::SetRepeatTimer([&] { ++otherCalls; }, 0.1f);
     int ticks = 0;
-    TimeHelper::SetRepeatTimer([&] {
-        if (++ticks == 1) {
-            TimeHelper::KillTimer(other);
-            TimeHelper::SetTimer([&] { ++madeCalls; }, 0.2f);
-        }
-    }, 1.0f);
+    TimeHelper::SetRepeatTimer(
+        [&] {
+            if (++ticks == 1) {
+                TimeHelper::KillTimer(other);
+                TimeHelper::SetTimer([&] { ++madeCalls; }, 0.2f);
+            }
+        },
+        1.0f);
     StepFor(t, 2);
     EXPECT_EQ(otherCalls, 1);  // its own first tick came just before the kill, in the same frame
     EXPECT_EQ(madeCalls, 1);

@@ -53,7 +53,7 @@ TEST(TimeManager, ParsesOnlyTheExactHttpDatePattern) {
         {"Sun, 06 Nov 1994 08:49:37 GMT", Utc(1994, 11, 6, 8, 49, 37)},
         {"Thu, 29 Feb 2024 23:59:59 GMT", Utc(2024, 2, 29, 23, 59, 59)},
         {"tue, 15 NOV 1994 08:12:31 GMT", Utc(1994, 11, 15, 8, 12, 31)},  // names match in any case
-        {"Mon, 15 Nov 1994 08:12:31 GMT", std::nullopt},                 // the weekday disagrees
+        {"Mon, 15 Nov 1994 08:12:31 GMT", std::nullopt},                  // the weekday disagrees
         {"Tue, 15 Nov 1994 08:12:31 UTC", std::nullopt},
         {"Tue, 15 Nov 1994 08:12:31 gmt", std::nullopt},
         {"Tue, 5 Nov 1994 08:12:31 GMT", std::nullopt},
@@ -96,8 +96,10 @@ TEST(TimeManager, OnWakeFetchesTheTimeLogsItAndSetsTheServerClock) {
 
     // From then on the server clock runs on from the network time in real seconds.
     t.StepSeconds(10);
-    double since = engine::Time::realtimeSinceStartup() - UtilityGame::timeGetServerTimeSinceLevelLoad;
-    EXPECT_NEAR(UtilityGame::CurrentTimeServerNowTimeZoneZero().SecondsSince(manager->currentTime), since, 1e-3);
+    double since =
+        engine::Time::realtimeSinceStartup() - UtilityGame::timeGetServerTimeSinceLevelLoad;
+    EXPECT_NEAR(UtilityGame::CurrentTimeServerNowTimeZoneZero().SecondsSince(manager->currentTime),
+                since, 1e-3);
     EXPECT_NEAR(since, 10, 0.02);
 }
 
@@ -119,7 +121,8 @@ TEST(TimeManager, PicksTheHostAndReadsTheDateAsThePatternSays) {
         {"no Date header", NoDate, Other, false, 1, 0},
         {"first host 404, second malformed", Failing, Malformed, false, 1, 1},
     };
-    const std::optional<DateTime> expected[] = {Utc(1994, 11, 15, 8, 12, 31), Utc(2025, 3, 1, 12, 0, 5)};
+    const std::optional<DateTime> expected[] = {Utc(1994, 11, 15, 8, 12, 31),
+                                                Utc(2025, 3, 1, 12, 0, 5)};
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -130,23 +133,35 @@ TEST(TimeManager, PicksTheHostAndReadsTheDateAsThePatternSays) {
         RefusingPort refused;
         auto url = [&](Host h, bool second) -> std::string {
             switch (h) {
-                case Good: return good.srv.Url();
-                case Other: return other.srv.Url();
-                case Failing: return second ? failing2.srv.Url() : failing.srv.Url();
-                case Refused: return refused.Url();
-                case Malformed: return malformed.srv.Url();
-                case NoDate: return noDate.srv.Url();
+                case Good:
+                    return good.srv.Url();
+                case Other:
+                    return other.srv.Url();
+                case Failing:
+                    return second ? failing2.srv.Url() : failing.srv.Url();
+                case Refused:
+                    return refused.Url();
+                case Malformed:
+                    return malformed.srv.Url();
+                case NoDate:
+                    return noDate.srv.Url();
             }
             return "";
         };
         auto hits = [&](Host h, bool second) -> int {
             switch (h) {
-                case Good: return good.hits;
-                case Other: return other.hits;
-                case Failing: return second ? failing2.hits : failing.hits;
-                case Malformed: return malformed.hits;
-                case NoDate: return noDate.hits;
-                case Refused: return 0;
+                case Good:
+                    return good.hits;
+                case Other:
+                    return other.hits;
+                case Failing:
+                    return second ? failing2.hits : failing.hits;
+                case Malformed:
+                    return malformed.hits;
+                case NoDate:
+                    return noDate.hits;
+                case Refused:
+                    return 0;
             }
             return 0;
         };
@@ -196,6 +211,7 @@ TEST(TimeManager, WithoutAnswerTheServerClockIsTheDeviceClock) {
     DateTime first = UtilityGame::CurrentTimeServerNowTimeZoneZero();
     EXPECT_NEAR(first.SecondsSince(t.clock().UtcNow()), 0, 1e-3);
     t.StepSeconds(90);
-    EXPECT_NEAR(UtilityGame::CurrentTimeServerNowTimeZoneZero().SecondsSince(t.clock().UtcNow()), 0, 1e-3);
+    EXPECT_NEAR(UtilityGame::CurrentTimeServerNowTimeZoneZero().SecondsSince(t.clock().UtcNow()), 0,
+                1e-3);
     EXPECT_EQ(UtilityGame::CurrentTimeServerNowTimeZoneZero().Day(), 2);
 }

@@ -61,7 +61,8 @@ TEST(Http, StatusFromFourHundredIsAnHttpError) {
         int status;
         bool httpError;
     };
-    const Case cases[] = {{200, false}, {204, false}, {304, false}, {400, true}, {404, true}, {500, true}};
+    const Case cases[] = {{200, false}, {204, false}, {304, false},
+                          {400, true},  {404, true},  {500, true}};
     LocalHttpServer srv;
     srv.server.Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
         res.status = std::stoi(req.matches[1]);
@@ -138,7 +139,8 @@ struct HeldServer {
     std::atomic<bool> requested{false};
 
     explicit HeldServer(int holdLimitSeconds) {
-        srv.server.Get("/slow", [this, holdLimitSeconds](const httplib::Request&, httplib::Response& res) {
+        srv.server.Get("/slow", [this, holdLimitSeconds](const httplib::Request&,
+                                                         httplib::Response& res) {
             requested = true;
             std::unique_lock lock(m);
             cv.wait_for(lock, std::chrono::seconds(holdLimitSeconds), [this] { return released; });
@@ -192,7 +194,8 @@ TEST(Http, AnAnswerPostedJustBeforeTheWorldEndsIsNeverDelivered) {
     {
         TestWorld t;
         Http::Get(srv.Url("/"), [&](const HttpResponse&) { called = true; });
-        for (int i = 0; i < 2000 && !served; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (int i = 0; i < 2000 && !served; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ASSERT_TRUE(served);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));  // let the worker post it
     }
