@@ -92,7 +92,8 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
 Vector3 Camera::ScreenToWorldOnPlane(Vector2 screen) {
     Vector3 w = ToWorld({}, Quaternion{}, FittedHalfHeight(kDefaultOrthographicSize), screen);
     if (Camera* cam = main()) w = cam->ScreenToWorldPoint(screen);
-    // Orthographic: x and y do not depend on depth, so dropping z lands on the plane.
+    // Orthographic and looking along z: x and y do not depend on depth, so dropping z lands on
+    // the plane.
     return {w.x, w.y, 0};
 }
 

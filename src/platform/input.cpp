@@ -62,10 +62,7 @@ void PointerInput::ApplyFrame() {
     frameEvents_.clear();
     primaryDown_ = primaryUp_ = false;
     touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
-                                  [](const Touch& t) {
-                                      return t.phase == TouchPhase::Ended ||
-                                             t.phase == TouchPhase::Canceled;
-                                  }),
+                                  [](const Touch& t) { return t.phase == TouchPhase::Ended; }),
                    touches_.end());
     for (auto& t : touches_) {
         t.phase = TouchPhase::Stationary;
@@ -76,9 +73,9 @@ void PointerInput::ApplyFrame() {
 }
 
 bool PointerInput::Apply(const PointerEvent& e) {
-    bool secondary = primaryFinger_ >= 0 && e.fingerId != primaryFinger_;
-    if (secondary && !Input::multiTouchEnabled) return true;  // dropped
     Touch* touch = FindTouch(e.fingerId);
+    bool secondary = primaryFinger_ >= 0 && e.fingerId != primaryFinger_;
+    if (secondary && !touch && !Input::multiTouchEnabled) return true;  // dropped
     switch (e.phase) {
         case PointerPhase::Down:
             if (touch) {

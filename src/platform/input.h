@@ -19,13 +19,13 @@
 namespace engine {
 
 enum class PointerPhase { Down, Move, Up };
-enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+enum class TouchPhase { Began, Moved, Stationary, Ended };
 
 struct Touch {
     int fingerId = -1;
     Vector2 position;       // screen pixels
     Vector2 deltaPosition;  // since the previous frame
-    TouchPhase phase = TouchPhase::Canceled;
+    TouchPhase phase = TouchPhase::Ended;
 };
 
 // One raw event as it was applied in this frame's Input phase (what event routing consumes).
@@ -37,7 +37,8 @@ struct PointerEvent {
 
 class Input {
 public:
-    // When false only the first finger down counts; other fingers are ignored until it lifts.
+    // When false only the first finger down counts: other fingers pressed while it is held are
+    // ignored (a finger already down when this is cleared still finishes its touch).
     static bool multiTouchEnabled;
 
     // Host side: queues a raw event for the next frame. Main thread only.

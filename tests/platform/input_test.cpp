@@ -93,6 +93,17 @@ TEST(Input, SecondFingersCountOnlyWithMultiTouch) {
     }
     TestWorld fresh;
     EXPECT_TRUE(Input::multiTouchEnabled);  // each world starts with the default
+
+    // A second finger already down when multi-touch is switched off still lifts.
+    Input::InjectPointer(PointerPhase::Down, {10, 10}, 0);
+    Input::InjectPointer(PointerPhase::Down, {50, 50}, 1);
+    fresh.Step();
+    Input::multiTouchEnabled = false;
+    Input::InjectPointer(PointerPhase::Up, {50, 50}, 1);
+    fresh.Step();
+    fresh.Step();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
 }
 
 TEST(Input, BadIndicesAndStrayReleasesAreHarmless) {
