@@ -187,11 +187,14 @@ void RenderContext::DrawTexture(Texture& texture, Vector2 center, Vector2 size, 
         if (degrees == 0.0f) return;  // off target
     }
     ++drawCalls;
+    int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    if (record)
+        record->push_back({tex, dst.x, dst.y, dst.w, dst.h, degrees, flip, ToByte(tint.r), ToByte(tint.g),
+                           ToByte(tint.b), ToByte(tint.a)});
     if (degrees == 0.0f && !flipX && !flipY) {
         SDL_RenderCopy(renderer_, tex, nullptr, &dst);
         return;
     }
-    int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     // SDL turns clockwise on a y-down target; our angles turn counter-clockwise.
     SDL_RenderCopyEx(renderer_, tex, nullptr, &dst, -degrees, nullptr, SDL_RendererFlip(flip));
 }
@@ -306,6 +309,7 @@ void RenderSystem::DrawFrame() {
                      [](const ScreenItem& a, const ScreenItem& b) { return a.order < b.order; });
 
     RenderContext context(renderer_, *textures_, view);
+    context.record = record_;
     for (auto& item : world) item.renderable->Render(context);
     for (auto& item : screen) item.layer->RenderScreen(context);
     lastDrawCalls_ = context.drawCalls;

@@ -109,6 +109,15 @@ struct View {
 // centred on the origin, fitted so the whole frame shows on any window shape.
 View DefaultView(int width, int height);
 
+// One texture copy as the renderer issued it (benchmarks replay these with bare SDL calls).
+struct DrawRecord {
+    SDL_Texture* texture;
+    int x, y, w, h;
+    float degrees;
+    int flip;
+    uint8_t r, g, b, a;
+};
+
 // What a draw call gets: the SDL renderer, its textures and the view.
 class RenderContext {
 public:
@@ -130,6 +139,7 @@ public:
     void FillRect(Vector2 center, Vector2 size, Color color);
 
     int drawCalls = 0;
+    std::vector<DrawRecord>* record = nullptr;
 
 private:
     SDL_Renderer* renderer_;
@@ -178,6 +188,8 @@ public:
     void DrawFrame();
 
     int lastDrawCalls() const { return lastDrawCalls_; }
+    // Keeps every texture copy of the following frames in `record` (nullptr stops).
+    void SetRecorder(std::vector<DrawRecord>* record) { record_ = record; }
 
 private:
     SDL_Renderer* renderer_ = nullptr;
@@ -185,6 +197,7 @@ private:
     uint64_t generation_ = 1;
     std::unique_ptr<TextureCache> textures_;
     int lastDrawCalls_ = 0;
+    std::vector<DrawRecord>* record_ = nullptr;
 };
 
 }  // namespace engine
