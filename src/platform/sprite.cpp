@@ -34,6 +34,9 @@ bool SvgSize(const std::string& bytes, Vector2& size) {
     size_t close = bytes.find('>', open);
     if (close == std::string::npos) return false;
     std::string tag = bytes.substr(open, close - open);
+    // A file cut short (a partial copy) rasterises to nothing without a word; refuse it here.
+    bool selfClosed = close > open && bytes[close - 1] == '/';
+    if (!selfClosed && bytes.find("</svg>", close) == std::string::npos) return false;
     float w = SvgLength(tag, "width"), h = SvgLength(tag, "height");
     if (w <= 0 || h <= 0) {
         std::regex re("viewBox\\s*=\\s*[\"']\\s*[-0-9.]+[ ,]+[-0-9.]+[ ,]+([0-9.]+)[ ,]+([0-9.]+)");

@@ -1,0 +1,244 @@
+#include "platform/render.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "platform/camera.h"
+#include "platform/screen.h"
+#include "platform/screenshot.h"
+#include "platform/sprite.h"
+#include "support/temp_assets.h"
+#include "support/test_world.h"
+
+using namespace engine;
+using testing_support::LogCapture;
+using testing_support::TempAssets;
+using testing_support::TestWorld;
+
+namespace {
+
+// A 100 x 100 SVG of one colour; with `split` the right half is `right`.
+std::string SolidSvg(const char* color, const char* right = nullptr) {
+    std::string s = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">)";
+    s += std::string(R"(<rect x="0" y="0" width="100" height="100" fill=")") + color + R"("/>)";
+    if (right) s += std::string(R"(<rect x="50" y="0" width="50" height="100" fill=")") + right + R"("/>)";
+    return s + "</svg>";
+}
+
+struct Pixel {
+    int r, g, b;
+};
+
+Pixel At(SDL_Surface* s, int x, int y) {
+    SDL_LockSurface(s);
+    Uint32 v = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x];
+    SDL_UnlockSurface(s);
+    Uint8 r, g, b;
+    SDL_GetRGB(v, s->format, &r, &g, &b);
+    return {r, g, b};
+}
+
+bool Near(Pixel p, int r, int g, int b, int tolerance = 12) {
+    return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance && std::abs(p.b - b) <= tolerance;
+}
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Sprite::ClearCache();
+        assets.Write("Textures/red.svg", SolidSvg("#FF0000"));
+        assets.Write("Textures/blue.svg", SolidSvg("#0000FF"));
+        assets.Write("Textures/halves.svg", SolidSvg("#FF0000", "#0000FF"));
+        assets.Write("Textures/broken.svg", "<svg width='10' height='10'><rect");  // cut short
+        assets.Write("Textures/garbage.png", "not a png at all");
+        auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
+        cam->transform()->localPosition = {0, 0, -10};
+        cam->backgroundColor = {0, 1, 0, 1};
+    }
+    void TearDown() override { Sprite::ClearCache(); }
+
+    SpriteRenderer* Add(const char* sprite, Vector3 at, int order = 0, int layer = 0) {
+        auto* go = GameObject::Create(sprite);
+        go->transform()->localPosition = at;
+        auto* sr = go->AddComponent<SpriteRenderer>();
+        sr->sprite = sprite;
+        sr->sortingOrder = order;
+        sr->sortingLayer = layer;
+        return sr;
+    }
+
+    // The frame at 720 x 1280: the design frame at 100 pixels per unit, origin at the centre.
+    SDL_Surface* Frame() { return Screenshot::RenderToSurface(tw.world, 720, 1280); }
+
+    TempAssets assets;
+    TestWorld tw;
+};
+
+}  // namespace
+
+TEST_F(RenderTest, SpritesDrawBySortingLayerThenOrderThenDepthThenHierarchy) {
+    struct Case {
+        int redLayer, redOrder;
+        float redZ;
+        int blueLayer, blueOrder;
+        float blueZ;
+        bool redOnTop;
+    };
+    const Case cases[] = {
+        {0, 5, 0, 0, 1, 0, true},   // higher order on top
+        {0, 1, 0, 0, 5, 0, false},
+        {1, 0, 0, 0, 9, 0, true},   // the layer outranks the order
+        {0, 0, -1, 0, 0, 0, true},  // same order: nearer the camera (smaller z) on top
+        {0, 0, 0, 0, 0, 0, false},  // all equal: the later object (blue) on top
+    };
+    for (const Case& c : cases) {
+        auto* red = Add("Textures/red", {0, 0, c.redZ}, c.redOrder, c.redLayer);
+        auto* blue = Add("Textures/blue", {0, 0, c.blueZ}, c.blueOrder, c.blueLayer);
+        SDL_Surface* s = Frame();
+        ASSERT_NE(s, nullptr);
+        Pixel p = At(s, 360, 640);
+        EXPECT_TRUE(c.redOnTop ? Near(p, 255, 0, 0) : Near(p, 0, 0, 255))
+            << "case red " << c.redLayer << "/" << c.redOrder << "/" << c.redZ << ": " << p.r << "," << p.g
+            << "," << p.b;
+        EXPECT_TRUE(Near(At(s, 10, 10), 0, 255, 0)) << "camera background";
+        SDL_FreeSurface(s);
+        Destroy(red->gameObject());
+        Destroy(blue->gameObject());
+        tw.Step();
+    }
+}
+
+TEST_F(RenderTest, PlacesSizesFlipsAndTintsInWorldUnits) {
+    // 1 x 1 unit sprite (100 px) at (1, 2): pixels 410..510 across, 390..490 down.
+    auto* sr = Add("Textures/halves", {1, 2, 0});
+    SDL_Surface* s = Frame();
+    EXPECT_TRUE(Near(At(s, 420, 440), 255, 0, 0));
+    EXPECT_TRUE(Near(At(s, 500, 440), 0, 0, 255));
+    EXPECT_TRUE(Near(At(s, 400, 440), 0, 255, 0)) << "left of the sprite";
+    SDL_FreeSurface(s);
+
+    sr->flipX = true;
+    sr->size = {2, 1};  // twice as wide
+    sr->color = {1, 1, 1, 0.5f};
+    s = Frame();
+    EXPECT_TRUE(Near(At(s, 370, 440), 0, 128, 128, 20)) << "blue over green at half alpha, flipped left";
+    EXPECT_TRUE(Near(At(s, 540, 440), 128, 128, 0, 20));
+    EXPECT_TRUE(Near(At(s, 355, 440), 0, 255, 0)) << "2 units wide: 360..560";
+    SDL_FreeSurface(s);
+
+    sr->color = {1, 1, 1, 0};
+    s = Frame();
+    EXPECT_TRUE(Near(At(s, 450, 440), 0, 255, 0)) << "invisible";
+    SDL_FreeSurface(s);
+}
+
+TEST_F(RenderTest, SvgIsRasterisedAtTheDrawnSizeAndCachedBySize) {
+    auto* sr = Add("Textures/red", {0, 0, 0});
+    auto& rs = tw.world.GetSubsystem<RenderSystem>();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    rs.SetTarget(renderer, 720, 1280);
+    std::vector<DrawRecord> calls;
+    rs.SetRecorder(&calls);
+
+    rs.DrawFrame();
+    ASSERT_EQ(calls.size(), 1u);
+    int w = 0, h = 0;
+    SDL_QueryTexture(calls[0].texture, nullptr, nullptr, &w, &h);
+    EXPECT_EQ(w, 100);
+    EXPECT_EQ(h, 100);
+    EXPECT_EQ(rs.textures()->rasterCount(), 1);
+    for (int i = 0; i < 5; ++i) rs.DrawFrame();
+    EXPECT_EQ(rs.textures()->rasterCount(), 1) << "the same size is drawn from the cache";
+
+    // A new size that holds: rasterised once at that size, drawn unscaled.
+    sr->transform()->localScale = {2.5f, 2.5f, 1};
+    for (int i = 0; i < 6; ++i) rs.DrawFrame();
+    EXPECT_EQ(rs.textures()->rasterCount(), 2);
+    SDL_QueryTexture(calls.back().texture, nullptr, nullptr, &w, &h);
+    EXPECT_EQ(w, 250);
+    EXPECT_EQ(calls.back().w, 250);
+
+    // A size that changes every frame (a tween) reuses a cached raster until it settles.
+    int before = rs.textures()->rasterCount();
+    for (int i = 0; i < 20; ++i) {
+        sr->transform()->localScale = {1.0f + i * 0.05f, 1.0f + i * 0.05f, 1};
+        rs.DrawFrame();
+    }
+    EXPECT_EQ(rs.textures()->rasterCount(), before);
+    rs.SetRecorder(nullptr);
+    rs.SetTarget(nullptr, 720, 1280);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
+TEST_F(RenderTest, MissingAndBrokenImagesAreLoggedWithTheirPathAndDrawNothing) {
+    LogCapture log;
+    Add("Textures/missing", {-2, 0, 0});
+    Add("Textures/broken", {-1, 0, 0});
+    Add("Textures/garbage", {1, 0, 0});
+    Add("Textures/red", {2, 0, 0});
+    SDL_Surface* s = Frame();
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(Near(At(s, 560, 640), 255, 0, 0)) << "the good sprite is still drawn";
+    EXPECT_TRUE(Near(At(s, 160, 640), 0, 255, 0));
+    EXPECT_TRUE(Near(At(s, 460, 640), 0, 255, 0));
+    SDL_FreeSurface(s);
+    EXPECT_TRUE(log.Contains("Textures/missing"));
+    EXPECT_TRUE(log.Contains("garbage.png"));
+    EXPECT_TRUE(log.Contains("broken"));
+    int errors = log.Errors();
+    SDL_FreeSurface(Frame());
+    EXPECT_EQ(log.Errors(), errors) << "each bad image is reported once";
+}
+
+TEST(SpriteFile, SizesComeFromTheSvgRootOrTheViewBoxOrThePngHeader) {
+    struct Case {
+        const char* bytes;
+        bool svg;
+        float w, h;  // 0: not an image
+    };
+    const std::string png = std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x40\0\0\0\x20", 24);
+    const Case cases[] = {
+        {R"(<svg width="64" height="32px"><rect/></svg>)", true, 64, 32},
+        {R"(<?xml version="1.0"?><svg viewBox="0 0 120 70"></svg>)", true, 120, 70},
+        {R"(<svg width="100%" height="100%" viewBox="-5 -5 30,40"></svg>)", true, 30, 40},
+        {R"(<svg></svg>)", true, 0, 0},
+        {"hello", true, 0, 0},
+        {"\x89PNG", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        auto sprite = Sprite::FromBytes("t", c.bytes, c.svg);
+        if (c.w == 0) {
+            EXPECT_EQ(sprite, nullptr) << c.bytes;
+            continue;
+        }
+        ASSERT_NE(sprite, nullptr) << c.bytes;
+        EXPECT_EQ(sprite->pixelSize(), (Vector2{c.w, c.h})) << c.bytes;
+    }
+    // A PNG header with a size but no image data is broken, and found so at load.
+    EXPECT_EQ(Sprite::FromBytes("t", png, false), nullptr);
+}
+
+TEST(TextureCacheBudget, DropsTheLeastRecentlyUsedSizes) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    {
+        TextureCache cache(renderer, 125000);  // room for three rasters of about 100 x 100
+        auto sprite = Sprite::FromBytes("Textures/red", SolidSvg("#FF0000"), true);
+        auto a = cache.Get(*sprite, 100, 100);
+        cache.Get(*sprite, 100, 101);
+        cache.Get(*sprite, 100, 102);
+        cache.Get(*sprite, 100, 100);  // a is used again
+        cache.Get(*sprite, 100, 103);  // over budget: 101 goes
+        EXPECT_EQ(cache.entryCount(), 3u);
+        EXPECT_TRUE(*a);
+        int before = cache.rasterCount();
+        cache.Get(*sprite, 100, 101);
+        EXPECT_EQ(cache.rasterCount(), before + 1) << "the dropped size is made again";
+        cache.Clear();
+        EXPECT_FALSE(*a) << "textures read as empty once their cache lets go";
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
