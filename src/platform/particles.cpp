@@ -21,7 +21,6 @@ float ParticleSystem::Random01() {
 }
 
 void ParticleSystem::Awake() {
-    state_ = seed;
     if (playOnAwake) Play();
 }
 
@@ -32,6 +31,7 @@ void ParticleSystem::OnDisable() {
 }
 
 void ParticleSystem::Play() {
+    state_ = seed;  // every play of an effect looks the same
     playing_ = true;
     cycleTime_ = 0;
     emitDebt_ = 0;
