@@ -50,7 +50,8 @@ SilentAudioDevice* Silent() { return dynamic_cast<SilentAudioDevice*>(Current().
 
 std::string ResolveClip(const std::string& clip) {
     auto& cache = Resolved();
-    if (auto it = cache.find(clip); it != cache.end()) return it->second;
+    std::string key = Resources::Root().string() + '|' + clip;  // tests and tools switch folders
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
     std::string result;
     if (clip.empty()) {
         Debug::LogError("sound: an entry names no clip");
@@ -60,7 +61,7 @@ std::string ResolveClip(const std::string& clip) {
     } else {
         Debug::LogError("sound " + clip + ": no .wav or .ogg under " + Resources::Root().string());
     }
-    cache[clip] = result;  // a bad clip is reported once
+    cache[key] = result;  // a bad clip is reported once
     return result;
 }
 

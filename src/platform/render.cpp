@@ -30,13 +30,8 @@ void Texture::Release() {
 // ---- TextureCache ----
 
 namespace {
-std::set<std::string>& FailedImages() {
-    static std::set<std::string> failed;
-    return failed;
-}
-
-void LogImageFailure(const Sprite& sprite, const char* what) {
-    if (FailedImages().insert(sprite.path()).second)
+void LogImageFailure(std::set<std::string>& failed, const Sprite& sprite, const char* what) {
+    if (failed.insert(sprite.path()).second)
         Debug::LogError("image " + sprite.path() + ": " + what + " (" + SDL_GetError() + ")");
 }
 
@@ -74,7 +69,7 @@ std::shared_ptr<Texture> TextureCache::Get(const Sprite& sprite, int width, int 
         Touch(it->second);
         return it->second->texture;
     }
-    if (FailedImages().count(sprite.path())) return nullptr;
+    if (failed_.count(sprite.path())) return nullptr;
 
     SDL_RWops* rw = SDL_RWFromConstMem(sprite.bytes().data(), int(sprite.bytes().size()));
     SDL_Surface* surface = nullptr;
@@ -92,14 +87,14 @@ std::shared_ptr<Texture> TextureCache::Get(const Sprite& sprite, int width, int 
     }
     SDL_RWclose(rw);
     if (!surface) {
-        LogImageFailure(sprite, "cannot be decoded");
+        LogImageFailure(failed_, sprite, "cannot be decoded");
         return nullptr;
     }
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
     int w = surface->w, h = surface->h;
     SDL_FreeSurface(surface);
     if (!tex) {
-        LogImageFailure(sprite, "cannot be made a texture");
+        LogImageFailure(failed_, sprite, "cannot be made a texture");
         return nullptr;
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <list>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -89,6 +90,7 @@ private:
     std::list<Entry> entries_;  // most recently used first
     std::unordered_map<std::string, std::list<Entry>::iterator> index_;
     std::vector<std::weak_ptr<Texture>> loose_;  // made from surfaces; released on Clear
+    std::set<std::string> failed_;  // sprites that would not decode, reported once
 };
 
 // How world units map onto the target's pixels this frame.

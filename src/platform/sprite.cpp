@@ -85,7 +85,9 @@ std::shared_ptr<const Sprite> Sprite::FromBytes(std::string path, std::string by
 
 std::shared_ptr<const Sprite> Sprite::Load(std::string_view path) {
     auto& cache = SpriteCache();
-    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    // Keyed with the assets folder too: tests and tools switch folders.
+    std::string key = Resources::Root().string() + '|' + std::string(path);
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
     std::shared_ptr<const Sprite> sprite;
     auto file = Resources::Locate(path, {".svg", ".png"});
     if (!file) {
@@ -97,7 +99,7 @@ std::shared_ptr<const Sprite> Sprite::Load(std::string_view path) {
     } else {
         Debug::LogError("image " + file->string() + ": cannot be read");
     }
-    cache.emplace(std::string(path), sprite);  // a failed load is remembered as none
+    cache.emplace(key, sprite);  // a failed load is remembered as none
     return sprite;
 }
 

@@ -1,97 +1,13 @@
 #include "services/sound_manager.h"
 
-#include <nlohmann/json.hpp>
+#include <algorithm>
 
+#include "data/load_resources_controller.h"
+#include "data/sound_data.h"
 #include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
-#include "platform/resources.h"
 #include "platform/world.h"
-
-namespace {
-
-constexpr const char* kSoundTable = "Configuration/SoundData";
-
-const char* const kSoundNames[] = {"SoundButton", "Background", "StartHnS", "ScanHnS",
-                                   "Scan_DetectHnS", "Scan_NothingHnS", "Coin", "Win",
-                                   "Lose", "BonusReward", "Walk"};
-const char* const kAudioTypes[] = {"Music", "Sound", "UISound"};
-
-// An enumeration written as its number or its name.
-template <size_t N>
-bool ReadEnum(const nlohmann::json& j, const char* const (&names)[N], int& out) {
-    if (j.is_number_integer()) {
-        out = j.get<int>();
-        return out >= 0 && out < int(N);
-    }
-    if (!j.is_string()) return false;
-    for (size_t i = 0; i < N; ++i)
-        if (j.get<std::string>() == names[i]) {
-            out = int(i);
-            return true;
-        }
-    return false;
-}
-
-// Reads the sound table straight from its JSON file ({"soundElements": [rows]}). Stands in until
-// the content tables' own loader serves SoundData; a bad row is logged and skipped.
-std::map<SoundName, SoundManager::Entry> LoadSoundTable() {
-    std::map<SoundName, SoundManager::Entry> rows;
-    auto text = engine::Resources::LoadText(kSoundTable);
-    if (!text) {
-        engine::Debug::LogError(std::string("sound: no table ") + kSoundTable);
-        return rows;
-    }
-    auto json = nlohmann::json::parse(*text, nullptr, false);
-    if (json.is_discarded() || !json.is_object() || !json.contains("soundElements") ||
-        !json["soundElements"].is_array()) {
-        engine::Debug::LogError(std::string("sound: ") + kSoundTable + ": expected {\"soundElements\": [...]}");
-        return rows;
-    }
-    const auto& list = json["soundElements"];
-    for (size_t i = 0; i < list.size(); ++i) {
-        const auto& row = list[i];
-        std::string where = std::string(kSoundTable) + ": /soundElements/" + std::to_string(i);
-        if (!row.is_object()) {
-            engine::Debug::LogError(where + ": expected an object");
-            continue;
-        }
-        SoundManager::Entry e;
-        int name = 0;
-        if (!row.contains("soundName") || !ReadEnum(row["soundName"], kSoundNames, name)) {
-            engine::Debug::LogError(where + "/soundName: not a sound name");
-            continue;
-        }
-        e.soundName = SoundName(name);
-        if (!row.contains("audioType") || !ReadEnum(row["audioType"], kAudioTypes, e.audioType)) {
-            engine::Debug::LogError(where + "/audioType: expected Music, Sound or UISound");
-            continue;
-        }
-        e.clip = row.value("clip", std::string());
-        auto number = [&](const char* key, float fallback) {
-            auto it = row.find(key);
-            return it != row.end() && it->is_number() ? it->get<float>() : fallback;
-        };
-        auto flag = [&](const char* key) {
-            auto it = row.find(key);
-            return it != row.end() && it->is_boolean() && it->get<bool>();
-        };
-        e.volume = number("volume", 1);
-        e.loop = flag("loop");
-        e.persist = flag("persist");
-        e.fadeInSeconds = number("fadeInSeconds", 0);
-        e.fadeOutSeconds = number("fadeOutSeconds", 0);
-        rows.emplace(e.soundName, e);  // the first row of a name wins
-    }
-    return rows;
-}
-
-const char* NameOf(SoundName name) {
-    int i = int(name);
-    return i >= 0 && i < int(std::size(kSoundNames)) ? kSoundNames[i] : "?";
-}
-
-}  // namespace
 
 void SoundManager::Awake() {
     // The volumes are read once, when the player starts.
@@ -104,10 +20,15 @@ void SoundManager::Awake() {
 std::optional<SoundManager::Entry> SoundManager::FindEntry(SoundName name) {
     auto it = cache_.find(name);
     if (it != cache_.end()) return it->second;
-    auto table = LoadSoundTable();
     std::optional<Entry> entry;
-    if (auto row = table.find(name); row != table.end()) entry = row->second;
-    else engine::Debug::LogError(std::string("sound: no row for ") + NameOf(name) + " in " + kSoundTable);
+    auto table = LoadResourcesController::Instance()->LoadSoundData();
+    if (const SoundElement* row = table ? table->Find(name) : nullptr) {
+        entry = Entry{row->soundName, int(row->audioType), row->clip, row->volume, row->loop,
+                      row->persist, row->fadeInSeconds, row->fadeOutSeconds};
+    } else {
+        engine::Debug::LogError("sound: no row for " + std::string(SoundNameText(name)) +
+                                " in Configuration/SoundData");
+    }
     cache_[name] = entry;  // a missing row is remembered too
     return entry;
 }
