@@ -27,7 +27,7 @@ void ApplyEnvironment(const Options& options) {
     engine::Settings::Clear();
     engine::Settings::LoadFile(engine::Settings::DefaultFile());
     if (!options.settingsFile.empty()) engine::Settings::LoadFile(options.settingsFile);
-    engine::Resources::SetRoot(FindAssets());
+    engine::Resources::SetRoot(options.assetsDir.empty() ? FindAssets() : std::filesystem::path(options.assetsDir));
     if (!options.dataDir.empty()) engine::Storage::SetDataDirectory(options.dataDir);
     engine::Application::SetQuitting(false);
 }

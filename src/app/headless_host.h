@@ -4,10 +4,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/game_session.h"
 #include "platform/clock.h"
+#include "platform/math.h"
 
 namespace app {
 
@@ -39,6 +41,20 @@ public:
         }
         return true;
     }
+
+    // Input through the same path as a player's finger: screen pixels, origin bottom-left.
+    // Each gesture steps the frames it takes (a tap is a press frame and a release frame).
+    void Tap(engine::Vector2 screen);
+    void Hold(engine::Vector2 screen, double seconds);
+    void Drag(engine::Vector2 from, engine::Vector2 to, double seconds);
+    // The same on an active object found by name: on its interface widget or its 2D collider.
+    // False (logged) when there is no such object or it has neither.
+    bool TapObject(const std::string& name);
+    bool DragObject(const std::string& name, engine::Vector2 toScreen, double seconds);
+    // Where a player would touch the object: the middle of its widget or collider on screen.
+    static std::optional<engine::Vector2> ScreenPointOf(const engine::GameObject* object);
+    // The first object with this name in any loaded scene, depth first.
+    engine::GameObject* Find(const std::string& name, bool includeInactive = false);
 
 private:
     engine::SimulatedClock* clock_ = nullptr;  // owned by the world

@@ -9,12 +9,13 @@ namespace app {
 
 struct Options {
     bool headless = false;
-    std::optional<double> seconds;  // stop after this much game time
-    std::string screenshot;         // PNG of the last frame
-    int width = 720, height = 1280; // screenshot size; window size when `sizeSet`
-    bool sizeSet = false;           // --size was given
-    std::string scene = "Home";     // first scene
+    std::optional<double> seconds;   // stop after this much game time
+    std::string screenshot;          // PNG of the last frame
+    int width = 720, height = 1280;  // screenshot size; window size when `sizeSet`
+    bool sizeSet = false;            // --size was given
+    std::string scene = "Home";      // first scene
     std::string dataDir;
+    std::string assetsDir;  // tests: content from another folder
     std::string settingsFile;
     bool help = false;
 };

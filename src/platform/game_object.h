@@ -123,6 +123,8 @@ private:
 class GameObject final : public Object {
 public:
     std::string name;
+    std::string tag = "Untagged";  // a label content gives objects ("Finish", "Player", ...)
+    bool CompareTag(std::string_view t) const { return tag == t; }
 
     // Creates an active object under `parent`, or at the root of the active scene.
     static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);

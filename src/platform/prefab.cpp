@@ -105,6 +105,11 @@ private:
             if (!n->is_string()) return ctx_.Fail("expected a string");
             go->name = n->get<std::string>();
         }
+        if (auto tg = node.find("tag"); tg != node.end()) {
+            ctx_.pointer = pointer + "/tag";
+            if (!tg->is_string()) return ctx_.Fail("expected a string");
+            go->tag = tg->get<std::string>();
+        }
         ctx_.pointer = pointer;
         if (!ReadTransform(node, *go->transform(), ctx_)) return false;
         if (auto a = node.find("active"); a != node.end()) {

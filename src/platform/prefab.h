@@ -1,5 +1,5 @@
 // Prefabs: JSON object trees that are instantiated into scenes. An object node reads
-//   {"name": "Cat", "active": true, "position": [x, y, z], "rotation": [x, y, z] or z,
+//   {"name": "Cat", "tag": "Player", "active": true, "position": [x, y, z], "rotation": [x, y, z] or z,
 //    "scale": [x, y, z] or s, "components": [{"type": "CatController", "speed": 2, ...}],
 //    "children": [ ... ], "prefab": "Prefabs/Other" (optional: nest another prefab here)}
 // Component fields are set by name through the class's binding table; a reference to another

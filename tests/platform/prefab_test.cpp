@@ -58,7 +58,7 @@ const char* kCat = R"({
                   "target": {"ref": "Body/Tail"}, "buddy": {"ref": ""},
                   "waypoints": [{"ref": "Body"}, {"ref": "Body/Tail"}], "numbers": [4, 5],
                   "spawn": "Prefabs/Toy"}],
-  "children": [{"name": "Body", "active": false, "children": [{"name": "Tail"}]}]
+  "children": [{"name": "Body", "tag": "Finish", "active": false, "children": [{"name": "Tail"}]}]
 })";
 }  // namespace
 
@@ -89,6 +89,8 @@ TEST(Prefabs, BindsEveryFieldKindAndWiresReferencesBeforeAwake) {
     EXPECT_NEAR(cat->transform()->localEulerAngles.z, 90, 1e-4);
     EXPECT_EQ(cat->transform()->localScale, (Vector3{2, 2, 2}));
     EXPECT_FALSE(cat->transform()->Find("Body")->gameObject()->activeSelf());
+    EXPECT_TRUE(cat->transform()->Find("Body")->gameObject()->CompareTag("Finish"));
+    EXPECT_EQ(cat->tag, "Untagged");
 
     GameObject* toy = Instantiate(w->spawn, cat->transform());
     ASSERT_NE(toy, nullptr);

@@ -1,0 +1,103 @@
+// The headless host's finger: gestures injected as pointer events and stepped frame by frame.
+#include <cmath>
+
+#include "app/headless_host.h"
+#include "platform/camera.h"
+#include "platform/collider2d.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/ui.h"
+
+namespace app {
+
+using engine::Input;
+using engine::PointerPhase;
+using engine::Vector2;
+
+void HeadlessHost::Tap(Vector2 screen) {
+    Input::InjectPointer(PointerPhase::Down, screen);
+    StepFrame();
+    Input::InjectPointer(PointerPhase::Up, screen);
+    StepFrame();
+}
+
+void HeadlessHost::Hold(Vector2 screen, double seconds) {
+    Input::InjectPointer(PointerPhase::Down, screen);
+    StepFrame();
+    StepSeconds(seconds);
+    Input::InjectPointer(PointerPhase::Up, screen);
+    StepFrame();
+}
+
+void HeadlessHost::Drag(Vector2 from, Vector2 to, double seconds) {
+    Input::InjectPointer(PointerPhase::Down, from);
+    StepFrame();
+    int frames = std::max(1, int(std::ceil(seconds / kStep - 1e-6)));
+    for (int i = 1; i <= frames; ++i) {
+        Input::InjectPointer(PointerPhase::Move, Vector2::Lerp(from, to, float(i) / float(frames)));
+        StepFrame();
+    }
+    Input::InjectPointer(PointerPhase::Up, to);
+    StepFrame();
+}
+
+static engine::GameObject* FindIn(engine::GameObject* o, const std::string& name, bool includeInactive) {
+    if (o->IsPendingDestroy() || (!includeInactive && !o->activeSelf())) return nullptr;
+    if (o->name == name) return o;
+    for (auto& child : o->children())
+        if (auto* found = FindIn(child.get(), name, includeInactive)) return found;
+    return nullptr;
+}
+
+engine::GameObject* HeadlessHost::Find(const std::string& name, bool includeInactive) {
+    engine::GameObject* found = nullptr;
+    world().ForEachRoot([&](engine::GameObject* root) {
+        if (!found) found = FindIn(root, name, includeInactive);
+    });
+    return found;
+}
+
+std::optional<Vector2> HeadlessHost::ScreenPointOf(const engine::GameObject* object) {
+    if (!object) return std::nullopt;
+    if (auto* g = object->GetComponent<engine::Graphic>()) {
+        engine::UiFrame frame;
+        engine::Canvas* canvas = g->canvas();
+        if (canvas && canvas->FrameOf(object->transform(), frame))
+            return canvas->CanvasToScreen(frame.toCanvas.Apply(frame.rect.center()));
+    }
+    if (auto* c = object->GetComponent<engine::Collider2D>()) {
+        engine::Camera* camera = engine::Camera::main();
+        engine::Shape2D shape = c->WorldShape();
+        if (camera && shape.kind != engine::Shape2D::None) {
+            Vector2 mid = shape.kind == engine::Shape2D::Circle ? shape.center : (shape.min + shape.max) * 0.5f;
+            // A concave outline may not hold its box centre: fall back to a corner-ward point inside.
+            if (!shape.Contains(mid) && !shape.points.empty())
+                mid = Vector2::Lerp(shape.points[0], mid, 0.9f);
+            engine::Vector3 s = camera->WorldToScreenPoint({mid.x, mid.y, 0});
+            return Vector2{s.x, s.y};
+        }
+    }
+    return std::nullopt;
+}
+
+bool HeadlessHost::TapObject(const std::string& name) {
+    auto point = ScreenPointOf(Find(name));
+    if (!point) {
+        engine::Debug::LogWarning("headless: nothing to tap named '" + name + "'");
+        return false;
+    }
+    Tap(*point);
+    return true;
+}
+
+bool HeadlessHost::DragObject(const std::string& name, Vector2 toScreen, double seconds) {
+    auto point = ScreenPointOf(Find(name));
+    if (!point) {
+        engine::Debug::LogWarning("headless: nothing to drag named '" + name + "'");
+        return false;
+    }
+    Drag(*point, toScreen, seconds);
+    return true;
+}
+
+}  // namespace app
