@@ -57,6 +57,7 @@ struct TweenData {
     bool killed = false;
     bool busy = false;               // inside its own step: a completion asked now waits for it
     bool completeRequested = false;
+    bool completing = false;
 
     // Sequences and their parts.
     TweenData* parent = nullptr;
@@ -174,7 +175,8 @@ void Start(TweenData& d) {
         std::vector<Vector3> knots{from};
         for (size_t i = 0; i < d.waypoints.size(); ++i) {
             Vector3 p = d.relative ? from + d.waypoints[i] : d.waypoints[i];
-            // Callers often list the object's own position first; a zero-length leg would stall.
+            // Callers often list the object's own position first; that leg would have no length
+            // and would flatten the curve's start.
             if (i == 0 && Vector3::Distance(p, from) < 1e-4f) continue;
             knots.push_back(p);
         }
@@ -320,7 +322,7 @@ void Goto(TweenData& d, double pos) {
     if (!d.killed && d.onUpdate) d.onUpdate();
     bool was = d.completed;
     d.completed = done;
-    if (done && !was && !d.killed && !d.completeRequested && d.onComplete) d.onComplete();
+    if (done && !was && !d.killed && d.onComplete) d.onComplete();
     d.busy = false;
 }
 
@@ -337,7 +339,9 @@ void CompleteNow(TweenData& d) {
         long long loop = d.duration > kEps ? (long long)std::floor(local / d.duration) : 0;
         d.loops = int(std::min<long long>(loop + 1, 1 << 30));
     }
+    d.completing = true;
     Goto(d, d.delay + double(d.duration) * d.loops);
+    d.completing = false;
 }
 
 TweenSystem* System(const char* what) {
@@ -410,7 +414,8 @@ void TweenSystem::Kill(TweenData& d, bool complete) {
     }
     if (complete && !d.completed) {
         if (d.busy) {
-            d.completeRequested = true;  // finished once its current step returns
+            // Finished once its current step returns (unless that step is the finish itself).
+            if (!d.completing) d.completeRequested = true;
             return;
         }
         CompleteNow(d);
