@@ -34,8 +34,9 @@ float Random01() {
 void BuildScene() {
     auto* cam = engine::GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
     cam->transform()->localPosition = {0, 0, -10};
-    const char* sprites[] = {"Textures/Fixture/cat", "Textures/Fixture/fish", "Textures/Fixture/star",
-                             "Textures/Fixture/heart", "Textures/Fixture/rug"};
+    const char* sprites[] = {"Textures/Fixture/cat", "Textures/Fixture/fish",
+                             "Textures/Fixture/star", "Textures/Fixture/heart",
+                             "Textures/Fixture/rug"};
     for (int i = 0; i < kSprites; ++i) {
         auto* go = engine::GameObject::Create("Sprite" + std::to_string(i));
         go->transform()->localPosition = {Random01() * 7.2f - 3.6f, Random01() * 12.8f - 6.4f, 0};
@@ -50,10 +51,11 @@ void BuildScene() {
     }
     auto* canvasObject = engine::GameObject::Create("Canvas");
     canvasObject->AddComponent<engine::Canvas>();
-    const char* lines[] = {"Level 12: Find the cat!", "レベル12：猫を見つけよう！", "ด่าน 12: หาแมวให้เจอ!",
-                           "Уровень 12: Найди кота!", "第12关：找到小猫！"};
+    const char* lines[] = {"Level 12: Find the cat!", "レベル12：猫を見つけよう！",
+                           "ด่าน 12: หาแมวให้เจอ!", "Уровень 12: Найди кота!", "第12关：找到小猫！"};
     for (int i = 0; i < kTexts; ++i) {
-        auto* go = engine::GameObject::Create("Text" + std::to_string(i), canvasObject->transform());
+        auto* go =
+            engine::GameObject::Create("Text" + std::to_string(i), canvasObject->transform());
         auto* rt = go->AddComponent<engine::RectTransform>();
         rt->anchoredPosition = {Random01() * 600 - 300, Random01() * 1200 - 600};
         rt->sizeDelta = {420, 40};
@@ -65,7 +67,9 @@ void BuildScene() {
     }
 }
 
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 }  // namespace
 
@@ -78,7 +82,8 @@ int main() {
     BuildScene();
     session.Step();
 
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     if (!surface || !renderer) {
         std::fprintf(stderr, "render_bench: no software renderer: %s\n", SDL_GetError());
@@ -102,8 +107,11 @@ int main() {
             SDL_SetTextureColorMod(c.texture, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(c.texture, c.a);
             SDL_Rect dst{c.x, c.y, c.w, c.h};
-            if (c.degrees == 0.0f && c.flip == 0) SDL_RenderCopy(renderer, c.texture, nullptr, &dst);
-            else SDL_RenderCopyEx(renderer, c.texture, nullptr, &dst, -c.degrees, nullptr, SDL_RendererFlip(c.flip));
+            if (c.degrees == 0.0f && c.flip == 0)
+                SDL_RenderCopy(renderer, c.texture, nullptr, &dst);
+            else
+                SDL_RenderCopyEx(renderer, c.texture, nullptr, &dst, -c.degrees, nullptr,
+                                 SDL_RendererFlip(c.flip));
         }
     };
     auto ours = [&] { rs.DrawFrame(); };
@@ -121,8 +129,9 @@ int main() {
         bestBare = std::min(bestBare, Seconds(t2 - t1) / kFrames);
     }
     double ratio = bestOurs / bestBare;
-    std::printf("render_bench: %d sprites + %d texts at %dx%d, software renderer, %zu copies a frame\n",
-                kSprites, kTexts, kWidth, kHeight, calls.size());
+    std::printf(
+        "render_bench: %d sprites + %d texts at %dx%d, software renderer, %zu copies a frame\n",
+        kSprites, kTexts, kWidth, kHeight, calls.size());
     std::printf("  our frame      %8.3f ms\n", bestOurs * 1e3);
     std::printf("  bare SDL frame %8.3f ms\n", bestBare * 1e3);
     std::printf("  ratio          %8.3f  (goal <= 1.2)\n", ratio);

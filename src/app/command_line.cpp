@@ -46,7 +46,9 @@ const std::vector<OptionSpec>& Specs() {
         {"--screenshot", "FILE", "draw the last frame into the PNG FILE (also headless)",
          [](Options& o, const std::string& a) { o.screenshot = a; return !a.empty(); }},
         {"--size", "WxH", "screenshot size (default 720x1280), or the window size",
-         [](Options& o, const std::string& a) { return o.sizeSet = ParseSize(a, o.width, o.height); }},
+         [](Options& o, const std::string& a) {
+             return o.sizeSet = ParseSize(a, o.width, o.height);
+         }},
         {"--scene", "NAME", "start in scene NAME instead of \"Home\"",
          [](Options& o, const std::string& a) { o.scene = a; return !a.empty(); }},
         {"--data-dir", "DIR", "keep the player's data in DIR",
@@ -60,7 +62,9 @@ const std::vector<OptionSpec>& Specs() {
 }
 
 void PrintHelp() {
-    std::puts("usage: whiskerhouse [options]\n\nWith no options the game opens its window; --seconds and --screenshot work there too.\n");
+    std::puts("usage: whiskerhouse [options]\n\n"
+              "With no options the game opens its window; --seconds and --screenshot work\n"
+              "there too.\n");
     for (auto& s : Specs()) {
         std::string left = std::string(s.name) + (s.argument ? std::string(" ") + s.argument : "");
         std::printf("  %-22s %s\n", left.c_str(), s.help);

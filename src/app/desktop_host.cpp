@@ -34,8 +34,8 @@ DesktopHost::DesktopHost(const Options& options) : options_(options) {
         h = std::min(800, int(usable.h * 0.9));
         w = h * 9 / 16;
     }
-    window_ = SDL_CreateWindow("Whisker House", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ = SDL_CreateWindow("Whisker House", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                               h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         engine::Debug::LogError(std::string("window: cannot open: ") + SDL_GetError());
         return;
@@ -92,37 +92,54 @@ void DesktopHost::HandleEvents(bool& running) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: running = false; break;
+            case SDL_QUIT:
+                running = false;
+                break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
-                    case SDL_WINDOWEVENT_MINIMIZED: SetPaused(true); break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        SetPaused(true);
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    case SDL_WINDOWEVENT_RESTORED: SetPaused(false); break;
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateOutputSize(); break;
-                    case SDL_WINDOWEVENT_CLOSE: running = false; break;
-                    default: break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        SetPaused(false);
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        UpdateOutputSize();
+                        break;
+                    case SDL_WINDOWEVENT_CLOSE:
+                        running = false;
+                        break;
+                    default:
+                        break;
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button != SDL_BUTTON_LEFT) break;
-                engine::Input::InjectPointer(
-                    e.type == SDL_MOUSEBUTTONDOWN ? engine::PointerPhase::Down : engine::PointerPhase::Up,
-                    ToScreen(e.button.x, e.button.y));
+                engine::Input::InjectPointer(e.type == SDL_MOUSEBUTTONDOWN
+                                                 ? engine::PointerPhase::Down
+                                                 : engine::PointerPhase::Up,
+                                             ToScreen(e.button.x, e.button.y));
                 break;
             case SDL_MOUSEMOTION:
-                engine::Input::InjectPointer(engine::PointerPhase::Move, ToScreen(e.motion.x, e.motion.y));
+                engine::Input::InjectPointer(engine::PointerPhase::Move,
+                                             ToScreen(e.motion.x, e.motion.y));
                 break;
-            case SDL_TEXTINPUT: engine::UiKeyboard::InjectText(e.text.text); break;
+            case SDL_TEXTINPUT:
+                engine::UiKeyboard::InjectText(e.text.text);
+                break;
             case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_BACKSPACE) engine::UiKeyboard::InjectKey(engine::UiKeyboard::Key::Backspace);
+                if (e.key.keysym.sym == SDLK_BACKSPACE)
+                    engine::UiKeyboard::InjectKey(engine::UiKeyboard::Key::Backspace);
                 else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
                     engine::UiKeyboard::InjectKey(engine::UiKeyboard::Key::Return);
                 else if (e.key.keysym.sym == SDLK_ESCAPE)
                     engine::UiKeyboard::InjectKey(engine::UiKeyboard::Key::Escape);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }
@@ -161,7 +178,8 @@ int DesktopHost::Run() {
 int RunDesktop(const Options& options) {
     DesktopHost host(options);
     if (!host.ok()) {
-        engine::Debug::LogError("whiskerhouse: no game window; run with --headless where there is no display");
+        engine::Debug::LogError(
+            "whiskerhouse: no game window; run with --headless where there is no display");
         return 1;
     }
     return host.Run();

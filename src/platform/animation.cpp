@@ -34,7 +34,8 @@ float AnimatorState::Length() const {
     float length = 0;
     for (auto* track : {&scale, &alpha, &position, &rotation})
         if (!track->empty()) length = std::max(length, track->back().time);
-    if (!frames.empty() && framesPerSecond > 0) length = std::max(length, frames.size() / framesPerSecond);
+    if (!frames.empty() && framesPerSecond > 0)
+        length = std::max(length, frames.size() / framesPerSecond);
     return length;
 }
 
@@ -53,7 +54,8 @@ bool SetObjectSprite(GameObject* object, const SpriteRef& sprite) {
 // ---- AnimationSystem ----
 
 void AnimationSystem::Add(Component* component) {
-    if (std::find(items_.begin(), items_.end(), component) == items_.end()) items_.emplace_back(component);
+    if (std::find(items_.begin(), items_.end(), component) == items_.end())
+        items_.emplace_back(component);
 }
 
 void AnimationSystem::Remove(Component* component) {
@@ -62,22 +64,28 @@ void AnimationSystem::Remove(Component* component) {
 
 void AnimationSystem::OnPhase(FramePhase phase) {
     if (phase != FramePhase::Animate) return;
-    items_.erase(std::remove_if(items_.begin(), items_.end(), [](const Ref<Component>& r) { return !r; }),
-                 items_.end());
+    items_.erase(
+        std::remove_if(items_.begin(), items_.end(), [](const Ref<Component>& r) { return !r; }),
+        items_.end());
     // Completion callbacks may start, stop or destroy animations: walk a snapshot.
     std::vector<Ref<Component>> snapshot = items_;
     float scaled = Time::deltaTime(), unscaled = Time::unscaledDeltaTime();
     for (auto& ref : snapshot) {
         Component* c = ref.Get();
         if (!c || c->IsPendingDestroy() || !c->isActiveAndEnabled()) continue;
-        if (auto* a = dynamic_cast<Animator*>(c)) a->Advance(a->usesUnscaledTime() ? unscaled : scaled);
-        else if (auto* f = dynamic_cast<FrameAnimation*>(c)) f->Advance(f->usesUnscaledTime() ? unscaled : scaled);
-        else if (auto* p = dynamic_cast<ParticleSystem*>(c)) p->Advance(scaled);
+        if (auto* a = dynamic_cast<Animator*>(c))
+            a->Advance(a->usesUnscaledTime() ? unscaled : scaled);
+        else if (auto* f = dynamic_cast<FrameAnimation*>(c))
+            f->Advance(f->usesUnscaledTime() ? unscaled : scaled);
+        else if (auto* p = dynamic_cast<ParticleSystem*>(c))
+            p->Advance(scaled);
     }
 }
 
 namespace {
-void Enlist(Component* c) { World::Current().GetSubsystem<AnimationSystem>().Add(c); }
+void Enlist(Component* c) {
+    World::Current().GetSubsystem<AnimationSystem>().Add(c);
+}
 void Delist(Component* c) {
     if (auto* s = World::Current().FindSubsystem<AnimationSystem>()) s->Remove(c);
 }
@@ -89,8 +97,12 @@ void FrameAnimation::Awake() {
     if (playOnAwake) Play();
 }
 
-void FrameAnimation::OnEnable() { Enlist(this); }
-void FrameAnimation::OnDisable() { Delist(this); }
+void FrameAnimation::OnEnable() {
+    Enlist(this);
+}
+void FrameAnimation::OnDisable() {
+    Delist(this);
+}
 
 void FrameAnimation::Play() {
     playing_ = !frames.empty();
@@ -99,13 +111,16 @@ void FrameAnimation::Play() {
     if (playing_) Show(0);
 }
 
-void FrameAnimation::Stop() { playing_ = false; }
+void FrameAnimation::Stop() {
+    playing_ = false;
+}
 
 void FrameAnimation::Show(int frame) {
     if (frame == frame_ || frame < 0 || frame >= int(frames.size())) return;
     frame_ = frame;
     if (!SetObjectSprite(gameObject(), frames[size_t(frame)]))
-        Debug::LogWarning("FrameAnimation on '" + gameObject()->name + "' has no SpriteRenderer or Image");
+        Debug::LogWarning("FrameAnimation on '" + gameObject()->name +
+                          "' has no SpriteRenderer or Image");
 }
 
 void FrameAnimation::Advance(float dt) {
@@ -135,7 +150,9 @@ void Animator::OnEnable() {
     if (!defaultState.empty() && !playing_) Play(defaultState);
 }
 
-void Animator::OnDisable() { Delist(this); }
+void Animator::OnDisable() {
+    Delist(this);
+}
 
 void Animator::Play(const std::string& state, float normalizedTime) {
     const AnimatorState* s = Find(state);
@@ -170,7 +187,8 @@ void Animator::Apply(const AnimatorState& s, float t) {
         tr->localScale = baseScale_ * k;
     }
     if (!s.position.empty()) tr->localPosition = basePosition_ + SampleTrack(s.position, t, {});
-    if (!s.rotation.empty()) tr->localEulerAngles.z = baseRotation_ + SampleTrack(s.rotation, t, {}).x;
+    if (!s.rotation.empty())
+        tr->localEulerAngles.z = baseRotation_ + SampleTrack(s.rotation, t, {}).x;
     if (!s.alpha.empty()) {
         float a = mathf::Clamp01(SampleTrack(s.alpha, t, {1, 1, 1}).x);
         for (auto* target : gameObject()->GetComponents<AlphaTarget>()) target->SetAlpha(a);
@@ -239,7 +257,8 @@ bool ReadKeys(const nlohmann::json& j, std::vector<AnimationKey>& out, BindConte
     out.clear();
     float last = -1;
     for (auto& k : j) {
-        if (!k.is_array() || k.size() < 2 || k.size() > 4) return ctx.Fail("a key is [time, value...]");
+        if (!k.is_array() || k.size() < 2 || k.size() > 4)
+            return ctx.Fail("a key is [time, value...]");
         for (auto& n : k)
             if (!n.is_number()) return ctx.Fail("a key holds numbers only");
         AnimationKey key;
@@ -266,18 +285,30 @@ struct FieldCodec<AnimatorState> {
             const std::string& k = it.key();
             const auto& v = it.value();
             bool ok = true;
-            if (k == "name") ok = FieldCodec<std::string>::Read(v, out.name, ctx);
-            else if (k == "duration") ok = FieldCodec<float>::Read(v, out.duration, ctx);
-            else if (k == "loop") ok = FieldCodec<bool>::Read(v, out.loop, ctx);
-            else if (k == "next") ok = FieldCodec<std::string>::Read(v, out.next, ctx);
-            else if (k == "event") ok = FieldCodec<std::string>::Read(v, out.event, ctx);
-            else if (k == "scale") ok = ReadKeys(v, out.scale, ctx);
-            else if (k == "alpha") ok = ReadKeys(v, out.alpha, ctx);
-            else if (k == "position") ok = ReadKeys(v, out.position, ctx);
-            else if (k == "rotation") ok = ReadKeys(v, out.rotation, ctx);
-            else if (k == "frames") ok = FieldCodec<std::vector<SpriteRef>>::Read(v, out.frames, ctx);
-            else if (k == "framesPerSecond") ok = FieldCodec<float>::Read(v, out.framesPerSecond, ctx);
-            else ok = ctx.Fail("unknown field of an animator state");
+            if (k == "name")
+                ok = FieldCodec<std::string>::Read(v, out.name, ctx);
+            else if (k == "duration")
+                ok = FieldCodec<float>::Read(v, out.duration, ctx);
+            else if (k == "loop")
+                ok = FieldCodec<bool>::Read(v, out.loop, ctx);
+            else if (k == "next")
+                ok = FieldCodec<std::string>::Read(v, out.next, ctx);
+            else if (k == "event")
+                ok = FieldCodec<std::string>::Read(v, out.event, ctx);
+            else if (k == "scale")
+                ok = ReadKeys(v, out.scale, ctx);
+            else if (k == "alpha")
+                ok = ReadKeys(v, out.alpha, ctx);
+            else if (k == "position")
+                ok = ReadKeys(v, out.position, ctx);
+            else if (k == "rotation")
+                ok = ReadKeys(v, out.rotation, ctx);
+            else if (k == "frames")
+                ok = FieldCodec<std::vector<SpriteRef>>::Read(v, out.frames, ctx);
+            else if (k == "framesPerSecond")
+                ok = FieldCodec<float>::Read(v, out.framesPerSecond, ctx);
+            else
+                ok = ctx.Fail("unknown field of an animator state");
             if (!ok) return false;
         }
         ctx.pointer = base;

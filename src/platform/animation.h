@@ -44,8 +44,8 @@ struct AnimatorState {
     float duration = -1;  // seconds; below 0: the last key's time or the frames' length
     float Length() const;
     bool loop = false;
-    std::string next;    // state to play when this one ends ("" stays on the last values)
-    std::string event;   // sent to AnimationEventHandler components when it ends
+    std::string next;   // state to play when this one ends ("" stays on the last values)
+    std::string event;  // sent to AnimationEventHandler components when it ends
     std::vector<AnimationKey> scale, alpha, position, rotation;
     std::vector<SpriteRef> frames;
     float framesPerSecond = 12;

@@ -33,6 +33,8 @@ void SendApplicationPause(World& world, bool paused) {
     }
 }
 
-bool IsApplicationPaused() { return gPaused; }
+bool IsApplicationPaused() {
+    return gPaused;
+}
 
 }  // namespace engine

@@ -40,13 +40,17 @@ bool LooksPlayable(const std::filesystem::path& file) {
 }
 }  // namespace
 
-AudioDevice& Device() { return *Current(); }
+AudioDevice& Device() {
+    return *Current();
+}
 
 void SetDevice(std::unique_ptr<AudioDevice> device) {
     Current() = device ? std::move(device) : std::make_unique<SilentAudioDevice>();
 }
 
-SilentAudioDevice* Silent() { return dynamic_cast<SilentAudioDevice*>(Current().get()); }
+SilentAudioDevice* Silent() {
+    return dynamic_cast<SilentAudioDevice*>(Current().get());
+}
 
 std::string ResolveClip(const std::string& clip) {
     auto& cache = Resolved();
@@ -56,8 +60,10 @@ std::string ResolveClip(const std::string& clip) {
     if (clip.empty()) {
         Debug::LogError("sound: an entry names no clip");
     } else if (auto file = Resources::Locate(clip, {".wav", ".ogg"})) {
-        if (LooksPlayable(*file)) result = file->string();
-        else Debug::LogError("sound " + file->string() + ": not a playable WAV or OGG file");
+        if (LooksPlayable(*file))
+            result = file->string();
+        else
+            Debug::LogError("sound " + file->string() + ": not a playable WAV or OGG file");
     } else {
         Debug::LogError("sound " + clip + ": no .wav or .ogg under " + Resources::Root().string());
     }
@@ -87,7 +93,9 @@ bool SilentAudioDevice::PlayEffect(const std::string& clip, float volume, bool l
     return true;
 }
 
-void SilentAudioDevice::StopAllEffects() { events_.push_back({AudioEvent::StopEffects, "", 1, false, 0}); }
+void SilentAudioDevice::StopAllEffects() {
+    events_.push_back({AudioEvent::StopEffects, "", 1, false, 0});
+}
 
 void SilentAudioDevice::PauseAllEffects() {
     effectsPaused_ = true;
@@ -116,12 +124,15 @@ struct MixerAudioDevice::Song {
 };
 
 namespace {
-int MixVolume(float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+int MixVolume(float v) {
+    return int(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
 }  // namespace
 
 MixerAudioDevice::MixerAudioDevice() {
     if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Debug::LogWarning(std::string("sound: no audio output (") + SDL_GetError() + "); playing silently");
+        Debug::LogWarning(std::string("sound: no audio output (") + SDL_GetError() +
+                          "); playing silently");
         return;
     }
     Mix_Init(MIX_INIT_OGG);
@@ -180,7 +191,8 @@ void MixerAudioDevice::PlayMusic(const std::string& clip, float volume, bool loo
     Mix_VolumeMusic(MixVolume(songVolume_ * musicVolume_));
     int loops = loop ? -1 : 1;
     int ms = int(std::max(0.0f, fadeIn) * 1000);
-    if ((ms > 0 ? Mix_FadeInMusic(song->music, loops, ms) : Mix_PlayMusic(song->music, loops)) != 0) {
+    if ((ms > 0 ? Mix_FadeInMusic(song->music, loops, ms) : Mix_PlayMusic(song->music, loops)) !=
+        0) {
         Debug::LogError("sound " + clip + ": " + Mix_GetError());
         return;
     }
@@ -191,13 +203,16 @@ void MixerAudioDevice::PlayMusic(const std::string& clip, float volume, bool loo
 void MixerAudioDevice::StopMusic(float fadeOut) {
     if (!open_) return;
     int ms = int(std::max(0.0f, fadeOut) * 1000);
-    if (ms > 0 && Mix_PlayingMusic()) Mix_FadeOutMusic(ms);
-    else Mix_HaltMusic();
+    if (ms > 0 && Mix_PlayingMusic())
+        Mix_FadeOutMusic(ms);
+    else
+        Mix_HaltMusic();
     music_.clear();
 }
 
 std::string MixerAudioDevice::currentMusic() const {
-    return open_ && Mix_PlayingMusic() && Mix_FadingMusic() != MIX_FADING_OUT ? music_ : std::string();
+    return open_ && Mix_PlayingMusic() && Mix_FadingMusic() != MIX_FADING_OUT ? music_
+                                                                              : std::string();
 }
 
 bool MixerAudioDevice::PlayEffect(const std::string& clip, float volume, bool loop) {
@@ -234,7 +249,8 @@ void MixerAudioDevice::SetMusicVolume(float volume) {
 void MixerAudioDevice::SetEffectsVolume(float volume) {
     effectsVolume_ = volume;
     if (!open_) return;
-    for (auto [channel, own] : channelVolumes_) Mix_Volume(channel, MixVolume(own * effectsVolume_));
+    for (auto [channel, own] : channelVolumes_)
+        Mix_Volume(channel, MixVolume(own * effectsVolume_));
 }
 
 void MixerAudioDevice::SetAppPaused(bool paused) {
@@ -244,10 +260,14 @@ void MixerAudioDevice::SetAppPaused(bool paused) {
 
 void MixerAudioDevice::ApplyPause() {
     if (!open_) return;
-    if (effectsPaused_ || appPaused_) Mix_Pause(-1);
-    else Mix_Resume(-1);
-    if (appPaused_) Mix_PauseMusic();
-    else Mix_ResumeMusic();
+    if (effectsPaused_ || appPaused_)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
+    if (appPaused_)
+        Mix_PauseMusic();
+    else
+        Mix_ResumeMusic();
 }
 
 }  // namespace engine

@@ -26,7 +26,8 @@ public:
     virtual ~AudioDevice() = default;
 
     // Replaces the music. `volume` is multiplied by the music volume.
-    virtual void PlayMusic(const std::string& clip, float volume, bool loop, float fadeInSeconds) = 0;
+    virtual void PlayMusic(const std::string& clip, float volume, bool loop,
+                           float fadeInSeconds) = 0;
     virtual void StopMusic(float fadeOutSeconds) = 0;
     // The clip of the music playing (or fading in), "" when none.
     virtual std::string currentMusic() const = 0;

@@ -49,10 +49,10 @@ std::vector<std::filesystem::path> FontLibrary::DefaultFolders() {
     std::vector<std::filesystem::path> folders;
     if (auto custom = Settings::Find("fontFolder")) folders.emplace_back(*custom);
     folders.push_back(Resources::Root() / "Fonts");
-    for (const char* f : {"/usr/share/fonts/truetype/noto", "/usr/share/fonts/opentype/noto",
-                          "/usr/local/share/fonts/noto", "/usr/share/fonts/noto", "/usr/share/fonts/noto-cjk",
-                          "/usr/share/fonts/google-noto", "/usr/share/fonts/google-noto-cjk",
-                          "/system/fonts"})
+    for (const char* f :
+         {"/usr/share/fonts/truetype/noto", "/usr/share/fonts/opentype/noto",
+          "/usr/local/share/fonts/noto", "/usr/share/fonts/noto", "/usr/share/fonts/noto-cjk",
+          "/usr/share/fonts/google-noto", "/usr/share/fonts/google-noto-cjk", "/system/fonts"})
         folders.emplace_back(f);
     return folders;
 }

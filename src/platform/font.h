@@ -18,9 +18,9 @@ namespace engine {
 enum class FontStyle { Normal = 0, Bold = 1 };
 
 struct FontFace {
-    std::string name;             // "NotoSans", "NotoSansThai", "NotoSansCJK-SC", ...
+    std::string name;  // "NotoSans", "NotoSansThai", "NotoSansCJK-SC", ...
     std::filesystem::path file;
-    long index = 0;               // face inside a collection (.ttc)
+    long index = 0;  // face inside a collection (.ttc)
     FontStyle style = FontStyle::Normal;
 };
 

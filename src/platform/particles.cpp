@@ -24,7 +24,9 @@ void ParticleSystem::Awake() {
     if (playOnAwake) Play();
 }
 
-void ParticleSystem::OnEnable() { World::Current().GetSubsystem<AnimationSystem>().Add(this); }
+void ParticleSystem::OnEnable() {
+    World::Current().GetSubsystem<AnimationSystem>().Add(this);
+}
 
 void ParticleSystem::OnDisable() {
     if (auto* s = World::Current().FindSubsystem<AnimationSystem>()) s->Remove(this);
@@ -97,13 +99,15 @@ void ParticleSystem::Render(RenderContext& context) {
     // every frame and a raster per size would be made and dropped constantly.
     float largest = std::max(startSize, endSize) * view.pixelsPerUnit / longest;
     Vector2 rasterSize = natural * largest;
-    auto texture = context.textures().Get(*s, int(std::lround(rasterSize.x)), int(std::lround(rasterSize.y)));
+    auto texture =
+        context.textures().Get(*s, int(std::lround(rasterSize.x)), int(std::lround(rasterSize.y)));
     if (!texture) return;
     for (const Particle& p : particles_) {
         float t = p.age / p.lifetime;
         float k = mathf::Lerp(startSize, endSize, t) * view.pixelsPerUnit / longest;
         Color c = Color::Lerp(startColor, endColor, t);
-        context.DrawTexture(*texture, view.WorldToPixel(p.position), natural * k, p.rotation, false, false, c);
+        context.DrawTexture(*texture, view.WorldToPixel(p.position), natural * k, p.rotation, false,
+                            false, c);
     }
 }
 

@@ -16,24 +16,24 @@ namespace engine {
 class ParticleSystem : public Component, public Renderable {
 public:
     SpriteRef sprite;
-    float duration = 1;        // seconds of one emission cycle
-    bool loop = true;          // start the next cycle when one ends
+    float duration = 1;  // seconds of one emission cycle
+    bool loop = true;    // start the next cycle when one ends
     bool playOnAwake = true;
-    float emissionRate = 10;   // particles per second
-    int burstCount = 0;        // particles at the start of each cycle
+    float emissionRate = 10;  // particles per second
+    int burstCount = 0;       // particles at the start of each cycle
     int maxParticles = 200;
-    float startLifetime = 1;   // seconds
-    float startSpeed = 2;      // world units per second
+    float startLifetime = 1;      // seconds
+    float startSpeed = 2;         // world units per second
     float speedVariation = 0.3f;  // 0..1, a random share taken off the speed
-    float startSize = 0.3f;    // world units
+    float startSize = 0.3f;       // world units
     float endSize = 0.3f;
     Color startColor;
     Color endColor{1, 1, 1, 0};
-    float direction = 90;      // degrees, 90 is up
-    float spreadAngle = 360;   // full width of the cone, degrees
-    float shapeRadius = 0;     // particles start within this circle
+    float direction = 90;     // degrees, 90 is up
+    float spreadAngle = 360;  // full width of the cone, degrees
+    float shapeRadius = 0;    // particles start within this circle
     Vector2 gravity{0, -2};
-    float rotationSpeed = 0;   // degrees per second
+    float rotationSpeed = 0;  // degrees per second
     int sortingLayer = 0;
     int sortingOrder = 0;
     uint32_t seed = 1;

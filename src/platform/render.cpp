@@ -9,8 +9,8 @@
 
 #include "platform/camera.h"
 #include "platform/game_object.h"
-#include "platform/screen.h"
 #include "platform/log.h"
+#include "platform/screen.h"
 #include "platform/sprite.h"
 
 namespace engine {
@@ -20,7 +20,9 @@ namespace engine {
 Texture::Texture(SDL_Texture* texture, int width, int height)
     : texture_(texture), width_(width), height_(height) {}
 
-Texture::~Texture() { Release(); }
+Texture::~Texture() {
+    Release();
+}
 
 void Texture::Release() {
     if (texture_) SDL_DestroyTexture(texture_);
@@ -35,13 +37,17 @@ void LogImageFailure(std::set<std::string>& failed, const Sprite& sprite, const 
         Debug::LogError("image " + sprite.path() + ": " + what + " (" + SDL_GetError() + ")");
 }
 
-Uint8 ToByte(float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+Uint8 ToByte(float v) {
+    return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 }  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer, size_t budgetBytes)
     : renderer_(renderer), budget_(budgetBytes) {}
 
-TextureCache::~TextureCache() { Clear(); }
+TextureCache::~TextureCache() {
+    Clear();
+}
 
 void TextureCache::Touch(std::list<Entry>::iterator it) {
     if (it != entries_.begin()) entries_.splice(entries_.begin(), entries_, it);
@@ -98,9 +104,11 @@ std::shared_ptr<Texture> TextureCache::Get(const Sprite& sprite, int width, int 
         return nullptr;
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);  // scaled PNGs and animated sizes stay smooth
+    SDL_SetTextureScaleMode(tex,
+                            SDL_ScaleModeLinear);  // scaled PNGs and animated sizes stay smooth
     auto texture = std::make_shared<Texture>(tex, w, h);
-    entries_.push_front({key, &sprite, sprite.isSvg() ? width : w, sprite.isSvg() ? height : h, texture});
+    entries_.push_front(
+        {key, &sprite, sprite.isSvg() ? width : w, sprite.isSvg() ? height : h, texture});
     index_[key] = entries_.begin();
     bytes_ += size_t(entries_.front().width) * size_t(entries_.front().height) * 4;
     Trim();
@@ -136,8 +144,9 @@ std::shared_ptr<Texture> TextureCache::FromSurface(SDL_Surface* surface) {
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     auto texture = std::make_shared<Texture>(tex, surface->w, surface->h);
     if (loose_.size() > 64) {
-        loose_.erase(std::remove_if(loose_.begin(), loose_.end(), [](auto& w) { return w.expired(); }),
-                     loose_.end());
+        loose_.erase(
+            std::remove_if(loose_.begin(), loose_.end(), [](auto& w) { return w.expired(); }),
+            loose_.end());
     }
     loose_.push_back(texture);
     return texture;
@@ -175,8 +184,9 @@ void RenderContext::DrawTexture(Texture& texture, Vector2 center, Vector2 size, 
     SDL_SetTextureColorMod(tex, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
     SDL_SetTextureAlphaMod(tex, ToByte(tint.a));
     // Whole pixels, so a raster made at the drawn size is copied unscaled.
-    SDL_Rect dst{int(std::lround(center.x - size.x * 0.5f)), int(std::lround(center.y - size.y * 0.5f)),
-                 int(std::lround(size.x)), int(std::lround(size.y))};
+    SDL_Rect dst{int(std::lround(center.x - size.x * 0.5f)),
+                 int(std::lround(center.y - size.y * 0.5f)), int(std::lround(size.x)),
+                 int(std::lround(size.y))};
     if (dst.w <= 0 || dst.h <= 0) return;
     if (dst.x >= view_.width || dst.y >= view_.height || dst.x + dst.w <= 0 || dst.y + dst.h <= 0) {
         if (degrees == 0.0f) return;  // off target
@@ -184,8 +194,8 @@ void RenderContext::DrawTexture(Texture& texture, Vector2 center, Vector2 size, 
     ++drawCalls;
     int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     if (record)
-        record->push_back({tex, dst.x, dst.y, dst.w, dst.h, degrees, flip, ToByte(tint.r), ToByte(tint.g),
-                           ToByte(tint.b), ToByte(tint.a)});
+        record->push_back({tex, dst.x, dst.y, dst.w, dst.h, degrees, flip, ToByte(tint.r),
+                           ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)});
     if (degrees == 0.0f && !flipX && !flipY) {
         SDL_RenderCopy(renderer_, tex, nullptr, &dst);
         return;
@@ -208,16 +218,20 @@ void RenderContext::DrawSprite(const Sprite& sprite, Vector2 center, Vector2 siz
 void RenderContext::FillRect(Vector2 center, Vector2 size, Color color) {
     if (color.a <= 0.0f) return;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
-    SDL_Rect r{int(std::lround(center.x - size.x * 0.5f)), int(std::lround(center.y - size.y * 0.5f)),
-               int(std::lround(size.x)), int(std::lround(size.y))};
+    SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b),
+                           ToByte(color.a));
+    SDL_Rect r{int(std::lround(center.x - size.x * 0.5f)),
+               int(std::lround(center.y - size.y * 0.5f)), int(std::lround(size.x)),
+               int(std::lround(size.y))};
     SDL_RenderFillRect(renderer_, &r);
     ++drawCalls;
 }
 
 // ---- RenderSystem ----
 
-RenderSystem::~RenderSystem() { OnShutdown(); }
+RenderSystem::~RenderSystem() {
+    OnShutdown();
+}
 
 void RenderSystem::OnShutdown() {
     if (textures_) textures_->Clear();
@@ -240,7 +254,8 @@ View RenderSystem::CurrentView() const {
         Vector3 p = cam->transform()->position();
         view.center = {p.x, p.y};
         // The camera fits to engine::Screen; a target of another size shows the same frame.
-        view.pixelsPerUnit = cam->PixelsPerUnit() * float(height_) / float(std::max(1, Screen::height()));
+        view.pixelsPerUnit =
+            cam->PixelsPerUnit() * float(height_) / float(std::max(1, Screen::height()));
         view.background = cam->backgroundColor;
     }
     return view;

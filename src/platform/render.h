@@ -90,13 +90,13 @@ private:
     std::list<Entry> entries_;  // most recently used first
     std::unordered_map<std::string, std::list<Entry>::iterator> index_;
     std::vector<std::weak_ptr<Texture>> loose_;  // made from surfaces; released on Clear
-    std::set<std::string> failed_;  // sprites that would not decode, reported once
+    std::set<std::string> failed_;               // sprites that would not decode, reported once
 };
 
 // How world units map onto the target's pixels this frame.
 struct View {
-    int width = 720, height = 1280;      // target pixels
-    Vector2 center;                      // world point at the middle of the target
+    int width = 720, height = 1280;  // target pixels
+    Vector2 center;                  // world point at the middle of the target
     float pixelsPerUnit = 100;
     Color background{1.0f, 0.957f, 0.878f, 1};  // palette cream
 

@@ -12,10 +12,12 @@ namespace engine::Screenshot {
 
 SDL_Surface* RenderToSurface(World& world, int width, int height) {
     if (width < 1 || height < 1 || width > 8192 || height > 8192) {
-        Debug::LogError("screenshot: bad size " + std::to_string(width) + "x" + std::to_string(height));
+        Debug::LogError("screenshot: bad size " + std::to_string(width) + "x" +
+                        std::to_string(height));
         return nullptr;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
         Debug::LogError(std::string("screenshot: no surface: ") + SDL_GetError());
         return nullptr;

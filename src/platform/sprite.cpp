@@ -52,7 +52,8 @@ bool SvgSize(const std::string& bytes, Vector2& size) {
 
 bool PngSize(const std::string& bytes, Vector2& size) {
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (bytes.size() < 24 || bytes.compare(0, 8, reinterpret_cast<const char*>(kSignature), 8) != 0 ||
+    if (bytes.size() < 24 ||
+        bytes.compare(0, 8, reinterpret_cast<const char*>(kSignature), 8) != 0 ||
         bytes.compare(12, 4, "IHDR") != 0)
         return false;
     auto be32 = [&](size_t at) {
@@ -103,7 +104,9 @@ std::shared_ptr<const Sprite> Sprite::Load(std::string_view path) {
     return sprite;
 }
 
-void Sprite::ClearCache() { SpriteCache().clear(); }
+void Sprite::ClearCache() {
+    SpriteCache().clear();
+}
 
 const Sprite* SpriteRef::Get() const {
     if (path.empty()) return nullptr;

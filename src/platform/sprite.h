@@ -46,7 +46,7 @@ struct SpriteRef {
 
     SpriteRef() = default;
     SpriteRef(std::string p) : path(std::move(p)) {}  // NOLINT: paths read naturally as sprites
-    SpriteRef(const char* p) : path(p) {}              // NOLINT
+    SpriteRef(const char* p) : path(p) {}             // NOLINT
     // The sprite, or nullptr when the path is empty or does not load.
     const Sprite* Get() const;
     explicit operator bool() const { return Get() != nullptr; }

@@ -14,7 +14,11 @@ std::u32string DecodeUtf8(std::string_view s) {
     out.reserve(s.size());
     for (size_t i = 0; i < s.size();) {
         unsigned char c = static_cast<unsigned char>(s[i]);
-        int len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        int len = c < 0x80           ? 1
+                  : (c >> 5) == 0x6  ? 2
+                  : (c >> 4) == 0xE  ? 3
+                  : (c >> 3) == 0x1E ? 4
+                                     : 0;
         if (len == 0 || i + len > s.size()) {
             out.push_back(0xFFFD);  // a stray byte stands for one unknown character
             ++i;
@@ -59,29 +63,33 @@ void AppendUtf8(std::string& out, char32_t cp) {
 namespace {
 
 bool IsCombining(char32_t c) {
-    return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x1DC0 && c <= 0x1DFF) ||
-           (c >= 0x20D0 && c <= 0x20FF) || c == 0x0E31 || (c >= 0x0E34 && c <= 0x0E3A) ||
-           (c >= 0x0E47 && c <= 0x0E4E) || (c >= 0xFE00 && c <= 0xFE0F) || c == 0x200D || c == 0x3099 ||
-           c == 0x309A;
+    return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) ||
+           (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF) || c == 0x0E31 ||
+           (c >= 0x0E34 && c <= 0x0E3A) || (c >= 0x0E47 && c <= 0x0E4E) ||
+           (c >= 0xFE00 && c <= 0xFE0F) || c == 0x200D || c == 0x3099 || c == 0x309A;
 }
 
-bool IsSpace(char32_t c) { return c == ' ' || c == 0x00A0 || c == 0x3000 || c == '\t'; }
+bool IsSpace(char32_t c) {
+    return c == ' ' || c == 0x00A0 || c == 0x3000 || c == '\t';
+}
 
 // Characters that read the same in any face: they stay in the run around them when it has them.
 bool IsNeutral(char32_t c) {
     return IsSpace(c) || IsCombining(c) || c == 0x200B ||
-           (c < 0x80 && c > ' ' && !(c >= '0' && c <= '9') && !(c >= 'A' && c <= 'Z') && !(c >= 'a' && c <= 'z'));
+           (c < 0x80 && c > ' ' && !(c >= '0' && c <= '9') && !(c >= 'A' && c <= 'Z') &&
+            !(c >= 'a' && c <= 'z'));
 }
 
 // Scripts written without spaces between words: a line may break between any two characters.
 bool BreaksAnywhere(char32_t c) {
-    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
-           (c >= 0x20000 && c <= 0x2FFFF);
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
 }
 
 // Closing marks that must not start a line.
 bool NoBreakBefore(char32_t c) {
-    static const std::u32string kClosing = U"、。，．！？：；）」』】〉》…ー々ぁぃぅぇぉっゃゅょァィゥェォッャュョ.,!?:;)]}%";
+    static const std::u32string kClosing =
+        U"、。，．！？：；）」』】〉》…ー々ぁぃぅぇぉっゃゅょァィゥェォッャュョ.,!?:;)]}%";
     return kClosing.find(c) != std::u32string::npos;
 }
 
@@ -94,14 +102,16 @@ struct Cluster {
 
 int Advance(TTF_Font* font, char32_t c) {
     int minx, maxx, miny, maxy, advance = 0;
-    if (font && TTF_GlyphMetrics32(font, Uint32(c), &minx, &maxx, &miny, &maxy, &advance) != 0) return 0;
+    if (font && TTF_GlyphMetrics32(font, Uint32(c), &minx, &maxx, &miny, &maxy, &advance) != 0)
+        return 0;
     return advance;
 }
 
 void PrepareFont(TTF_Font* font, const FontFace& face, FontStyle wanted) {
     // A regular face standing in for a missing bold one is emboldened.
-    TTF_SetFontStyle(font, wanted == FontStyle::Bold && face.style != FontStyle::Bold ? TTF_STYLE_BOLD
-                                                                                       : TTF_STYLE_NORMAL);
+    TTF_SetFontStyle(font, wanted == FontStyle::Bold && face.style != FontStyle::Bold
+                               ? TTF_STYLE_BOLD
+                               : TTF_STYLE_NORMAL);
     if (face.name == "NotoSansThai") TTF_SetFontScriptName(font, "Thai");
 }
 
@@ -119,7 +129,10 @@ TextLayout LayoutText(std::string_view utf8, const TextStyle& style, FontLibrary
     const FontFace* current = nullptr;
     for (size_t i = 0; i < text.size();) {
         char32_t c = text[i];
-        if (c == '\r') { ++i; continue; }
+        if (c == '\r') {
+            ++i;
+            continue;
+        }
         if (c == '\n') {
             clusters.push_back({i, i + 1, nullptr, 0, false, true, false});
             ++i;
@@ -193,7 +206,8 @@ TextLayout LayoutText(std::string_view utf8, const TextStyle& style, FontLibrary
         TextLine line;
         for (size_t i = from; i < to; ++i) {
             const Cluster& cl = clusters[i];
-            if (line.runs.empty() || line.runs.back().face != cl.face) line.runs.push_back({cl.face, "", 0, 0});
+            if (line.runs.empty() || line.runs.back().face != cl.face)
+                line.runs.push_back({cl.face, "", 0, 0});
             for (size_t k = cl.begin; k < cl.end; ++k) AppendUtf8(line.runs.back().utf8, text[k]);
         }
         int x = 0;
@@ -224,11 +238,14 @@ TextLayout LayoutText(std::string_view utf8, const TextStyle& style, FontLibrary
     layout.height = y;
     int column = int(style.alignment) % 3;
     for (TextLine& line : layout.lines)
-        line.x = column == 0 ? 0 : column == 1 ? (layout.width - line.width) / 2 : layout.width - line.width;
+        line.x = column == 0   ? 0
+                 : column == 1 ? (layout.width - line.width) / 2
+                               : layout.width - line.width;
     return layout;
 }
 
-SDL_Surface* RenderTextSurface(const TextLayout& layout, const TextStyle& style, FontLibrary& fonts) {
+SDL_Surface* RenderTextSurface(const TextLayout& layout, const TextStyle& style,
+                               FontLibrary& fonts) {
     if (layout.width <= 0 || layout.height <= 0) return nullptr;
     SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, layout.width, layout.height, 32,
                                                         SDL_PIXELFORMAT_ARGB8888);
@@ -246,7 +263,8 @@ SDL_Surface* RenderTextSurface(const TextLayout& layout, const TextStyle& style,
             SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, run.utf8.c_str(), white);
             if (!glyphs) continue;
             // Runs from different faces share the line's baseline.
-            SDL_Rect at{line.x + run.x, line.y + line.ascent - TTF_FontAscent(font), glyphs->w, glyphs->h};
+            SDL_Rect at{line.x + run.x, line.y + line.ascent - TTF_FontAscent(font), glyphs->w,
+                        glyphs->h};
             SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
             SDL_BlitSurface(glyphs, nullptr, block, &at);
             SDL_FreeSurface(glyphs);
@@ -256,7 +274,8 @@ SDL_Surface* RenderTextSurface(const TextLayout& layout, const TextStyle& style,
     // only coverage (alpha) carries information.
     SDL_LockSurface(block);
     for (int row = 0; row < block->h; ++row) {
-        auto* p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(block->pixels) + row * block->pitch);
+        auto* p =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(block->pixels) + row * block->pitch);
         for (int col = 0; col < block->w; ++col) p[col] |= 0x00FFFFFFu;
     }
     SDL_UnlockSurface(block);

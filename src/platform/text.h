@@ -15,9 +15,15 @@ namespace engine {
 
 // Where text sits in its box, as in the usual engines' text widgets.
 enum class TextAnchor {
-    UpperLeft = 0, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft = 0,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 struct TextStyle {
@@ -25,14 +31,14 @@ struct TextStyle {
     FontStyle fontStyle = FontStyle::Normal;
     std::string language;  // picks the CJK variant; "" for the library's default
     TextAnchor alignment = TextAnchor::UpperLeft;
-    int maxWidth = 0;      // pixels; 0 keeps each line whole
+    int maxWidth = 0;  // pixels; 0 keeps each line whole
     float lineSpacing = 1;
 };
 
 struct TextRun {
     const FontFace* face = nullptr;
     std::string utf8;
-    int x = 0;      // from the line's left edge
+    int x = 0;  // from the line's left edge
     int width = 0;
 };
 

@@ -15,8 +15,8 @@ namespace engine {
 // ---- Affine2 ----
 
 Affine2 Affine2::operator*(const Affine2& o) const {
-    return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-            a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
 }
 
 Affine2 Affine2::Inverse() const {
@@ -68,22 +68,29 @@ UiFrame ChildFrame(const UiFrame& parent, const Transform* t) {
     return out;
 }
 
-bool Usable(const Component* c) { return c->enabled() && !c->IsPendingDestroy(); }
+bool Usable(const Component* c) {
+    return c->enabled() && !c->IsPendingDestroy();
+}
 }  // namespace
 
 // ---- Canvas ----
 
-Vector2 Canvas::ScreenSize() { return {float(Screen::width()), float(Screen::height())}; }
+Vector2 Canvas::ScreenSize() {
+    return {float(Screen::width()), float(Screen::height())};
+}
 
 float Canvas::ScaleFactor(int w, int h) const {
-    float sx = w / std::max(1.0f, referenceResolution.x), sy = h / std::max(1.0f, referenceResolution.y);
+    float sx = w / std::max(1.0f, referenceResolution.x),
+          sy = h / std::max(1.0f, referenceResolution.y);
     switch (screenMatchMode) {
         case MatchWidthOrHeight: {
             float t = mathf::Clamp01(matchWidthOrHeight);
             return std::exp2(mathf::Lerp(std::log2(sx), std::log2(sy), t));
         }
-        case Shrink: return std::max(sx, sy);
-        default: return std::min(sx, sy);
+        case Shrink:
+            return std::max(sx, sy);
+        default:
+            return std::min(sx, sy);
     }
 }
 
@@ -92,7 +99,9 @@ float Canvas::Scale() const {
     return ScaleFactor(int(s.x), int(s.y));
 }
 
-Vector2 Canvas::Size() const { return ScreenSize() / Scale(); }
+Vector2 Canvas::Size() const {
+    return ScreenSize() / Scale();
+}
 
 bool Canvas::FrameOf(const Transform* node, UiFrame& out) const {
     std::vector<const Transform*> path;
@@ -160,10 +169,13 @@ void Canvas::RenderScreen(RenderContext& context) {
 // ---- Graphic ----
 
 Color Graphic::EffectiveColor() const {
-    return {color.r * stateTint_.r, color.g * stateTint_.g, color.b * stateTint_.b, color.a * stateTint_.a};
+    return {color.r * stateTint_.r, color.g * stateTint_.g, color.b * stateTint_.b,
+            color.a * stateTint_.a};
 }
 
-Canvas* Graphic::canvas() const { return GetComponentInParent<Canvas>(); }
+Canvas* Graphic::canvas() const {
+    return GetComponentInParent<Canvas>();
+}
 
 bool Graphic::HitTest(Vector2 screenPos) const {
     if (!raycastTarget || !isActiveAndEnabled()) return false;
@@ -219,9 +231,9 @@ void Text::Draw(RenderContext& context, const UiQuad& quad) {
     style.lineSpacing = lineSpacing;
     if (style.pixelSize < 1) return;
     std::string key = text;
-    key += '\x1f' + std::to_string(style.pixelSize) + ',' + std::to_string(fontStyle) + ',' + language + ',' +
-           std::to_string(alignment) + ',' + std::to_string(style.maxWidth) + ',' + std::to_string(lineSpacing) +
-           ',' + FontLibrary::Get().defaultLanguage();
+    key += '\x1f' + std::to_string(style.pixelSize) + ',' + std::to_string(fontStyle) + ',' +
+           language + ',' + std::to_string(alignment) + ',' + std::to_string(style.maxWidth) + ',' +
+           std::to_string(lineSpacing) + ',' + FontLibrary::Get().defaultLanguage();
     auto* rs = World::Current().FindSubsystem<RenderSystem>();
     uint64_t generation = rs ? rs->generation() : 0;
     if (key != cachedKey_ || generation != cachedGeneration_ || !texture_ || !*texture_) {
@@ -237,16 +249,20 @@ void Text::Draw(RenderContext& context, const UiQuad& quad) {
     int column = int(style.alignment) % 3;
     int row = int(style.alignment) / 3;
     // Offset of the block's centre from the rect's centre, pixels, y down, before scale and turn.
-    float dx = column == 0 ? -(quad.unscaled.x - w) * 0.5f : column == 2 ? (quad.unscaled.x - w) * 0.5f : 0;
-    float dy = row == 0 ? -(quad.unscaled.y - h) * 0.5f : row == 2 ? (quad.unscaled.y - h) * 0.5f : 0;
+    float dx = column == 0   ? -(quad.unscaled.x - w) * 0.5f
+               : column == 2 ? (quad.unscaled.x - w) * 0.5f
+                             : 0;
+    float dy = row == 0   ? -(quad.unscaled.y - h) * 0.5f
+               : row == 2 ? (quad.unscaled.y - h) * 0.5f
+                          : 0;
     float kx = quad.unscaled.x > 0 ? quad.size.x / quad.unscaled.x : 1;
     float ky = quad.unscaled.y > 0 ? quad.size.y / quad.unscaled.y : 1;
     dx *= kx;
     dy *= ky;
     float r = quad.degrees * kDeg2Rad, cs = std::cos(r), sn = std::sin(r);
     Vector2 offset{dx * cs + dy * sn, -dx * sn + dy * cs};
-    context.DrawTexture(*texture_, quad.center + offset, {w * kx, h * ky}, quad.degrees, false, false,
-                        EffectiveColor());
+    context.DrawTexture(*texture_, quad.center + offset, {w * kx, h * ky}, quad.degrees, false,
+                        false, EffectiveColor());
 }
 
 // ---- Button ----
@@ -256,7 +272,9 @@ void Button::Awake() {
     ApplyLook();
 }
 
-void Button::OnDisable() { pressed_ = false; }
+void Button::OnDisable() {
+    pressed_ = false;
+}
 
 void Button::ApplyLook() {
     Graphic* g = targetGraphic.Get();
@@ -265,8 +283,9 @@ void Button::ApplyLook() {
     if (!normalSprite.path.empty()) {
         if (auto* image = dynamic_cast<Image*>(g)) {
             const SpriteRef& look = !usable && !disabledSprite.path.empty() ? disabledSprite
-                                    : usable && pressed_ && !pressedSprite.path.empty() ? pressedSprite
-                                                                                        : normalSprite;
+                                    : usable && pressed_ && !pressedSprite.path.empty()
+                                        ? pressedSprite
+                                        : normalSprite;
             if (!(image->sprite == look)) image->sprite = look;
         }
         g->SetStateTint(Color::White());
@@ -300,7 +319,9 @@ Ref<InputField>& FocusedField() {
 }
 }  // namespace
 
-bool InputField::isFocused() const { return FocusedField().Get() == this; }
+bool InputField::isFocused() const {
+    return FocusedField().Get() == this;
+}
 
 void InputField::Select() {
     if (!interactable || !isActiveAndEnabled()) return;
@@ -320,11 +341,13 @@ void InputField::Deselect() {
 
 bool InputField::Accepts(char32_t c, size_t at) const {
     switch (contentType) {
-        case IntegerNumber: return (c >= '0' && c <= '9') || (c == '-' && at == 0);
+        case IntegerNumber:
+            return (c >= '0' && c <= '9') || (c == '-' && at == 0);
         case DecimalNumber:
             return (c >= '0' && c <= '9') || (c == '-' && at == 0) ||
                    (c == '.' && text.find('.') == std::string::npos);
-        default: return c >= 0x20 && c != 0x7F;
+        default:
+            return c >= 0x20 && c != 0x7F;
     }
 }
 
@@ -362,7 +385,8 @@ void InputField::SetTextWithoutNotify(std::string value) {
 }
 
 void InputField::Refresh() {
-    bool caret = isFocused() && std::fmod(World::HasCurrent() ? Time::unscaledTime() : 0.0, 1.0) < 0.5;
+    bool caret =
+        isFocused() && std::fmod(World::HasCurrent() ? Time::unscaledTime() : 0.0, 1.0) < 0.5;
     if (Text* t = textComponent.Get()) {
         std::string shown = text + (caret ? "|" : "");
         if (t->text != shown) t->text = shown;
@@ -371,9 +395,13 @@ void InputField::Refresh() {
         if (p->gameObject()->activeSelf() != text.empty()) p->gameObject()->SetActive(text.empty());
 }
 
-void InputField::Update() { Refresh(); }
+void InputField::Update() {
+    Refresh();
+}
 
-void InputField::OnDisable() { Deselect(); }
+void InputField::OnDisable() {
+    Deselect();
+}
 
 namespace UiKeyboard {
 InputField* Focused() {
@@ -388,8 +416,10 @@ void InjectText(std::string_view utf8) {
 void InjectKey(Key key) {
     InputField* f = Focused();
     if (!f) return;
-    if (key == Key::Backspace) f->Backspace();
-    else f->Deselect();
+    if (key == Key::Backspace)
+        f->Backspace();
+    else
+        f->Deselect();
 }
 }  // namespace UiKeyboard
 

@@ -40,10 +40,13 @@ struct Affine2 {
 struct UiRect {
     float x = 0, y = 0, width = 0, height = 0;  // bottom-left corner and size
     Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-    bool Contains(Vector2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    bool Contains(Vector2 p) const {
+        return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+    }
 };
 
-// Where a node of a canvas is: `rect` in the node's own space, `toCanvas` from there to canvas units.
+// Where a node of a canvas is: `rect` in the node's own space, `toCanvas` from there to canvas
+// units.
 struct UiFrame {
     Affine2 toCanvas;
     UiRect rect;
@@ -95,10 +98,10 @@ public:
 
 // Where a graphic lands on the target this frame.
 struct UiQuad {
-    Vector2 center;    // target pixels, y down
-    Vector2 size;      // target pixels, transform scale included
-    Vector2 unscaled;  // target pixels, without the transform scale (rasterising sizes)
-    float degrees = 0; // counter-clockwise
+    Vector2 center;     // target pixels, y down
+    Vector2 size;       // target pixels, transform scale included
+    Vector2 unscaled;   // target pixels, without the transform scale (rasterising sizes)
+    float degrees = 0;  // counter-clockwise
     float canvasScale = 1;
 };
 
@@ -200,7 +203,10 @@ public:
     UiEvent<> onClick;
 
     bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
-    void SetInteractable(bool value) { interactable = value; ApplyLook(); }
+    void SetInteractable(bool value) {
+        interactable = value;
+        ApplyLook();
+    }
     bool isPressed() const { return pressed_; }
 
     // Pointer handling (press, release, a click is a press and release on the button).
@@ -243,7 +249,9 @@ public:
     void Backspace();
     void SetTextWithoutNotify(std::string value);
 
-    void OnPointerClick(const PointerEventData&) override { if (interactable) Select(); }
+    void OnPointerClick(const PointerEventData&) override {
+        if (interactable) Select();
+    }
     void Update() override;
     void OnDisable() override;
 

@@ -17,7 +17,8 @@ std::vector<std::string>& Log() {
 }  // namespace
 
 bool IsAllowed(std::string_view url) {
-    static constexpr std::string_view kSchemes[] = {"http://", "https://", "mailto:", "market://", "itms-apps://"};
+    static constexpr std::string_view kSchemes[] = {"http://", "https://", "mailto:", "market://",
+                                                    "itms-apps://"};
     if (url.size() > 2048) return false;
     for (char c : url)
         if (std::iscntrl(static_cast<unsigned char>(c)) || c == ' ') return false;
@@ -46,8 +47,14 @@ bool Open(std::string_view url) {
     return true;
 }
 
-void SetOpensForReal(bool real) { gReal = real; }
-const std::vector<std::string>& Opened() { return Log(); }
-void ClearOpened() { Log().clear(); }
+void SetOpensForReal(bool real) {
+    gReal = real;
+}
+const std::vector<std::string>& Opened() {
+    return Log();
+}
+void ClearOpened() {
+    Log().clear();
+}
 
 }  // namespace engine::Url

@@ -23,8 +23,8 @@ std::optional<SoundManager::Entry> SoundManager::FindEntry(SoundName name) {
     std::optional<Entry> entry;
     auto table = LoadResourcesController::Instance()->LoadSoundData();
     if (const SoundElement* row = table ? table->Find(name) : nullptr) {
-        entry = Entry{row->soundName, int(row->audioType), row->clip, row->volume, row->loop,
-                      row->persist, row->fadeInSeconds, row->fadeOutSeconds};
+        entry = Entry{row->soundName, int(row->audioType), row->clip,          row->volume,
+                      row->loop,      row->persist,        row->fadeInSeconds, row->fadeOutSeconds};
     } else {
         engine::Debug::LogError("sound: no row for " + std::string(SoundNameText(name)) +
                                 " in Configuration/SoundData");
@@ -45,8 +45,11 @@ void SoundManager::PlaySound(SoundName name) {
             music_ = entry;
             musicScene_ = engine::World::Current().sceneLoadCount();
             break;
-        case 1: device.PlayEffect(entry->clip, entry->volume, entry->loop); break;
-        default: break;  // interface sounds have no sound of their own
+        case 1:
+            device.PlayEffect(entry->clip, entry->volume, entry->loop);
+            break;
+        default:
+            break;  // interface sounds have no sound of their own
     }
 }
 
@@ -58,9 +61,15 @@ void SoundManager::Update() {
     }
 }
 
-void SoundManager::StopAllSounds() { engine::Audio::Device().StopAllEffects(); }
-void SoundManager::PauseAllSounds() { engine::Audio::Device().PauseAllEffects(); }
-void SoundManager::ResumeAllSounds() { engine::Audio::Device().ResumeAllEffects(); }
+void SoundManager::StopAllSounds() {
+    engine::Audio::Device().StopAllEffects();
+}
+void SoundManager::PauseAllSounds() {
+    engine::Audio::Device().PauseAllEffects();
+}
+void SoundManager::ResumeAllSounds() {
+    engine::Audio::Device().ResumeAllEffects();
+}
 
 void SoundManager::StopMusic() {
     if (!music_) return;

@@ -181,7 +181,8 @@ TEST(Particles, BurstRateLifetimeCapAndStop) {
     EXPECT_NEAR(ps->particleCount(), 5 + 5, 1);
     EXPECT_NEAR(ps->particles()[0].position.y, 2.5f, 0.05f) << "flies up at its speed";
     tw.StepSeconds(0.5);
-    EXPECT_NEAR(ps->particleCount(), 10, 1) << "the burst died, the rate keeps about lifetime x rate alive";
+    EXPECT_NEAR(ps->particleCount(), 10, 1)
+        << "the burst died, the rate keeps about lifetime x rate alive";
 
     ps->maxParticles = 3;
     ps->Clear();

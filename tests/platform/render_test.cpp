@@ -19,9 +19,11 @@ namespace {
 
 // A 100 x 100 SVG of one colour; with `split` the right half is `right`.
 std::string SolidSvg(const char* color, const char* right = nullptr) {
-    std::string s = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">)";
+    std::string s =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">)";
     s += std::string(R"(<rect x="0" y="0" width="100" height="100" fill=")") + color + R"("/>)";
-    if (right) s += std::string(R"(<rect x="50" y="0" width="50" height="100" fill=")") + right + R"("/>)";
+    if (right)
+        s += std::string(R"(<rect x="50" y="0" width="50" height="100" fill=")") + right + R"("/>)";
     return s + "</svg>";
 }
 
@@ -39,7 +41,8 @@ Pixel At(SDL_Surface* s, int x, int y) {
 }
 
 bool Near(Pixel p, int r, int g, int b, int tolerance = 12) {
-    return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance && std::abs(p.b - b) <= tolerance;
+    return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance &&
+           std::abs(p.b - b) <= tolerance;
 }
 
 class RenderTest : public ::testing::Test {
@@ -85,9 +88,8 @@ TEST_F(RenderTest, SpritesDrawBySortingLayerThenOrderThenDepthThenHierarchy) {
         bool redOnTop;
     };
     const Case cases[] = {
-        {0, 5, 0, 0, 1, 0, true},   // higher order on top
-        {0, 1, 0, 0, 5, 0, false},
-        {1, 0, 0, 0, 9, 0, true},   // the layer outranks the order
+        {0, 5, 0, 0, 1, 0, true},                             // higher order on top
+        {0, 1, 0, 0, 5, 0, false}, {1, 0, 0, 0, 9, 0, true},  // the layer outranks the order
         {0, 0, -1, 0, 0, 0, true},  // same order: nearer the camera (smaller z) on top
         {0, 0, 0, 0, 0, 0, false},  // all equal: the later object (blue) on top
     };
@@ -98,8 +100,8 @@ TEST_F(RenderTest, SpritesDrawBySortingLayerThenOrderThenDepthThenHierarchy) {
         ASSERT_NE(s, nullptr);
         Pixel p = At(s, 360, 640);
         EXPECT_TRUE(c.redOnTop ? Near(p, 255, 0, 0) : Near(p, 0, 0, 255))
-            << "case red " << c.redLayer << "/" << c.redOrder << "/" << c.redZ << ": " << p.r << "," << p.g
-            << "," << p.b;
+            << "case red " << c.redLayer << "/" << c.redOrder << "/" << c.redZ << ": " << p.r << ","
+            << p.g << "," << p.b;
         EXPECT_TRUE(Near(At(s, 10, 10), 0, 255, 0)) << "camera background";
         SDL_FreeSurface(s);
         Destroy(red->gameObject());
@@ -121,7 +123,8 @@ TEST_F(RenderTest, PlacesSizesFlipsAndTintsInWorldUnits) {
     sr->size = {2, 1};  // twice as wide
     sr->color = {1, 1, 1, 0.5f};
     s = Frame();
-    EXPECT_TRUE(Near(At(s, 370, 440), 0, 128, 128, 20)) << "blue over green at half alpha, flipped left";
+    EXPECT_TRUE(Near(At(s, 370, 440), 0, 128, 128, 20))
+        << "blue over green at half alpha, flipped left";
     EXPECT_TRUE(Near(At(s, 540, 440), 128, 128, 0, 20));
     EXPECT_TRUE(Near(At(s, 355, 440), 0, 255, 0)) << "2 units wide: 360..560";
     SDL_FreeSurface(s);
@@ -135,7 +138,8 @@ TEST_F(RenderTest, PlacesSizesFlipsAndTintsInWorldUnits) {
 TEST_F(RenderTest, SvgIsRasterisedAtTheDrawnSizeAndCachedBySize) {
     auto* sr = Add("Textures/red", {0, 0, 0});
     auto& rs = tw.world.GetSubsystem<RenderSystem>();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     rs.SetTarget(renderer, 720, 1280);
     std::vector<DrawRecord> calls;

@@ -17,18 +17,12 @@ struct Sample {
     const char* text;
 };
 const Sample kSamples[] = {
-    {"en", "Level 12: Find the cat!"},
-    {"fr", "Niveau 12 : Trouvez le chat à l'étage !"},
-    {"ja", "レベル12：猫を見つけよう！"},
-    {"ko", "레벨 12: 고양이를 찾아라!"},
-    {"zh-Hans", "第12关：找到小猫！"},
-    {"zh-Hant", "第12關：找到小貓！"},
-    {"ru", "Уровень 12: Найди кота!"},
-    {"pt", "Nível 12: Encontre o gato à noite!"},
-    {"id", "Level 12: Temukan kucingnya!"},
-    {"es", "Nivel 12: ¡Encuentra al gato!"},
-    {"vi", "Cấp 12: Hãy tìm chú mèo!"},
-    {"th", "ด่าน 12: หาแมวให้เจอ!"},
+    {"en", "Level 12: Find the cat!"},      {"fr", "Niveau 12 : Trouvez le chat à l'étage !"},
+    {"ja", "レベル12：猫を見つけよう！"},   {"ko", "레벨 12: 고양이를 찾아라!"},
+    {"zh-Hans", "第12关：找到小猫！"},      {"zh-Hant", "第12關：找到小貓！"},
+    {"ru", "Уровень 12: Найди кота!"},      {"pt", "Nível 12: Encontre o gato à noite!"},
+    {"id", "Level 12: Temukan kucingnya!"}, {"es", "Nivel 12: ¡Encuentra al gato!"},
+    {"vi", "Cấp 12: Hãy tìm chú mèo!"},     {"th", "ด่าน 12: หาแมวให้เจอ!"},
 };
 
 bool HasInk(SDL_Surface* s) {
@@ -37,7 +31,10 @@ bool HasInk(SDL_Surface* s) {
     for (int y = 0; y < s->h && !ink; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < s->w; ++x)
-            if ((row[x] >> 24) > 128) { ink = true; break; }
+            if ((row[x] >> 24) > 128) {
+                ink = true;
+                break;
+            }
     }
     SDL_UnlockSurface(s);
     return ink;
@@ -73,13 +70,16 @@ TEST(TextLayout, ThaiDigitsAndColonComeFromTheLatinFace) {
     EXPECT_NE(runs[1].utf8.find("12:"), std::string::npos);
     EXPECT_EQ(runs.back().face->name, "NotoSansThai");
     // Runs follow each other on the line.
-    for (size_t i = 1; i < runs.size(); ++i) EXPECT_EQ(runs[i].x, runs[i - 1].x + runs[i - 1].width);
+    for (size_t i = 1; i < runs.size(); ++i)
+        EXPECT_EQ(runs[i].x, runs[i - 1].x + runs[i - 1].width);
 }
 
 TEST(TextLayout, CjkVariantFollowsTheLanguage) {
     TextStyle style;
-    for (auto [language, face] : {std::pair{"ja", "NotoSansCJK-JP"}, {"ko", "NotoSansCJK-KR"},
-                                  {"zh-Hans", "NotoSansCJK-SC"}, {"zh-Hant", "NotoSansCJK-TC"}}) {
+    for (auto [language, face] : {std::pair{"ja", "NotoSansCJK-JP"},
+                                  {"ko", "NotoSansCJK-KR"},
+                                  {"zh-Hans", "NotoSansCJK-SC"},
+                                  {"zh-Hant", "NotoSansCJK-TC"}}) {
         style.language = language;
         auto layout = LayoutText("猫12", style);
         ASSERT_EQ(layout.lines.size(), 1u);

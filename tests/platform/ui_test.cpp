@@ -67,10 +67,12 @@ TEST(CanvasScale, FollowsTheScreenByMode) {
         float scale;
     };
     const Case cases[] = {
-        {Canvas::Expand, 0, 720, 1280, 1},      {Canvas::Expand, 0, 360, 640, 0.5f},
-        {Canvas::Expand, 0, 1080, 2340, 1.5f},  // a tall phone: the width decides
+        {Canvas::Expand, 0, 720, 1280, 1},
+        {Canvas::Expand, 0, 360, 640, 0.5f},
+        {Canvas::Expand, 0, 1080, 2340, 1.5f},      // a tall phone: the width decides
         {Canvas::Expand, 0, 1920, 1080, 0.84375f},  // a wide window: the height decides
-        {Canvas::Shrink, 0, 1080, 2340, 1.828125f}, {Canvas::MatchWidthOrHeight, 0, 1080, 2340, 1.5f},
+        {Canvas::Shrink, 0, 1080, 2340, 1.828125f},
+        {Canvas::MatchWidthOrHeight, 0, 1080, 2340, 1.5f},
         {Canvas::MatchWidthOrHeight, 1, 1080, 2340, 1.828125f},
         {Canvas::MatchWidthOrHeight, 0.5f, 1440, 640, 1},  // geometric mean of 2 and 0.5
     };
@@ -245,7 +247,8 @@ TEST(TextWidget, DrawsInsideItsRectAtTheAlignedSide) {
         SDL_LockSurface(s);
         for (int x = 0; x < s->w; ++x)
             for (int y = 590; y < 690; ++y) {
-                Uint32 v = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x];
+                Uint32 v =
+                    reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x];
                 Uint8 r, g, b;
                 SDL_GetRGB(v, s->format, &r, &g, &b);
                 if (r < 100) {
@@ -273,8 +276,9 @@ TEST(WidgetPrefabs, BadFieldsNameTheFileAndTheField) {
     TempAssets assets;
     TestWorld tw;
     LogCapture log;
-    assets.Write("Prefabs/BadText.json",
-                 R"({"name": "T", "components": [{"type": "RectTransform"}, {"type": "Text", "fontSize": "big"}]})");
+    assets.Write(
+        "Prefabs/BadText.json",
+        R"({"name": "T", "components": [{"type": "RectTransform"}, {"type": "Text", "fontSize": "big"}]})");
     EXPECT_EQ(Instantiate(Resources::LoadPrefab("Prefabs/BadText")), nullptr);
     EXPECT_TRUE(log.Contains("Prefabs/BadText"));
     EXPECT_TRUE(log.Contains("/components/1/fontSize"));

@@ -23,7 +23,9 @@ namespace {
 std::string Wav() {
     const int samples = 200, rate = 22050;
     std::string data(samples * 2, '\0');
-    auto le32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    auto le32 = [](uint32_t v) {
+        return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+    };
     auto le16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
     std::string fmt = le16(1) + le16(1) + le32(rate) + le32(rate * 2) + le16(2) + le16(16);
     return "RIFF" + le32(uint32_t(36 + data.size())) + "WAVE" + "fmt " + le32(16) + fmt + "data" +
@@ -99,8 +101,8 @@ TEST_F(SoundManagerTest, StopPauseAndResumeTheEffects) {
 TEST_F(SoundManagerTest, MissingRowsAndBadClipsAreLoggedOnceAndPlayNothing) {
     LogCapture log;
     auto* sm = SoundManager::Instance();
-    sm->PlaySound(SoundName::Walk);  // no row
-    sm->PlaySound(SoundName::Lose);  // no file
+    sm->PlaySound(SoundName::Walk);         // no row
+    sm->PlaySound(SoundName::Lose);         // no file
     sm->PlaySound(SoundName::BonusReward);  // not a WAV inside
     EXPECT_TRUE(device().events().empty());
     EXPECT_TRUE(log.Contains("no row for Walk"));
