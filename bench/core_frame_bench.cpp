@@ -67,7 +67,8 @@ void BuildScene(std::vector<GameObject*>& objects) {
         for (int p = 0; p < 49; ++p) {
             GameObject* group = GameObject::Create("Group", root->transform());
             objects.push_back(group);
-            for (int c = 0; c < 9; ++c) objects.push_back(GameObject::Create("Item", group->transform()));
+            for (int c = 0; c < 9; ++c)
+                objects.push_back(GameObject::Create("Item", group->transform()));
         }
     }
     while (int(objects.size()) < kObjects) objects.push_back(GameObject::Create("Extra"));
@@ -92,13 +93,21 @@ void StartTweens(const std::vector<GameObject*>& objects) {
         Vector3 p = t->localPosition;
         float d = 0.5f + 0.01f * float(i % 50);
         switch (i % 6) {
-            case 0: Tween::LocalMoveX(t, p.x + 1, d).SetLoops(-1, LoopType::Yoyo); break;
-            case 1: Tween::Scale(t, 1.2f, d).SetEase(Ease::OutBack).SetLoops(-1, LoopType::Yoyo); break;
+            case 0:
+                Tween::LocalMoveX(t, p.x + 1, d).SetLoops(-1, LoopType::Yoyo);
+                break;
+            case 1:
+                Tween::Scale(t, 1.2f, d).SetEase(Ease::OutBack).SetLoops(-1, LoopType::Yoyo);
+                break;
             case 2:
-                Tween::LocalRotate(t, {0, 0, 360}, d).SetRelative().SetEase(Ease::Linear).SetLoops(-1);
+                Tween::LocalRotate(t, {0, 0, 360}, d)
+                    .SetRelative()
+                    .SetEase(Ease::Linear)
+                    .SetLoops(-1);
                 break;
             case 3:
-                Tween::Fade(objects[i]->AddComponent<SpriteRenderer>(), 0, d).SetLoops(-1, LoopType::Yoyo);
+                Tween::Fade(objects[i]->AddComponent<SpriteRenderer>(), 0, d)
+                    .SetLoops(-1, LoopType::Yoyo);
                 break;
             case 4:
                 Tween::LocalPath(t, {p + Vector3{0.5f, 1, 0}, p + Vector3{1, 0.5f, 0}}, d,
@@ -120,8 +129,10 @@ void StartTweens(const std::vector<GameObject*>& objects) {
 void StartRoutines(const std::vector<GameObject*>& objects) {
     for (int i = 0; i < kRoutines; ++i) {
         auto* ticker = objects[kTweens + i]->AddComponent<Ticker>();
-        if (i % 2 == 0) ticker->StartCoroutine(EveryFrame(ticker));
-        else ticker->StartCoroutine(ShortWaits(ticker));
+        if (i % 2 == 0)
+            ticker->StartCoroutine(EveryFrame(ticker));
+        else
+            ticker->StartCoroutine(ShortWaits(ticker));
     }
 }
 
@@ -149,7 +160,8 @@ void BM_CoreFrame(benchmark::State& state) {
         Input::InjectPointer(PointerPhase::Move, press + Vector2{40 + wiggle, wiggle});
         step();
     }
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     double perFrame = seconds / double(std::max<long long>(1, frame));
 
     auto& tweens = world.GetSubsystem<TweenSystem>();

@@ -14,8 +14,23 @@ namespace engine {
 namespace detail {
 
 enum class TweenKind : uint8_t {
-    Move, LocalMove, MoveX, MoveY, LocalMoveX, LocalMoveY, Scale, Rotate, LocalRotate, Fade,
-    FloatProperty, ColorProperty, FloatFromTo, Path, LocalPath, Sequence, Callback,
+    Move,
+    LocalMove,
+    MoveX,
+    MoveY,
+    LocalMoveX,
+    LocalMoveY,
+    Scale,
+    Rotate,
+    LocalRotate,
+    Fade,
+    FloatProperty,
+    ColorProperty,
+    FloatFromTo,
+    Path,
+    LocalPath,
+    Sequence,
+    Callback,
 };
 
 struct TweenData {
@@ -55,7 +70,7 @@ struct TweenData {
     bool started = false;
     bool completed = false;
     bool killed = false;
-    bool busy = false;               // inside its own step: a completion asked now waits for it
+    bool busy = false;  // inside its own step: a completion asked now waits for it
     bool completeRequested = false;
     bool completing = false;
 
@@ -84,7 +99,9 @@ bool Gone(const Ref<Object>& r) {
     return r.Expired();
 }
 
-bool Alive(const TweenData& d) { return !Gone(d.animated) && !Gone(d.target) && !Gone(d.link); }
+bool Alive(const TweenData& d) {
+    return !Gone(d.animated) && !Gone(d.target) && !Gone(d.link);
+}
 
 bool Stopped(const TweenData& d) {
     for (const TweenData* p = &d; p; p = p->parent)
@@ -92,10 +109,16 @@ bool Stopped(const TweenData& d) {
     return false;
 }
 
-bool IsRotation(TweenKind k) { return k == TweenKind::Rotate || k == TweenKind::LocalRotate; }
-bool IsPath(TweenKind k) { return k == TweenKind::Path || k == TweenKind::LocalPath; }
+bool IsRotation(TweenKind k) {
+    return k == TweenKind::Rotate || k == TweenKind::LocalRotate;
+}
+bool IsPath(TweenKind k) {
+    return k == TweenKind::Path || k == TweenKind::LocalPath;
+}
 
-double Span(const TweenData& d) { return d.delay + double(d.duration) * std::max(1, d.loops); }
+double Span(const TweenData& d) {
+    return d.delay + double(d.duration) * std::max(1, d.loops);
+}
 
 // Measures a sequence (and the sequences inside it) from its parts.
 double MeasureSequence(TweenData& s) {
@@ -108,30 +131,60 @@ double MeasureSequence(TweenData& s) {
 }
 
 void Read(const TweenData& d, float out[4]) {
-    auto put = [&](Vector3 v) { out[0] = v.x; out[1] = v.y; out[2] = v.z; };
+    auto put = [&](Vector3 v) {
+        out[0] = v.x;
+        out[1] = v.y;
+        out[2] = v.z;
+    };
     Transform* t = d.transform;
     switch (d.kind) {
         case TweenKind::Move:
-        case TweenKind::Path: put(t->position()); break;
+        case TweenKind::Path:
+            put(t->position());
+            break;
         case TweenKind::LocalMove:
-        case TweenKind::LocalPath: put(t->localPosition); break;
-        case TweenKind::MoveX: out[0] = t->position().x; break;
-        case TweenKind::MoveY: out[0] = t->position().y; break;
-        case TweenKind::LocalMoveX: out[0] = t->localPosition.x; break;
-        case TweenKind::LocalMoveY: out[0] = t->localPosition.y; break;
-        case TweenKind::Scale: put(t->localScale); break;
-        case TweenKind::Rotate: put(t->eulerAngles()); break;
-        case TweenKind::LocalRotate: put(t->localEulerAngles); break;
-        case TweenKind::Fade: out[0] = d.alpha->GetAlpha(); break;
-        case TweenKind::FloatProperty: out[0] = d.getFloat ? d.getFloat() : 0; break;
+        case TweenKind::LocalPath:
+            put(t->localPosition);
+            break;
+        case TweenKind::MoveX:
+            out[0] = t->position().x;
+            break;
+        case TweenKind::MoveY:
+            out[0] = t->position().y;
+            break;
+        case TweenKind::LocalMoveX:
+            out[0] = t->localPosition.x;
+            break;
+        case TweenKind::LocalMoveY:
+            out[0] = t->localPosition.y;
+            break;
+        case TweenKind::Scale:
+            put(t->localScale);
+            break;
+        case TweenKind::Rotate:
+            put(t->eulerAngles());
+            break;
+        case TweenKind::LocalRotate:
+            put(t->localEulerAngles);
+            break;
+        case TweenKind::Fade:
+            out[0] = d.alpha->GetAlpha();
+            break;
+        case TweenKind::FloatProperty:
+            out[0] = d.getFloat ? d.getFloat() : 0;
+            break;
         case TweenKind::ColorProperty: {
             Color c = d.getColor ? d.getColor() : Color{};
-            out[0] = c.r; out[1] = c.g; out[2] = c.b; out[3] = c.a;
+            out[0] = c.r;
+            out[1] = c.g;
+            out[2] = c.b;
+            out[3] = c.a;
             break;
         }
         case TweenKind::FloatFromTo:
         case TweenKind::Sequence:
-        case TweenKind::Callback: break;
+        case TweenKind::Callback:
+            break;
     }
 }
 
@@ -140,17 +193,43 @@ void Write(TweenData& d, const float v[4]) {
     Transform* t = d.transform;
     switch (d.kind) {
         case TweenKind::Move:
-        case TweenKind::Path: t->SetPosition(v3); break;
+        case TweenKind::Path:
+            t->SetPosition(v3);
+            break;
         case TweenKind::LocalMove:
-        case TweenKind::LocalPath: t->localPosition = v3; break;
-        case TweenKind::MoveX: { Vector3 p = t->position(); p.x = v[0]; t->SetPosition(p); break; }
-        case TweenKind::MoveY: { Vector3 p = t->position(); p.y = v[0]; t->SetPosition(p); break; }
-        case TweenKind::LocalMoveX: t->localPosition.x = v[0]; break;
-        case TweenKind::LocalMoveY: t->localPosition.y = v[0]; break;
-        case TweenKind::Scale: t->localScale = v3; break;
-        case TweenKind::Rotate: t->SetEulerAngles(v3); break;
-        case TweenKind::LocalRotate: t->localEulerAngles = v3; break;
-        case TweenKind::Fade: d.alpha->SetAlpha(v[0]); break;
+        case TweenKind::LocalPath:
+            t->localPosition = v3;
+            break;
+        case TweenKind::MoveX: {
+            Vector3 p = t->position();
+            p.x = v[0];
+            t->SetPosition(p);
+            break;
+        }
+        case TweenKind::MoveY: {
+            Vector3 p = t->position();
+            p.y = v[0];
+            t->SetPosition(p);
+            break;
+        }
+        case TweenKind::LocalMoveX:
+            t->localPosition.x = v[0];
+            break;
+        case TweenKind::LocalMoveY:
+            t->localPosition.y = v[0];
+            break;
+        case TweenKind::Scale:
+            t->localScale = v3;
+            break;
+        case TweenKind::Rotate:
+            t->SetEulerAngles(v3);
+            break;
+        case TweenKind::LocalRotate:
+            t->localEulerAngles = v3;
+            break;
+        case TweenKind::Fade:
+            d.alpha->SetAlpha(v[0]);
+            break;
         case TweenKind::FloatProperty:
         case TweenKind::FloatFromTo:
             if (d.setFloat) d.setFloat(v[0]);
@@ -159,7 +238,8 @@ void Write(TweenData& d, const float v[4]) {
             if (d.setColor) d.setColor(Color{v[0], v[1], v[2], v[3]});
             break;
         case TweenKind::Sequence:
-        case TweenKind::Callback: break;
+        case TweenKind::Callback:
+            break;
     }
 }
 
@@ -184,7 +264,9 @@ void Start(TweenData& d) {
         Vector3 last = knots.back();
         d.path = TweenPath(std::move(knots), d.pathType, d.resolution);
         Vector3 change = last - from;
-        d.change[0] = change.x; d.change[1] = change.y; d.change[2] = change.z;
+        d.change[0] = change.x;
+        d.change[1] = change.y;
+        d.change[2] = change.z;
     } else if (d.kind != TweenKind::Callback) {
         if (d.kind != TweenKind::FloatFromTo) Read(d, d.start);
         for (int i = 0; i < d.count; ++i) {
@@ -205,7 +287,10 @@ void ApplyAt(TweenData& d, long long loop, double frac) {
     if (IsPath(d.kind)) {
         Vector3 p = d.path.Evaluate(e);
         Vector3 shift = Vector3{d.change[0], d.change[1], d.change[2]} * k;
-        v[0] = p.x + shift.x; v[1] = p.y + shift.y; v[2] = p.z + shift.z; v[3] = 0;
+        v[0] = p.x + shift.x;
+        v[1] = p.y + shift.y;
+        v[2] = p.z + shift.z;
+        v[3] = 0;
     } else if (e == 1 && k == 0) {
         std::copy(d.end, d.end + 4, v);  // exactly the end, not start + change
     } else {
@@ -317,8 +402,10 @@ void Goto(TweenData& d, double pos) {
     double t = backwards ? len - within : within;
 
     d.busy = true;
-    if (d.kind == TweenKind::Sequence) PlaySequence(d, loop, t);
-    else if (d.kind != TweenKind::Callback) ApplyAt(d, loop, len > kEps ? t / len : 1.0);
+    if (d.kind == TweenKind::Sequence)
+        PlaySequence(d, loop, t);
+    else if (d.kind != TweenKind::Callback)
+        ApplyAt(d, loop, len > kEps ? t / len : 1.0);
     if (!d.killed && d.onUpdate) d.onUpdate();
     bool was = d.completed;
     d.completed = done;
@@ -390,7 +477,8 @@ TweenData& TweenSystem::Create() {
 }
 
 void TweenSystem::Adopt(TweenData& parent, TweenData& child) {
-    auto it = std::find_if(tweens_.begin(), tweens_.end(), [&](auto& p) { return p.get() == &child; });
+    auto it =
+        std::find_if(tweens_.begin(), tweens_.end(), [&](auto& p) { return p.get() == &child; });
     if (it == tweens_.end()) return;
     child.parent = &parent;
     if (child.loops < 0) {
@@ -523,7 +611,9 @@ TweenData* TweenBase::Unstarted() const {
     return d;
 }
 
-bool TweenBase::IsActive() const { return Data() != nullptr; }
+bool TweenBase::IsActive() const {
+    return Data() != nullptr;
+}
 
 bool TweenBase::IsPlaying() const {
     for (TweenData* d = Data(); d; d = d->parent)
@@ -615,7 +705,9 @@ Tween& Tween::SetRelative(bool relative) {
     return *this;
 }
 
-const Object* Tween::CrossCast(const AlphaTarget* target) { return dynamic_cast<const Object*>(target); }
+const Object* Tween::CrossCast(const AlphaTarget* target) {
+    return dynamic_cast<const Object*>(target);
+}
 
 int Tween::KillTarget(const Object* target, bool complete) {
     TweenSystem* s = ExistingSystem();
@@ -778,7 +870,9 @@ Tween Tween::Float(float from, float to, float duration, std::function<void(floa
 
 // ---- sequences ----
 
-Sequence TweenFactory::SequenceHandle(const TweenData& d) { return Sequence(d.id); }
+Sequence TweenFactory::SequenceHandle(const TweenData& d) {
+    return Sequence(d.id);
+}
 
 Sequence Sequence::Create() {
     TweenData* d = MakeFree("Sequence", TweenKind::Sequence, 0);

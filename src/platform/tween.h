@@ -39,6 +39,7 @@ class Transform;
 
 // Named easings: each maps the fraction of time 0..1 to the fraction of change, starting at 0 and
 // ending at 1 (Back and Elastic overshoot on the way).
+// clang-format off
 enum class Ease {
     Linear,
     InSine, OutSine, InOutSine,
@@ -52,6 +53,7 @@ enum class Ease {
     InElastic, OutElastic, InOutElastic,
     InBounce, OutBounce, InOutBounce,
 };
+// clang-format on
 
 // The easing of every tween that sets none. Sequences default to Linear instead, so that their
 // parts keep their own timing.
@@ -95,8 +97,8 @@ public:
 
 protected:
     explicit TweenBase(uint64_t id) : id_(id) {}
-    detail::TweenData* Data() const;         // nullptr once gone
-    detail::TweenData* Unstarted() const;    // nullptr (and a warning) once started
+    detail::TweenData* Data() const;       // nullptr once gone
+    detail::TweenData* Unstarted() const;  // nullptr (and a warning) once started
     void DoSetEase(Ease ease) const;
     void DoSetLoops(int loops, LoopType type) const;
     void DoSetDelay(float seconds) const;
@@ -116,25 +118,58 @@ template <class Self>
 class TweenOps : public TweenBase {
 public:
     using TweenBase::TweenBase;
-    Self& SetEase(Ease ease) { DoSetEase(ease); return self(); }
+    Self& SetEase(Ease ease) {
+        DoSetEase(ease);
+        return self();
+    }
     // `loops` plays in all; -1 loops forever. Inside a sequence, infinite loops count as one.
-    Self& SetLoops(int loops, LoopType type = LoopType::Restart) { DoSetLoops(loops, type); return self(); }
+    Self& SetLoops(int loops, LoopType type = LoopType::Restart) {
+        DoSetLoops(loops, type);
+        return self();
+    }
     // Seconds before the tween starts (before it starts only).
-    Self& SetDelay(float seconds) { DoSetDelay(seconds); return self(); }
+    Self& SetDelay(float seconds) {
+        DoSetDelay(seconds);
+        return self();
+    }
     // true: run on real time, ignoring the time scale (for windows that pause the game).
-    Self& SetUpdate(bool ignoreTimeScale) { DoSetUpdate(ignoreTimeScale); return self(); }
+    Self& SetUpdate(bool ignoreTimeScale) {
+        DoSetUpdate(ignoreTimeScale);
+        return self();
+    }
     // The object Tween::Kill(target) finds this tween by; it also ends the tween when destroyed.
-    Self& SetTarget(const Object* target) { DoSetTarget(target); return self(); }
+    Self& SetTarget(const Object* target) {
+        DoSetTarget(target);
+        return self();
+    }
     // One more object whose destruction drops the tween quietly.
-    Self& SetLink(const Object* owner) { DoSetLink(owner); return self(); }
+    Self& SetLink(const Object* owner) {
+        DoSetLink(owner);
+        return self();
+    }
     // Once, when the delay is over and the start values are taken.
-    Self& OnStart(std::function<void()> f) { DoOnStart(std::move(f)); return self(); }
+    Self& OnStart(std::function<void()> f) {
+        DoOnStart(std::move(f));
+        return self();
+    }
     // After every frame's new value.
-    Self& OnUpdate(std::function<void()> f) { DoOnUpdate(std::move(f)); return self(); }
+    Self& OnUpdate(std::function<void()> f) {
+        DoOnUpdate(std::move(f));
+        return self();
+    }
     // Once, after the final value is applied.
-    Self& OnComplete(std::function<void()> f) { DoOnComplete(std::move(f)); return self(); }
-    Self& Pause() { DoSetPaused(true); return self(); }
-    Self& Play() { DoSetPaused(false); return self(); }
+    Self& OnComplete(std::function<void()> f) {
+        DoOnComplete(std::move(f));
+        return self();
+    }
+    Self& Pause() {
+        DoSetPaused(true);
+        return self();
+    }
+    Self& Play() {
+        DoSetPaused(false);
+        return self();
+    }
 
 private:
     Self& self() { return static_cast<Self&>(*this); }
@@ -206,8 +241,10 @@ private:
     static const Object* CrossCast(const AlphaTarget* target);
     template <class T>
     static const Object* AsObject(const T* target) {
-        if constexpr (std::is_base_of_v<Object, T>) return target;
-        else return CrossCast(target);
+        if constexpr (std::is_base_of_v<Object, T>)
+            return target;
+        else
+            return CrossCast(target);
     }
 };
 

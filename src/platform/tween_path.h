@@ -26,7 +26,7 @@ private:
     struct Sample {
         float distance;  // along the path
         int segment;
-        float u;         // curve parameter within the segment, 0..1
+        float u;  // curve parameter within the segment, 0..1
     };
     Vector3 SegmentPoint(int segment, float u) const;
 

@@ -43,7 +43,9 @@ void ExpectVec(Vector3 actual, Vector3 expected, float tol = kTol) {
     EXPECT_NEAR(actual.z, expected.z, tol);
 }
 
-size_t Running() { return World::Current().GetSubsystem<TweenSystem>().activeCount(); }
+size_t Running() {
+    return World::Current().GetSubsystem<TweenSystem>().activeCount();
+}
 
 }  // namespace
 
@@ -347,7 +349,7 @@ TEST(TweenSequence, AppendJoinIntervalCallbackAndInsertTiming) {
     EXPECT_EQ(log, (std::vector<std::string>{"callback at 1.000000"}));
     EXPECT_NEAR(a->position().x, 1.5f, kTol);
     EXPECT_FLOAT_EQ(b->position().y, 0);  // inserted at 2
-    w.Step(15);  // 2.0
+    w.Step(15);                           // 2.0
     EXPECT_NEAR(a->position().x, 2, kTol);
     w.Step(6);  // 2.1
     EXPECT_NEAR(b->position().y, 0.4f, kTol);
@@ -540,9 +542,9 @@ TEST(TweenLifetime, LinkedOwnerAndSequencePartWithADeadTarget) {
     Transform* survivor = MakeAt({0, 0, 0});
     bool sequenceDone = false;
     Sequence s = Sequence::Create();
-    s.Append(Tween::MoveX(doomed, 1, 1))
-        .Join(Tween::MoveX(survivor, 1, 1))
-        .OnComplete([&] { sequenceDone = true; });
+    s.Append(Tween::MoveX(doomed, 1, 1)).Join(Tween::MoveX(survivor, 1, 1)).OnComplete([&] {
+        sequenceDone = true;
+    });
     w.Step(30);
     Destroy(owner);
     Destroy(doomed->gameObject());
