@@ -221,7 +221,8 @@ public:
 
     // Kills every running tween and sequence whose target is `target` (for a GameObject, also
     // those on its transform and components) and returns how many. With `complete` each one
-    // jumps to its end and runs OnComplete first.
+    // jumps to its end and runs OnComplete first. Parts of a sequence go with their sequence
+    // (give the sequence a target with SetTarget to find it this way).
     template <class T>
     static int Kill(const T* target, bool complete = false) {
         return KillTarget(AsObject(target), complete);
