@@ -58,7 +58,7 @@ struct DragSink : Component, IDragHandler {
     void OnDrag(const PointerEventData&) override { ++drags; }
 };
 
-void BuildScene(std::vector<GameObject*>& objects) {
+DragSink* BuildScene(std::vector<GameObject*>& objects) {
     GameObject::Create("Main Camera")->AddComponent<Camera>();
     // A shallow tree like a room: groups of ten under fifty parents under two roots.
     for (int r = 0; r < 2; ++r) {
@@ -75,7 +75,7 @@ void BuildScene(std::vector<GameObject*>& objects) {
     // What the finger holds: a root at the origin, clear of the tweened objects.
     GameObject* handle = objects.back();
     handle->AddComponent<BoxCollider2D>()->size = {2, 2};
-    handle->AddComponent<DragSink>();
+    auto* held = handle->AddComponent<DragSink>();
     for (int i = 0; i < kObjects - 1; ++i) {
         GameObject* o = objects[i];
         o->transform()->localPosition = {float(i % 40) * 0.2f - 4, float(i / 40) * 0.4f - 5, 0};
@@ -85,6 +85,7 @@ void BuildScene(std::vector<GameObject*>& objects) {
             o->AddComponent<DragSink>();
         }
     }
+    return held;
 }
 
 void StartTweens(const std::vector<GameObject*>& objects) {
@@ -140,7 +141,7 @@ void BM_CoreFrame(benchmark::State& state) {
     World world(std::make_unique<SimulatedClock>());
     auto& clock = static_cast<SimulatedClock&>(world.clock());
     std::vector<GameObject*> objects;
-    BuildScene(objects);
+    DragSink* held = BuildScene(objects);
     StartTweens(objects);
     StartRoutines(objects);
 
@@ -154,6 +155,7 @@ void BM_CoreFrame(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) step();  // starts, first tween values, drag begun
 
     long long frame = 0;
+    int dragsBefore = held->drags;
     auto begin = std::chrono::steady_clock::now();
     for (auto _ : state) {
         float wiggle = float(frame++ % 20) * 3;
@@ -168,6 +170,8 @@ void BM_CoreFrame(benchmark::State& state) {
     state.counters["budget_ratio"] = perFrame / kBudgetSeconds;
     state.counters["tweens"] = double(tweens.activeCount());
     state.counters["routines"] = double(world.routineCount());
+    state.counters["drags_per_frame"] =
+        double(held->drags - dragsBefore) / double(std::max<long long>(1, frame));
     if (tweens.activeCount() != size_t(kTweens) || world.routineCount() != size_t(kRoutines))
         state.SkipWithError("the scene lost tweens or routines while running");
 }
