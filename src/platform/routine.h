@@ -13,10 +13,23 @@
 
 namespace engine {
 
-struct WaitForSeconds { float seconds; };          // scaled game time
-struct WaitForSecondsRealtime { float seconds; };  // real time since start
-struct NextFrame {};
-struct WaitUntil { std::function<bool()> condition; };
+// The waits have constructors on purpose: GCC 12 destroys a temporary *aggregate* in a
+// co_await operand twice, which double-frees anything the aggregate owns.
+struct WaitForSeconds {  // scaled game time
+    explicit WaitForSeconds(float s) : seconds(s) {}
+    float seconds;
+};
+struct WaitForSecondsRealtime {  // real time since start
+    explicit WaitForSecondsRealtime(float s) : seconds(s) {}
+    float seconds;
+};
+struct NextFrame {
+    NextFrame() {}
+};
+struct WaitUntil {
+    explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
+    std::function<bool()> condition;
+};
 
 class Routine;
 

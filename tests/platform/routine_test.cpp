@@ -97,3 +97,20 @@ TEST(Routines, AFailingBodyIsLoggedAndEnds) {
     EXPECT_TRUE(log.Contains("boom"));
     EXPECT_EQ(World::Current().routineCount(), 0u);
 }
+
+TEST(Routines, WaitUntilOwningItsConditionResumesOnceItHolds) {
+    TestWorld t;
+    auto flag = std::make_shared<bool>(false);
+    auto done = std::make_shared<int>(0);
+    auto body = [](std::shared_ptr<bool> f, std::shared_ptr<int> d) -> Routine {
+        co_await WaitUntil{[f] { return *f; }};  // a temporary that owns a shared_ptr
+        ++*d;
+    };
+    GameObject::Create()->AddComponent<Host>()->StartCoroutine(body(flag, done));
+    t.Step(5);
+    EXPECT_EQ(*done, 0);
+    *flag = true;
+    t.Step();
+    EXPECT_EQ(*done, 1);
+    EXPECT_EQ(flag.use_count(), 1);  // the condition was released exactly once
+}
