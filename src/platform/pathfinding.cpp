@@ -113,12 +113,14 @@ GraphPath PointGraph::FindPath(Vector2 start, Vector2 end) const {
     // A point already past `node` on the way to `neighbour` need not go back to it.
     auto skippable = [&](Vector2 p, int node, int neighbour) {
         float d = Vector2::Distance(p, at(neighbour));
-        return d <= Vector2::Distance(at(node), at(neighbour)) + 1e-5f && (reach_ <= 0 || d <= reach_);
+        return d <= Vector2::Distance(at(node), at(neighbour)) + 1e-5f &&
+               (reach_ <= 0 || d <= reach_);
     };
     size_t first = 0, last = route.size() - 1;
     if (route.size() > 1 && skippable(start, route[0], route[1])) first = 1;
     if (last > first && skippable(end, route[last], route[last - 1])) --last;
-    if (route.size() > 1) path.nodes.assign(route.begin() + long(first), route.begin() + long(last) + 1);
+    if (route.size() > 1)
+        path.nodes.assign(route.begin() + long(first), route.begin() + long(last) + 1);
     auto add = [&](Vector2 p) {
         if (!path.points.empty() && (path.points.back() - p).SqrLength() < 1e-8f) return;
         if (!path.points.empty()) path.length += Vector2::Distance(path.points.back(), p);
@@ -150,7 +152,9 @@ void AstarPath::Scan() {
     graph_.Scan(root.Get(), maxDistance, recursive);
 }
 
-void AstarPath::OnEnable() { ActivePathFinder() = this; }
+void AstarPath::OnEnable() {
+    ActivePathFinder() = this;
+}
 
 void AstarPath::Start() {
     if (scanOnStartup) Scan();

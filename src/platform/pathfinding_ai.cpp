@@ -19,7 +19,9 @@ std::string PointText(Vector2 p) {
 }
 }  // namespace
 
-bool AIPath::hasDestination() const { return std::isfinite(destination.x) && std::isfinite(destination.y); }
+bool AIPath::hasDestination() const {
+    return std::isfinite(destination.x) && std::isfinite(destination.y);
+}
 
 bool AIPath::reachedEndOfPath() const {
     if (!hasPath_ || !hasDestination()) return false;
@@ -32,7 +34,8 @@ float AIPath::remainingDistance() const {
     Vector2 pos = transform()->position();
     if (next_ >= path_.size()) return Vector2::Distance(pos, path_.back());
     float d = Vector2::Distance(pos, path_[next_]);
-    for (size_t i = next_ + 1; i < path_.size(); ++i) d += Vector2::Distance(path_[i - 1], path_[i]);
+    for (size_t i = next_ + 1; i < path_.size(); ++i)
+        d += Vector2::Distance(path_[i - 1], path_[i]);
     return d;
 }
 
@@ -130,6 +133,8 @@ WH_REGISTER_COMPONENT(AIPath, f) {
         .Field("destination", &AIPath::destination);
 }
 
-WH_REGISTER_COMPONENT(AIDestinationSetter, f) { f.Field("target", &AIDestinationSetter::target); }
+WH_REGISTER_COMPONENT(AIDestinationSetter, f) {
+    f.Field("target", &AIDestinationSetter::target);
+}
 
 }  // namespace engine

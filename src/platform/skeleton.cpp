@@ -15,11 +15,13 @@ BoneMatrix BoneMatrix::FromLocal(float x, float y, float degrees, float scaleX, 
 }
 
 BoneMatrix BoneMatrix::operator*(const BoneMatrix& o) const {
-    return {a * o.a + b * o.c, a * o.b + b * o.d, c * o.a + d * o.c,
+    return {a * o.a + b * o.c, a * o.b + b * o.d,     c * o.a + d * o.c,
             c * o.b + d * o.d, a * o.x + b * o.y + x, c * o.x + d * o.y + y};
 }
 
-float BoneMatrix::Rotation() const { return std::atan2(c, a) * kRad2Deg; }
+float BoneMatrix::Rotation() const {
+    return std::atan2(c, a) * kRad2Deg;
+}
 
 Matrix4 BoneMatrix::ToMatrix4() const {
     Matrix4 m;  // column-major
@@ -78,7 +80,9 @@ bool Skeleton::SetSkin(std::string_view name) {
     return true;
 }
 
-void Skeleton::SetSkin(std::shared_ptr<const Skin> skin) { skin_ = std::move(skin); }
+void Skeleton::SetSkin(std::shared_ptr<const Skin> skin) {
+    skin_ = std::move(skin);
+}
 
 const AttachmentData* Skeleton::GetAttachment(int slot, std::string_view name) const {
     if (name.empty()) return nullptr;

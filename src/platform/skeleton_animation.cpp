@@ -37,7 +37,9 @@ AnimationState& SkeletonAnimation::state() {
     return *state_;
 }
 
-std::string SkeletonAnimation::AnimationName(int track) { return state().CurrentAnimationName(track); }
+std::string SkeletonAnimation::AnimationName(int track) {
+    return state().CurrentAnimationName(track);
+}
 
 void SkeletonAnimation::ApplyPose() {
     Initialize();
@@ -64,7 +66,8 @@ void SkeletonAnimation::CollectDrawables(std::vector<SkeletonDrawable>& out) {
         // the offset in the bone's space -> bone -> object.
         Vector2 pivot{(a->pivot.x - 0.5f) * size.x, (a->pivot.y - 0.5f) * size.y};
         BoneMatrix image{size.x, 0, 0, size.y, -pivot.x, -pivot.y};
-        BoneMatrix local = BoneMatrix::FromLocal(a->offset.x, a->offset.y, a->rotation, 1, 1) * image;
+        BoneMatrix local =
+            BoneMatrix::FromLocal(a->offset.x, a->offset.y, a->rotation, 1, 1) * image;
         SkeletonDrawable d;
         d.slot = &slot.data();
         d.attachment = a;
@@ -105,8 +108,8 @@ void SkeletonAnimation::Render(RenderContext& context) {
             stableFrames_[i] = 0;
             lastPixels_[i] = rounded;
         }
-        context.DrawSprite(*sprite, view.WorldToPixel(d.Center()), pixels, degrees, false,
-                           mirrored, d.color, stableFrames_[i] < 3);
+        context.DrawSprite(*sprite, view.WorldToPixel(d.Center()), pixels, degrees, false, mirrored,
+                           d.color, stableFrames_[i] < 3);
     }
 }
 

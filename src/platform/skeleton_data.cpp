@@ -50,9 +50,12 @@ namespace {
 std::string PointerToken(std::string_view key) {
     std::string out;
     for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
     }
     return out;
 }
@@ -131,7 +134,8 @@ private:
     bool ColorField(const json& node, const std::string& at, Color& out) {
         auto it = node.find("color");
         if (it == node.end()) return true;
-        if (!ReadColor(*it, out)) return Fail(at + "/color", "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+        if (!ReadColor(*it, out))
+            return Fail(at + "/color", "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
         return true;
     }
 
@@ -148,7 +152,8 @@ private:
         BoneData b;
         b.index = int(out_.bones_.size());
         if (!Name(node, at, b.name)) return false;
-        if (out_.FindBone(b.name)) return Fail(at + "/name", "bone '" + b.name + "' is named twice");
+        if (out_.FindBone(b.name))
+            return Fail(at + "/name", "bone '" + b.name + "' is named twice");
         if (auto p = node.find("parent"); p != node.end() && !p->is_null()) {
             if (!p->is_string()) return Fail(at + "/parent", "expected a bone name");
             const BoneData* parent = out_.FindBone(p->get<std::string>());
@@ -170,9 +175,11 @@ private:
         SlotData s;
         s.index = int(out_.slots_.size());
         if (!Name(node, at, s.name)) return false;
-        if (out_.FindSlot(s.name)) return Fail(at + "/name", "slot '" + s.name + "' is named twice");
+        if (out_.FindSlot(s.name))
+            return Fail(at + "/name", "slot '" + s.name + "' is named twice");
         auto bone = node.find("bone");
-        if (bone == node.end() || !bone->is_string()) return Fail(at + "/bone", "expected a bone name");
+        if (bone == node.end() || !bone->is_string())
+            return Fail(at + "/bone", "expected a bone name");
         const BoneData* b = out_.FindBone(bone->get<std::string>());
         if (!b) return Fail(at + "/bone", "unknown bone '" + bone->get<std::string>() + "'");
         s.bone = b->index;
@@ -256,10 +263,14 @@ private:
                     BoneTimeline timeline;
                     timeline.bone = bone->index;
                     std::string tlAt = boneAt + "/" + PointerToken(tl.key());
-                    if (tl.key() == "rotate") timeline.property = BoneProperty::Rotate;
-                    else if (tl.key() == "translate") timeline.property = BoneProperty::Translate;
-                    else if (tl.key() == "scale") timeline.property = BoneProperty::Scale;
-                    else return Fail(tlAt, "expected rotate, translate or scale");
+                    if (tl.key() == "rotate")
+                        timeline.property = BoneProperty::Rotate;
+                    else if (tl.key() == "translate")
+                        timeline.property = BoneProperty::Translate;
+                    else if (tl.key() == "scale")
+                        timeline.property = BoneProperty::Scale;
+                    else
+                        return Fail(tlAt, "expected rotate, translate or scale");
                     if (!BoneKeys(tl.value(), tlAt, timeline)) return false;
                     if (!timeline.keys.empty())
                         lastKey = std::max(lastKey, timeline.keys.back().time);
@@ -313,9 +324,12 @@ private:
                 if (!Number(key, "x", keyAt, k.x) || !Number(key, "y", keyAt, k.y)) return false;
             }
             if (auto c = key.find("curve"); c != key.end()) {
-                if (*c == "stepped") k.curve = CurveType::Stepped;
-                else if (*c == "linear") k.curve = CurveType::Linear;
-                else return Fail(keyAt + "/curve", "expected \"linear\" or \"stepped\"");
+                if (*c == "stepped")
+                    k.curve = CurveType::Stepped;
+                else if (*c == "linear")
+                    k.curve = CurveType::Linear;
+                else
+                    return Fail(keyAt + "/curve", "expected \"linear\" or \"stepped\"");
             }
             timeline.keys.push_back(k);
         }
@@ -399,7 +413,9 @@ std::shared_ptr<const SkeletonData> SkeletonData::Load(std::string_view path) {
     return data;
 }
 
-void SkeletonData::ClearCache() { SkeletonCache().clear(); }
+void SkeletonData::ClearCache() {
+    SkeletonCache().clear();
+}
 
 const BoneData* SkeletonData::FindBone(std::string_view name) const {
     for (auto& b : bones_)

@@ -56,11 +56,11 @@ struct SlotData {
 // An image drawn for a slot, placed in the space of the slot's bone.
 struct AttachmentData {
     std::string name;
-    SpriteRef image;             // resource path, the skeleton's folder included
-    Vector2 size;                // world units; (0, 0) for the image's own size
-    Vector2 pivot{0.5f, 0.5f};   // fractions of the image from its bottom-left
-    Vector2 offset;              // where the pivot sits in the bone's space
-    float rotation = 0;          // degrees counter-clockwise about the pivot
+    SpriteRef image;            // resource path, the skeleton's folder included
+    Vector2 size;               // world units; (0, 0) for the image's own size
+    Vector2 pivot{0.5f, 0.5f};  // fractions of the image from its bottom-left
+    Vector2 offset;             // where the pivot sits in the bone's space
+    float rotation = 0;         // degrees counter-clockwise about the pivot
     Color color;
 
     // `size`, or the image's own size in world units; (0, 0) when the image does not load.
@@ -84,7 +84,8 @@ public:
 
 private:
     std::string name_;
-    std::map<int, std::map<std::string, std::shared_ptr<const AttachmentData>, std::less<>>> bySlot_;
+    std::map<int, std::map<std::string, std::shared_ptr<const AttachmentData>, std::less<>>>
+        bySlot_;
 };
 
 enum class CurveType { Linear, Stepped };

@@ -78,8 +78,8 @@ std::shared_ptr<TrackEntry> AnimationState::AddAnimation(int track, std::string_
         const TrackEntry& last = t.queue.empty() ? *t.current : *t.queue.back();
         double lastTime = t.queue.empty() ? last.trackTime_ : 0.0;
         double d = last.duration();
-        entry->delay = float(last.loop && d > 0 ? (std::floor(lastTime / d) + 1) * d
-                                                : std::max(d, lastTime));
+        entry->delay =
+            float(last.loop && d > 0 ? (std::floor(lastTime / d) + 1) * d : std::max(d, lastTime));
     }
     t.queue.push_back(entry);
     return entry;
@@ -202,7 +202,9 @@ void AnimationState::Apply(Skeleton& skeleton) const {
             float x = 0, y = 0;
             Sample(tl.keys, t, x, y);
             switch (tl.property) {
-                case BoneProperty::Rotate: bone.rotation = setup.rotation + x; break;
+                case BoneProperty::Rotate:
+                    bone.rotation = setup.rotation + x;
+                    break;
                 case BoneProperty::Translate:
                     bone.x = setup.x + x;
                     bone.y = setup.y + y;
@@ -215,9 +217,9 @@ void AnimationState::Apply(Skeleton& skeleton) const {
         }
         for (const AttachmentTimeline& tl : anim.slots) {
             if (tl.keys.empty() || t < tl.keys.front().time) continue;
-            auto next = std::upper_bound(
-                tl.keys.begin(), tl.keys.end(), t,
-                [](float time, const AttachmentKey& k) { return time < k.time; });
+            auto next =
+                std::upper_bound(tl.keys.begin(), tl.keys.end(), t,
+                                 [](float time, const AttachmentKey& k) { return time < k.time; });
             slots[size_t(tl.slot)].shown_ = (next - 1)->name;
         }
     }

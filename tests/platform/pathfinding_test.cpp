@@ -23,7 +23,7 @@ struct PathFixture : ::testing::Test {
 
     void SetUp() override {
         const std::pair<const char*, Vector2> points[] = {
-            {"A", {0, 0}}, {"B", {2, 0}}, {"C", {4, 0}}, {"D", {2, -2}},
+            {"A", {0, 0}},  {"B", {2, 0}},  {"C", {4, 0}}, {"D", {2, -2}},
             {"E", {4, -2}}, {"F", {6, -1}}, {"G", {20, 0}}};
         for (auto& [name, at] : points)
             GameObject::Create(name, nodes->transform())->transform()->localPosition = at;
@@ -55,7 +55,9 @@ struct PathFixture : ::testing::Test {
     }
 };
 
-Vector2 WorldAt(Transform* t) { return t->position(); }
+Vector2 WorldAt(Transform* t) {
+    return t->position();
+}
 }  // namespace
 
 TEST_F(PathFixture, ShortestRouteThroughTheGraph) {
@@ -133,7 +135,7 @@ TEST_F(PathFixture, UnreachableTargetsFindNoRouteAndTheWalkerStays) {
 }
 
 TEST_F(PathFixture, RescanPicksUpMovedAndHiddenNodes) {
-    Node("F")->localPosition = {2, 2};  // now 2 above B
+    Node("F")->localPosition = {2, 2};   // now 2 above B
     EXPECT_EQ(Route("A", "F"), "ABCF");  // the graph keeps its last scan
     finder->Scan();
     EXPECT_EQ(finder->graph().nodes()[size_t(Index("F"))].position, (Vector2{3, 3}));
@@ -270,7 +272,8 @@ TEST(PathfindingPrefabTest, ARoomWithNodesAPathFinderAndAWalker) {
              {{"name", "Point2"}, {"position", {2, 0}}},
              {{"name", "Point3"}, {"position", {2, 2}}}}}},
           {{"name", "Pathfinder"},
-           {"components", {{{"type", "AstarPath"}, {"root", {{"ref", "Nodes"}}}, {"maxDistance", 2.5}}}}},
+           {"components",
+            {{{"type", "AstarPath"}, {"root", {{"ref", "Nodes"}}}, {"maxDistance", 2.5}}}}},
           {{"name", "Cat"},
            {"components",
             {{{"type", "AIPath"}, {"maxSpeed", 4}, {"endReachedDistance", 0.02}},

@@ -24,7 +24,8 @@ struct SkeletonFixture : ::testing::Test {
 
     void SetUp() override { anim = Make("Idle", true); }
 
-    SkeletonAnimation* Make(const std::string& animation, bool loop, const std::string& skin = "Cat") {
+    SkeletonAnimation* Make(const std::string& animation, bool loop,
+                            const std::string& skin = "Cat") {
         auto* go = GameObject::Create("Cat");
         auto* a = go->AddComponent<SkeletonAnimation>();
         a->skeletonData = kSample;
@@ -54,8 +55,9 @@ TEST(SkeletonDataTest, SampleIsParsedOnceWithParentsFirst) {
     const AnimationData* jump = data->FindAnimation("Jump One Place");
     ASSERT_NE(jump, nullptr);
     EXPECT_FLOAT_EQ(jump->duration, 0.6f);
-    EXPECT_EQ(data->FindSkin("Cat")->GetAttachment(data->FindSlot("body")->index, "body")->image.path,
-              "Skeletons/Sample/parts/body");
+    EXPECT_EQ(
+        data->FindSkin("Cat")->GetAttachment(data->FindSlot("body")->index, "body")->image.path,
+        "Skeletons/Sample/parts/body");
 }
 
 TEST(SkeletonDataTest, BadContentNamesTheFileAndPointerAndGivesAnEmptySkeleton) {
@@ -69,7 +71,8 @@ TEST(SkeletonDataTest, BadContentNamesTheFileAndPointerAndGivesAnEmptySkeleton) 
         {R"({"slots": []})", "Skeletons/Bad/bad.json: /bones: expected a list of bones"},
         {R"({"bones": [{"name": "root"}, {"name": "tail", "parent": "hed"}]})",
          "/bones/1/parent: unknown bone 'hed' (parents come first)"},
-        {R"({"bones": [{"name": "root", "rotation": "ten"}]})", "/bones/0/rotation: expected a number"},
+        {R"({"bones": [{"name": "root", "rotation": "ten"}]})",
+         "/bones/0/rotation: expected a number"},
         {"{" + bones + R"(, "slots": [{"name": "eyes", "bone": "face"}]})",
          "/slots/0/bone: unknown bone 'face'"},
         {"{" + bones + R"(, "skins": {"Emotions/Smile": {"nose": {}}}})",
@@ -133,9 +136,9 @@ TEST_F(SkeletonFixture, BoneRotationFollowsTheKeysOverTime) {
         int frames;  // of 1/60 s
         float degrees;
     } cases[] = {
-        {"Idle", "head", 0, 0},  {"Idle", "head", 15, 4},   {"Idle", "head", 30, 8},
-        {"Idle", "head", 45, 4}, {"Idle", "head", 75, 4},   {"Idle", "head", 120, 0},
-        {"Walk", "tail", 6, 10}, {"Walk", "tail", 14, 10},  {"Walk", "tail", 16, 30},
+        {"Idle", "head", 0, 0},   {"Idle", "head", 15, 4},  {"Idle", "head", 30, 8},
+        {"Idle", "head", 45, 4},  {"Idle", "head", 75, 4},  {"Idle", "head", 120, 0},
+        {"Walk", "tail", 6, 10},  {"Walk", "tail", 14, 10}, {"Walk", "tail", 16, 30},
         {"Walk", "tail", 29, 30}, {"Walk", "tail", 31, 10},
     };
     for (const Case& c : cases) {
@@ -183,7 +186,8 @@ TEST_F(SkeletonFixture, CombinedSkinsLetLaterSkinsWin) {
     } cases[] = {
         {{"Cat", "Cat_1"}, "Skeletons/Sample/parts/body_grey", "Skeletons/Sample/parts/eyes"},
         {{"Cat_1", "Cat"}, "Skeletons/Sample/parts/body", "Skeletons/Sample/parts/eyes"},
-        {{"Cat", "Emotions/Happy", ""}, "Skeletons/Sample/parts/body",
+        {{"Cat", "Emotions/Happy", ""},
+         "Skeletons/Sample/parts/body",
          "Skeletons/Sample/parts/eyes_happy"},
         {{"Emotions/Happy"}, "", "Skeletons/Sample/parts/eyes_happy"},
     };
@@ -194,7 +198,7 @@ TEST_F(SkeletonFixture, CombinedSkinsLetLaterSkinsWin) {
         anim->skeleton().SetSlotsToSetupPose();
         EXPECT_EQ(Shown("body"), c.body);
         EXPECT_EQ(Shown("eyes"), c.eyes);  // the default skin fills in what a skin lacks
-        EXPECT_EQ(log.lines.size(), 0u);  // empty names are skipped quietly
+        EXPECT_EQ(log.lines.size(), 0u);   // empty names are skipped quietly
     }
 
     LogCapture log;
@@ -222,10 +226,12 @@ TEST_F(SkeletonFixture, CompletionIsNoticedAtEachLoopEndAndOnceAtTheEnd) {
         bool loop;
         int frames;
         int completions;
+        float speed = 1;
     } cases[] = {
-        {"Idle", true, 59, 0},   {"Idle", true, 61, 1},  {"Idle", true, 210, 3},
-        {"Blink", false, 23, 0}, {"Blink", false, 25, 1}, {"Blink", false, 240, 1},
-        {"Blink", true, 100, 4},
+        {"Idle", true, 59, 0},   {"Idle", true, 61, 1},     {"Idle", true, 210, 3},
+        {"Blink", false, 23, 0}, {"Blink", false, 25, 1},   {"Blink", false, 240, 1},
+        {"Blink", true, 100, 4}, {"Blink", true, 2, 5, 60},  // a second per frame: each loop end is
+                                                             // told
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.animation) + (c.loop ? " looped, " : " once, ") +
@@ -233,6 +239,7 @@ TEST_F(SkeletonFixture, CompletionIsNoticedAtEachLoopEndAndOnceAtTheEnd) {
         int called = 0;
         auto entry = anim->state().SetAnimation(0, c.animation, c.loop);
         ASSERT_NE(entry, nullptr);
+        entry->timeScale = c.speed;
         entry->onComplete = [&](TrackEntry& e) {
             ++called;
             EXPECT_EQ(&e, entry.get());
@@ -325,7 +332,8 @@ TEST_F(SkeletonFixture, SetupPoseResetsBonesAndSlots) {
 
     // A slot set by code rests there after its animation is gone...
     ASSERT_TRUE(anim->skeleton().SetAttachment("bow", "bow"));
-    anim->skeleton().SetSkin(anim->skeleton().data().CombineSkins("default", {"Cat", "Accessories/Bow"}));
+    anim->skeleton().SetSkin(
+        anim->skeleton().data().CombineSkins("default", {"Cat", "Accessories/Bow"}));
     anim->state().ClearTracks();
     tw.Step(1);
     EXPECT_EQ(Shown("bow"), "Skeletons/Sample/parts/bow");
@@ -367,11 +375,16 @@ TEST_F(SkeletonFixture, UnknownAnimationNamesAreLoggedAndIgnored) {
 
 TEST(SkeletonAnimationTest, BuiltFromAPrefabAndDrawnByTheRenderer) {
     TestWorld tw;
-    nlohmann::json node = {
-        {"name", "Cat"},
-        {"components", {{{"type", "SkeletonAnimation"}, {"skeletonData", kSample},
-                         {"initialSkinName", "Cat_1"}, {"animationName", "Walk"}, {"loop", true},
-                         {"timeScale", 2}, {"sortingOrder", 11}, {"color", "#FFFFFF80"}}}}};
+    nlohmann::json node = {{"name", "Cat"},
+                           {"components",
+                            {{{"type", "SkeletonAnimation"},
+                              {"skeletonData", kSample},
+                              {"initialSkinName", "Cat_1"},
+                              {"animationName", "Walk"},
+                              {"loop", true},
+                              {"timeScale", 2},
+                              {"sortingOrder", 11},
+                              {"color", "#FFFFFF80"}}}}};
     GameObject* go = InstantiateNode(node, "test cat");
     ASSERT_NE(go, nullptr);
     auto* a = go->GetComponent<SkeletonAnimation>();
