@@ -146,9 +146,9 @@ void AdNetwork::StartLoad(Unit& unit, const std::string& adUnitId) {
     unit.answerAt = Now() + std::max(0.0, SettingNumber("adNetworkLoadDelaySeconds", 1.0));
     unit.loadFailure = SettingCode("adNetworkLoadFailCode");
     if (!unit.loadFailure) {
-        // Fill exactly `rate` of the loads, evenly: load n fills when floor(n * rate) moves.
+        // Fill exactly `rate` of all loads, evenly: load n fills when floor(n * rate) moves.
         double rate = std::clamp(SettingNumber("adNetworkFillRate", 1.0), 0.0, 1.0);
-        uint64_t n = ++unit.loads;
+        uint64_t n = ++loads_;
         bool fills = std::floor(double(n) * rate + 1e-9) > std::floor(double(n - 1) * rate + 1e-9);
         if (!fills) unit.loadFailure = AdErrorCode::NoFill;
     }

@@ -147,7 +147,6 @@ private:
         UnitState state = UnitState::Idle;
         double answerAt = 0;                     // real seconds when the load answers
         std::optional<AdErrorCode> loadFailure;  // decided when the load starts
-        uint64_t loads = 0;                      // for spreading the fill rate evenly
         // Banners.
         bool bannerCreated = false, bannerWanted = false;
         BannerPosition bannerPosition = BannerPosition::BottomCenter;
@@ -186,6 +185,7 @@ private:
     std::map<std::string, Unit> units_;
     std::vector<Listener> listeners_;
     uint64_t nextListenerId_ = 1;
+    uint64_t loads_ = 0;  // for spreading the fill rate evenly
     std::deque<std::function<void()>> events_;
     std::optional<Showing> showing_;
 
