@@ -33,7 +33,8 @@ inline std::ostream& operator<<(std::ostream& o, const AdEvent& e) {
     return o << e.name << "(" << e.location << "," << e.button << ")";
 }
 
-struct AdsFixture : ::testing::Test {
+// One app; several may be made one after another inside a test (one per table case).
+struct AdsApp {
     testing_support::TempDataDir data;
     testing_support::TestWorld tw;
     ScopedSetting sdkKey{"adSdkKey", "fixture-sdk-key"};
@@ -123,5 +124,7 @@ struct AdsFixture : ::testing::Test {
 private:
     size_t seen_ = 0;
 };
+
+struct AdsFixture : ::testing::Test, AdsApp {};
 
 }  // namespace ads_testing
