@@ -61,7 +61,8 @@ template <>
 struct CsvRecord<Cat> {
     static constexpr std::string_view fullName = "Fuzz.Cat";
     static void Describe(Fields<Cat>& f) {
-        EnumNames<Mood> moods = {{"Calm", Mood::Calm}, {"Happy", Mood::Happy}, {"Grumpy", Mood::Grumpy}};
+        EnumNames<Mood> moods = {
+            {"Calm", Mood::Calm}, {"Happy", Mood::Happy}, {"Grumpy", Mood::Grumpy}};
         f.Field("id", &Cat::id);
         f.Field("level", &Cat::level);
         f.Field("lives", &Cat::lives);

@@ -38,8 +38,8 @@ std::vector<std::string_view> CSVReader::SplitLines(std::string_view text) {
             continue;
         }
         lines.push_back(text.substr(start, i - start));
-        bool pair = i + 1 < text.size() && ((c == '\r' && text[i + 1] == '\n') ||
-                                            (c == '\n' && text[i + 1] == '\r'));
+        bool pair = i + 1 < text.size() &&
+                    ((c == '\r' && text[i + 1] == '\n') || (c == '\n' && text[i + 1] == '\r'));
         i += pair ? 2 : 1;
         start = i;
     }

@@ -70,7 +70,9 @@ std::string FullNameOf(const std::type_info& type);
 void RegisterTable(const RecordTable& table);
 
 template <class T>
-concept Described = requires { &CsvRecord<T>::Describe; };
+concept Described = requires {
+    &CsvRecord<T>::Describe;
+};
 
 template <class V>
 bool Convert(std::string_view cell, V& out) {
@@ -129,9 +131,8 @@ public:
     template <class V>
     void Field(std::string name, V T::*member) {
         static_assert(!std::is_enum_v<V>, "an enumeration field needs its names");
-        Add(std::move(name), member, [](std::string_view cell, auto& out) {
-            return detail::Convert(cell, out);
-        });
+        Add(std::move(name), member,
+            [](std::string_view cell, auto& out) { return detail::Convert(cell, out); });
     }
     // An enumeration, or a list of one, with the names it is parsed by.
     template <class V, class E>

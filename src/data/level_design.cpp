@@ -28,9 +28,9 @@ void AddCause(std::string& causes, const std::string& cause) {
 }  // namespace
 
 const std::vector<std::string>& LevelDesign::RequiredColumns() {
-    static const std::vector<std::string> columns = {
-        "level", "level_id_origin", "start_question", "mid_question", "end_question",
-        "text_congratulation"};
+    static const std::vector<std::string> columns = {"level",          "level_id_origin",
+                                                     "start_question", "mid_question",
+                                                     "end_question",   "text_congratulation"};
     return columns;
 }
 

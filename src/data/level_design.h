@@ -15,14 +15,15 @@ class LevelDesign {
 public:
     static constexpr int MAX_HINTS = 15;  // columns "hint_0" to "hint_14"
 
-    int level = 0;                       // "level": the row's level number as authored
-    int levelIdOrigin = 0;               // "level_id_origin": number of the template
-    std::vector<std::string> hints;      // non-empty "hint_i" columns, in column order
-    std::shared_ptr<const engine::Prefab> prefabLevel;  // "Prefabs/Levels/Level{levelIdOrigin}"
-    std::string startQuestion;           // "start_question"
-    std::string midQuestion;             // "mid_question": the highlighted middle, may be empty
-    std::string endQuestion;             // "end_question"
-    std::string congratulation;          // "text_congratulation"
+    int level = 0;                   // "level": the row's level number as authored
+    int levelIdOrigin = 0;           // "level_id_origin": number of the template
+    std::vector<std::string> hints;  // non-empty "hint_i" columns, in column order
+    // "Prefabs/Levels/Level{levelIdOrigin}"; none when that template does not load.
+    std::shared_ptr<const engine::Prefab> prefabLevel;
+    std::string startQuestion;   // "start_question"
+    std::string midQuestion;     // "mid_question": the highlighted middle, may be empty
+    std::string endQuestion;     // "end_question"
+    std::string congratulation;  // "text_congratulation"
 
     // Fills the row from its columns, as much as they allow. False, with the causes, when a
     // required column is missing or "level" / "level_id_origin" is not an integer.

@@ -38,7 +38,8 @@ public:
         if (it == resourceCache.end()) {
             // Loading may load more (a table loads its level templates): insert afterwards.
             std::shared_ptr<const T> loaded = ResourceLoader<T>::Load(key);
-            it = resourceCache.insert_or_assign(key, Entry{std::type_index(typeid(T)), loaded}).first;
+            it = resourceCache.insert_or_assign(key, Entry{std::type_index(typeid(T)), loaded})
+                     .first;
         }
         if (it->second.type != std::type_index(typeid(T))) return nullptr;
         return std::static_pointer_cast<const T>(it->second.resource);

@@ -101,7 +101,8 @@ std::string LocalizeProvider::Get(std::string_view category, std::string_view ke
     }
     if (it != data.end()) {
         if (!it->second) {
-            if (cause.empty()) cause = "no table at " + TablePath(localization->cultureInfo(), category);
+            if (cause.empty())
+                cause = "no table at " + TablePath(localization->cultureInfo(), category);
         } else if (auto found = it->second->data.find(std::string(key));
                    found != it->second->data.end()) {
             return found->second;
@@ -109,8 +110,8 @@ std::string LocalizeProvider::Get(std::string_view category, std::string_view ke
             cause = "no text for this key";
         }
     }
-    engine::Debug::LogWarning("Key is not exist: " + std::string(category) + "-" + std::string(key) +
-                              " " + cause);
+    engine::Debug::LogWarning("Key is not exist: " + std::string(category) + "-" +
+                              std::string(key) + " " + cause);
     return "";
 }
 
@@ -118,7 +119,9 @@ bool LocalizeProvider::IsContain(std::string_view category) const {
     return data.find(category) != data.end();
 }
 
-void LocalizeProvider::ClearData() { data.clear(); }
+void LocalizeProvider::ClearData() {
+    data.clear();
+}
 
 // ---- Localization ----
 

@@ -33,11 +33,18 @@ std::string LocalizeHelper::MissingMarker(std::string_view category, std::string
 bool LocalizeHelper::ApplyCase(TextCaseComponent caseSelect, std::string_view value,
                                std::string& out) {
     switch (caseSelect) {
-        case TextCaseComponent::None: out = std::string(value); return true;
-        case TextCaseComponent::UpperCase: out = ToUpperText(value); return true;
-        case TextCaseComponent::LowerCase: out = ToLowerText(value); return true;
+        case TextCaseComponent::None:
+            out = std::string(value);
+            return true;
+        case TextCaseComponent::UpperCase:
+            out = ToUpperText(value);
+            return true;
+        case TextCaseComponent::LowerCase:
+            out = ToLowerText(value);
+            return true;
         // No case rule stands behind CamelCase: the widget keeps what it shows.
-        case TextCaseComponent::CamelCase: return false;
+        case TextCaseComponent::CamelCase:
+            return false;
     }
     return false;
 }
@@ -103,12 +110,12 @@ struct PairRange {
     bool upperEven;
 };
 constexpr PairRange kPairRanges[] = {
-    {0x0100, 0x012F, true}, {0x0132, 0x0137, true}, {0x0139, 0x0148, false},
-    {0x014A, 0x0177, true}, {0x0179, 0x017E, false}, {0x01A0, 0x01A5, true},
+    {0x0100, 0x012F, true},  {0x0132, 0x0137, true},  {0x0139, 0x0148, false},
+    {0x014A, 0x0177, true},  {0x0179, 0x017E, false}, {0x01A0, 0x01A5, true},
     {0x01AF, 0x01B0, false}, {0x01CD, 0x01DC, false}, {0x01DE, 0x01EF, true},
-    {0x01F8, 0x021F, true}, {0x03D8, 0x03EF, true}, {0x0460, 0x0481, true},
-    {0x048A, 0x04BF, true}, {0x04C1, 0x04CE, false}, {0x04D0, 0x052F, true},
-    {0x1E00, 0x1E95, true}, {0x1EA0, 0x1EFF, true},
+    {0x01F8, 0x021F, true},  {0x03D8, 0x03EF, true},  {0x0460, 0x0481, true},
+    {0x048A, 0x04BF, true},  {0x04C1, 0x04CE, false}, {0x04D0, 0x052F, true},
+    {0x1E00, 0x1E95, true},  {0x1EA0, 0x1EFF, true},
 };
 
 const PairRange* FindPair(int cp) {
@@ -123,7 +130,7 @@ int Upper(int cp) {
     if (cp == 0xFF) return 0x178;
     if (cp == 0x131) return 'I';
     if (cp >= 0x3B1 && cp <= 0x3C9 && cp != 0x3C2) return cp - 0x20;  // Greek
-    if (cp == 0x3C2) return 0x3A3;                                   // final sigma
+    if (cp == 0x3C2) return 0x3A3;                                    // final sigma
     if (cp == 0x3AC) return 0x386;
     if (cp >= 0x3AD && cp <= 0x3AF) return cp - 0x25;
     if (cp == 0x3CC) return 0x38C;
@@ -162,13 +169,19 @@ std::string MapText(std::string_view text, int (*map)(int)) {
     for (size_t i = 0; i < text.size();) {
         size_t start = i;
         int cp = Decode(text, i);
-        if (cp < 0) out.append(text.substr(start, i - start));
-        else Encode(map(cp), out);
+        if (cp < 0)
+            out.append(text.substr(start, i - start));
+        else
+            Encode(map(cp), out);
     }
     return out;
 }
 
 }  // namespace
 
-std::string ToUpperText(std::string_view text) { return MapText(text, Upper); }
-std::string ToLowerText(std::string_view text) { return MapText(text, Lower); }
+std::string ToUpperText(std::string_view text) {
+    return MapText(text, Upper);
+}
+std::string ToLowerText(std::string_view text) {
+    return MapText(text, Lower);
+}

@@ -5,7 +5,8 @@
 
 std::shared_ptr<const LevelDesignData> BaseSegment::GetLevelDesignConfig() {
     if (!_levelDesignData)
-        _levelDesignData = LoadResourcesController::Instance()->LoadLevelDesignDataBySegment(MySegment());
+        _levelDesignData =
+            LoadResourcesController::Instance()->LoadLevelDesignDataBySegment(MySegment());
     return _levelDesignData;
 }
 

@@ -7,9 +7,10 @@
 
 namespace {
 
-constexpr std::string_view kSoundNames[] = {"SoundButton", "Background", "StartHnS", "ScanHnS",
-                                            "Scan_DetectHnS", "Scan_NothingHnS", "Coin", "Win",
-                                            "Lose", "BonusReward", "Walk"};
+constexpr std::string_view kSoundNames[] = {
+    "SoundButton",    "Background",      "StartHnS", "ScanHnS",
+    "Scan_DetectHnS", "Scan_NothingHnS", "Coin",     "Win",
+    "Lose",           "BonusReward",     "Walk"};
 constexpr std::string_view kAudioTypes[] = {"Music", "Sound", "UISound"};
 
 // An enumeration written as its name or its number.
@@ -69,7 +70,8 @@ std::shared_ptr<SoundData> SoundData::FromJson(std::string_view text, std::strin
         }
         e.soundName = SoundName(value);
         if (!row.contains("audioType") || !ReadEnum(row["audioType"], kAudioTypes, value)) {
-            engine::Debug::LogError(at + "/audioType: expected Music, Sound or UISound; row skipped");
+            engine::Debug::LogError(at +
+                                    "/audioType: expected Music, Sound or UISound; row skipped");
             continue;
         }
         e.audioType = AudioType(value);
@@ -77,20 +79,29 @@ std::shared_ptr<SoundData> SoundData::FromJson(std::string_view text, std::strin
         auto text = [&](const char* key, std::string& out) {
             auto it = row.find(key);
             if (it == row.end()) return;
-            if (it->is_string()) out = it->get<std::string>();
-            else ok = false, engine::Debug::LogError(at + "/" + key + ": expected a text; row skipped");
+            if (it->is_string())
+                out = it->get<std::string>();
+            else
+                ok = false,
+                engine::Debug::LogError(at + "/" + key + ": expected a text; row skipped");
         };
         auto number = [&](const char* key, float& out) {
             auto it = row.find(key);
             if (it == row.end()) return;
-            if (it->is_number()) out = it->get<float>();
-            else ok = false, engine::Debug::LogError(at + "/" + key + ": expected a number; row skipped");
+            if (it->is_number())
+                out = it->get<float>();
+            else
+                ok = false,
+                engine::Debug::LogError(at + "/" + key + ": expected a number; row skipped");
         };
         auto flag = [&](const char* key, bool& out) {
             auto it = row.find(key);
             if (it == row.end()) return;
-            if (it->is_boolean()) out = it->get<bool>();
-            else ok = false, engine::Debug::LogError(at + "/" + key + ": expected true or false; row skipped");
+            if (it->is_boolean())
+                out = it->get<bool>();
+            else
+                ok = false,
+                engine::Debug::LogError(at + "/" + key + ": expected true or false; row skipped");
         };
         text("clip", e.clip);
         number("volume", e.volume);

@@ -55,7 +55,8 @@ void UIButtonLanguage::Init(std::string nameLanguage, SystemLanguage language) {
 }
 
 void UIButtonLanguage::SetStateButton() {
-    bool current = Localization::Current().cultureInfo() == Locale::GetCultureInfoByLanguage(systemLanguage);
+    bool current =
+        Localization::Current().cultureInfo() == Locale::GetCultureInfoByLanguage(systemLanguage);
     if (engine::Image* image = buttonImage.Get()) image->sprite = current ? select : nonSelect;
     if (engine::Text* label = textLabel.Get()) label->SetText(_nameLanguage);
 }

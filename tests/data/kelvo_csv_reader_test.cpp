@@ -158,7 +158,8 @@ TEST_P(KelvoParseCsv, SplitsRowsAndFields) {
 INSTANTIATE_TEST_SUITE_P(
     KelvoCsvReader, KelvoParseCsv,
     ::testing::Values(
-        ParseCase{"DoubledQuotesAndQuotedComma", "a,\"b,\"\"c\"\"\",d", ',', {{"a", "b,\"c\"", "d"}}},
+        ParseCase{
+            "DoubledQuotesAndQuotedComma", "a,\"b,\"\"c\"\"\",d", ',', {{"a", "b,\"c\"", "d"}}},
         ParseCase{"TrailingCommaDropsEmptyField", "a,b,\nc", ',', {{"a", "b"}, {"c"}}},
         ParseCase{"EmptyMiddleFieldKept", "a,,b", ',', {{"a", "", "b"}}},
         ParseCase{"EmptyLinesGiveNoRow", "a\r\n\r\n\nb\r", ',', {{"a"}, {"b"}}},
@@ -227,7 +228,8 @@ TEST(KelvoCsvReader, IntegerCellsWithAPointRoundHalfToEven) {
     };
     for (Case c : {Case{"0.5", 0}, Case{"1.5", 2}, Case{"2.5", 2}, Case{"3.5", 4}, Case{"-2.5", -2},
                    Case{"2.6", 3}, Case{" 12 ", 12}, Case{"+4", 4}}) {
-        auto result = CsvReader::Deserialize<Plain>(std::string("name,level\nx,\"") + c.cell + "\"");
+        auto result =
+            CsvReader::Deserialize<Plain>(std::string("name,level\nx,\"") + c.cell + "\"");
         ASSERT_TRUE(result.ok()) << c.cell << ": " << result.error;
         EXPECT_EQ(result.value.at(0).level, c.expected) << c.cell;
     }
@@ -246,7 +248,8 @@ TEST(KelvoCsvReader, CellsThatDoNotConvertStopTheRead) {
         const char* row;
         const char* error;
     };
-    const char* header = "id,amount,small,big,weight,daily,kind,days,kinds,bonus_count,step_id,note\n";
+    const char* header =
+        "id,amount,small,big,weight,daily,kind,days,kinds,bonus_count,step_id,note\n";
     for (Case c : {Case{"r,ten", "Value is not valid: \"ten\" for amount"},
                    Case{"r,1,40000", "Value is not valid: \"40000\" for small"},
                    Case{"r,1,1,1,1,yes", "Value is not valid: \"yes\" for daily"},

@@ -18,7 +18,7 @@ const char* kHeader =
     "hint_0,hint_1,hint_2,hint_3,hint_4\n";
 
 CSVReader::Row FullRow() {
-    return {{"level", "21"},          {"level_id_origin", "101"}, {"start_question", "q_start"},
+    return {{"level", "21"},           {"level_id_origin", "101"}, {"start_question", "q_start"},
             {"mid_question", "q_mid"}, {"end_question", "q_end"},  {"text_congratulation", "yay"}};
 }
 
@@ -73,8 +73,10 @@ TEST(LevelDesign, RequiredColumnsAndIntegers) {
                    Case{"level", "3.5", "\"level\" is not an integer: \"3.5\""},
                    Case{"level_id_origin", "", "\"level_id_origin\" is not an integer: \"\""}}) {
         CSVReader::Row row = FullRow();
-        if (c.value) row[c.column] = c.value;
-        else row.erase(c.column);
+        if (c.value)
+            row[c.column] = c.value;
+        else
+            row.erase(c.column);
         LevelDesign design;
         std::string cause;
         EXPECT_FALSE(design.FillData(row, &cause)) << c.column;
@@ -87,11 +89,10 @@ TEST(LevelDesignData, ImportKeepsFileOrderAndABadRowsPlace) {
     TempAssets assets;
     LogCapture log;
     LevelDesignData table;
-    ASSERT_TRUE(table.LoadTextAsset(std::string(kHeader) +
-                                        "1,1,,,,c1,a\n"
-                                        "x,2,,,,c2\n"
-                                        "\n"
-                                        "3,3,,,,c3\n",
+    ASSERT_TRUE(table.LoadTextAsset(std::string(kHeader) + "1,1,,,,c1,a\n"
+                                                           "x,2,,,,c2\n"
+                                                           "\n"
+                                                           "3,3,,,,c3\n",
                                     "Configuration/Test.csv"));
     ASSERT_EQ(table.hintLevels.size(), 3u);
     EXPECT_EQ(table.hintLevels[0].congratulation, "c1");

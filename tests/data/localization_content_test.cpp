@@ -88,7 +88,8 @@ TEST(LocalizationContent, TablesHoldTheSameKeysAndPlaceholdersAsEnglish) {
                 ADD_FAILURE() << language.prefix << " has \"" << key << "\" that English has not";
                 continue;
             }
-            EXPECT_EQ(Placeholders(text), Placeholders(en->second)) << language.prefix << " " << key;
+            EXPECT_EQ(Placeholders(text), Placeholders(en->second))
+                << language.prefix << " " << key;
         }
     }
 }
@@ -107,11 +108,13 @@ TEST(LocalizationContent, LookupsGoThroughTheGameLanguagesCultures) {
 TEST(LocalizationKeys, GeneratedKeysAreListed) {
     std::set<std::string_view> listed;
     for (std::string_view k : LocalizationKeys::AllCodeKeys()) listed.insert(k);
-    for (const char* type : {"Sofa", "Table", "Cabinet", "Carpet", "TV", "CatSit", "Wall", "Floor",
-                             "LivingRoomPot", "Aquarium", "CatFood", "Swing", "SwimmingPool", "Lamp",
-                             "Pot", "Bed", "BedRoomCurtain", "BedRoomTable", "BedRoomCabinet"})
+    for (const char* type :
+         {"Sofa", "Table", "Cabinet", "Carpet", "TV", "CatSit", "Wall", "Floor", "LivingRoomPot",
+          "Aquarium", "CatFood", "Swing", "SwimmingPool", "Lamp", "Pot", "Bed", "BedRoomCurtain",
+          "BedRoomTable", "BedRoomCabinet"})
         for (int variant = 1; variant <= 2; ++variant)
-            EXPECT_TRUE(listed.count(LocalizationKeys::ShopItemKey(type, variant))) << type << variant;
+            EXPECT_TRUE(listed.count(LocalizationKeys::ShopItemKey(type, variant)))
+                << type << variant;
     for (int cat = 1; cat <= 11; ++cat)
         EXPECT_TRUE(listed.count(LocalizationKeys::CatNameKey(cat))) << cat;
     EXPECT_TRUE(listed.count(LocalizationKeys::LEVEL));

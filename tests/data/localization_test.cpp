@@ -36,9 +36,12 @@ TEST_F(LocalizationTest, StartsInEnglishAndLooksUpByCategoryAndKey) {
 }
 
 TEST_F(LocalizationTest, TableLocationUsesTheCodeInLowerCaseWithoutDash) {
-    EXPECT_EQ(LocalizeProvider::TablePath(CultureInfo("zh-TW"), "localize"), "Localization/zhtw/localize");
-    EXPECT_EQ(LocalizeProvider::TablePath(CultureInfo("zh-CN"), "localize"), "Localization/zhcn/localize");
-    EXPECT_EQ(LocalizeProvider::TablePath(CultureInfo("vi"), "localize"), "Localization/vi/localize");
+    EXPECT_EQ(LocalizeProvider::TablePath(CultureInfo("zh-TW"), "localize"),
+              "Localization/zhtw/localize");
+    EXPECT_EQ(LocalizeProvider::TablePath(CultureInfo("zh-CN"), "localize"),
+              "Localization/zhcn/localize");
+    EXPECT_EQ(LocalizeProvider::TablePath(CultureInfo("vi"), "localize"),
+              "Localization/vi/localize");
 }
 
 TEST_F(LocalizationTest, StoredChineseTraditionalReadsTheZhtwTable) {
@@ -71,7 +74,8 @@ TEST_F(LocalizationTest, BrokenTableIsLoggedWithItsFile) {
     LogCapture log;
     EXPECT_EQ(loc.Get("localize", "play"), "");
     EXPECT_TRUE(log.Contains("fr/localize.json: not valid JSON"));
-    EXPECT_TRUE(log.Contains("Key is not exist: localize-play broken table at Localization/fr/localize"));
+    EXPECT_TRUE(
+        log.Contains("Key is not exist: localize-play broken table at Localization/fr/localize"));
 }
 
 TEST_F(LocalizationTest, EntriesThatAreNotTextsAreSkipped) {

@@ -60,6 +60,15 @@ TEST_F(LocalizeHelperTest, AMissingTextShowsItsMarker) {
     EXPECT_EQ(LocalizeHelper::MissingMarker("localize", "play"), "#localize_play");
 }
 
+TEST_F(LocalizeHelperTest, ABrokenTableShowsMarkersAndTheGameGoesOn) {
+    assets.Write("Localization/en/localize.json", "{\"play\": ");
+    testing_support::LogCapture log;
+    engine::Text* text = Label("play");
+    w.Step(3);
+    EXPECT_EQ(text->text, "#localize_play");
+    EXPECT_TRUE(log.Contains("en/localize.json: not valid JSON"));
+}
+
 TEST_F(LocalizeHelperTest, NoKeyAndNoTextLeavesTheWidgetAlone) {
     engine::Text* text = Label("");
     w.Step();
@@ -112,17 +121,18 @@ TEST(TextCase, ScriptsOfTheGame) {
     };
     for (Case c : {Case{"école à Noël", "ÉCOLE À NOËL", "école à noël"},
                    Case{"đường phố ưu ơi", "ĐƯỜNG PHỐ ƯU ƠI", "đường phố ưu ơi"},
-                   Case{"Ёлка и щи", "ЁЛКА И ЩИ", "ёлка и щи"},
-                   Case{"Straße", "STRAßE", "straße"},
+                   Case{"Ёлка и щи", "ЁЛКА И ЩИ", "ёлка и щи"}, Case{"Straße", "STRAßE", "straße"},
                    Case{"Óla, ção", "ÓLA, ÇÃO", "óla, ção"},
                    Case{"日本語 ไทย 한국어", "日本語 ไทย 한국어", "日本語 ไทย 한국어"},
-                   Case{"Σοφία", "ΣΟΦΊΑ", "σοφία"},
-                   Case{"{0} coins", "{0} COINS", "{0} coins"}}) {
+                   Case{"Σοφία", "ΣΟΦΊΑ", "σοφία"}, Case{"{0} coins", "{0} COINS", "{0} coins"}}) {
         EXPECT_EQ(ToUpperText(c.text), c.upper) << c.text;
         EXPECT_EQ(ToLowerText(c.text), c.lower) << c.text;
     }
     // Bytes that are not UTF-8 pass through unchanged.
-    EXPECT_EQ(ToUpperText("a\xff" "b\xc3"), "A\xff" "B\xc3");
+    EXPECT_EQ(ToUpperText("a\xff"
+                          "b\xc3"),
+              "A\xff"
+              "B\xc3");
 }
 
 }  // namespace

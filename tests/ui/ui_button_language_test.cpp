@@ -26,7 +26,8 @@ protected:
     UIButtonLanguage* MakeButton(SystemLanguage language) {
         auto* go = engine::GameObject::Create("LanguageButton");
         auto* image = go->AddComponent<engine::Image>();
-        auto* label = engine::GameObject::Create("Label", go->transform())->AddComponent<engine::Text>();
+        auto* label =
+            engine::GameObject::Create("Label", go->transform())->AddComponent<engine::Text>();
         go->AddComponent<engine::Button>();
         auto* button = go->AddComponent<UIButtonLanguage>();
         button->nonSelect = "Textures/UI/language_off";
@@ -77,7 +78,8 @@ TEST_F(UIButtonLanguageTest, LanguageInAPrefabIsItsStoredName) {
         R"({"name": "B", "components": [{"type": "UIButtonLanguage", "systemLanguage": "ChineseTraditional"}]})");
     engine::GameObject* go = engine::InstantiateNode(node, "test");
     ASSERT_TRUE(go);
-    EXPECT_EQ(go->GetComponent<UIButtonLanguage>()->systemLanguage, SystemLanguage::ChineseTraditional);
+    EXPECT_EQ(go->GetComponent<UIButtonLanguage>()->systemLanguage,
+              SystemLanguage::ChineseTraditional);
 
     testing_support::LogCapture log;
     auto bad = nlohmann::json::parse(
