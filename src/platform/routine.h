@@ -13,8 +13,11 @@
 
 namespace engine {
 
-// The waits have constructors on purpose: GCC 12 destroys a temporary *aggregate* in a
-// co_await operand twice, which double-frees anything the aggregate owns.
+// GCC 12 destroys some temporaries of a co_await operand twice: an aggregate awaitable, and a
+// lambda whose captures own something (a shared_ptr, a string). The waits have constructors
+// for the first; for the second, name the condition before awaiting:
+//   std::function<bool()> ready = [p] { return p->done; };
+//   co_await WaitUntil{std::move(ready)};
 struct WaitForSeconds {  // scaled game time
     explicit WaitForSeconds(float s) : seconds(s) {}
     float seconds;

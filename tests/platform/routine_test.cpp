@@ -103,7 +103,8 @@ TEST(Routines, WaitUntilOwningItsConditionResumesOnceItHolds) {
     auto flag = std::make_shared<bool>(false);
     auto done = std::make_shared<int>(0);
     auto body = [](std::shared_ptr<bool> f, std::shared_ptr<int> d) -> Routine {
-        co_await WaitUntil{[f] { return *f; }};  // a temporary that owns a shared_ptr
+        std::function<bool()> ready = [f] { return *f; };  // named: see routine.h
+        co_await WaitUntil{std::move(ready)};
         ++*d;
     };
     GameObject::Create()->AddComponent<Host>()->StartCoroutine(body(flag, done));
