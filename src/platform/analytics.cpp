@@ -15,7 +15,7 @@ namespace {
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS records("
-    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " id INTEGER PRIMARY KEY,"
     " time_utc TEXT NOT NULL,"
     " kind TEXT NOT NULL,"
     " name TEXT NOT NULL,"
@@ -127,7 +127,7 @@ void AnalyticsService::CloseLocked() {
     db_ = nullptr;
 }
 
-void AnalyticsService::Close() {
+void AnalyticsService::WaitForAnswers() {
     // Answers still on their way may call back into the service, so they are waited for with
     // no lock of ours held.
     std::vector<std::thread> workers;
@@ -137,6 +137,10 @@ void AnalyticsService::Close() {
     }
     for (auto& w : workers)
         if (w.joinable()) w.join();
+}
+
+void AnalyticsService::Close() {
+    WaitForAnswers();
     std::lock_guard lock(mutex_);
     CloseLocked();
     if (!fileChosen_) file_.clear();

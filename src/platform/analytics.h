@@ -117,6 +117,8 @@ public:
     // The store file; by default "analytics.sqlite" in the data folder, resolved on first use.
     void SetFile(std::filesystem::path file);
     std::filesystem::path file();
+    // Waits until every dependency answer asked for so far has been delivered.
+    void WaitForAnswers();
     // Waits for pending answers and closes the file; the next use opens it again, in the data
     // folder of that moment unless SetFile() named one.
     void Close();
