@@ -36,10 +36,10 @@ Text* Label(const char* name, Transform* parent, Vector2 position, Vector2 size,
 }
 
 Button* MakeButton(const char* name, Transform* parent, Vector2 position, Vector2 size,
-                   std::string caption, int fontSize) {
+                   std::string caption, int fontSize, const char* sprite = "Textures/Ads/button") {
     GameObject* o = Node(name, parent, {0.5f, 0.5f}, position, size);
     auto* image = o->AddComponent<Image>();
-    image->sprite = "Textures/Ads/button";
+    image->sprite = sprite;
     auto* b = o->AddComponent<Button>();
     b->pressedColor = Color{0.86f, 0.8f, 0.74f, 1};
     GameObject* text = GameObject::Create("Text", o->transform());
@@ -99,9 +99,9 @@ TestAdCard* TestAdCard::Create(AdNetwork& network, AdFormat format, float countd
     Label("Tagline", card, {0, -150}, {540, 44}, "Whisker House: every cat needs a home", 26, kInk);
     self->countdownText = Label("Countdown", card, {0, -220}, {540, 60}, "", 40, kWarm, true);
 
-    self->learnMoreButton = MakeButton("LearnMore", card, {0, -300}, {300, 72}, "Learn more", 28);
-    self->closeButton = MakeButton("Close", card, {250, 400}, {80, 80}, "X", 36);
-    self->skipButton = MakeButton("Skip", card, {0, -390}, {420, 64}, "Skip (no reward)", 26);
+    self->learnMoreButton = MakeButton("LearnMore", card, {0, -290}, {300, 72}, "Learn more", 28);
+    self->closeButton = MakeButton("Close", card, {236, 386}, {80, 80}, "", 36, "Textures/Ads/close");
+    self->skipButton = MakeButton("Skip", card, {0, -375}, {420, 64}, "Skip (no reward)", 26);
 
     Ref<TestAdCard> ref(self);
     self->closeButton->onClick.AddListener([ref] { if (ref) ref->Close(); });

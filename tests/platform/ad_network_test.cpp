@@ -1,12 +1,16 @@
 #include "platform/ad_network.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/ad_network_card.h"
 #include "platform/input.h"
+#include "platform/screenshot.h"
 #include "platform/ui.h"
 #include "support/local_http_server.h"
 #include "support/test_world.h"
@@ -331,4 +335,32 @@ TEST_F(AdNetworkTest, BannerShowsOnlyOnceLoadedAndHides) {
     net.HideBanner("ban");
     EXPECT_FALSE(net.IsBannerVisible("ban"));
     EXPECT_FALSE(net.IsAdReady("ban"));  // banners are not full-screen ads
+}
+
+TEST_F(AdNetworkTest, CardCoversTheWholeScreenOverTheGame) {
+    Start();
+    LoadReady(AdFormat::Rewarded, "rv");
+    // The game's own screen, a bright canvas, under the ad.
+    auto* game = GameObject::Create("GameScreen")->AddComponent<Canvas>();
+    auto* bg = GameObject::Create("Background", game->transform())->AddComponent<Image>();
+    bg->color = Color{0, 1, 0, 1};
+    net.ShowAd("rv");
+    tw.Step(3);
+    SDL_Surface* frame = Screenshot::RenderToSurface(tw.world, 360, 640);
+    ASSERT_NE(frame, nullptr);
+    if (const char* out = std::getenv("WH_AD_CARD_PNG")) IMG_SavePNG(frame, out);  // to look at it
+    auto pixel = [&](int x, int y) {
+        SDL_Color c{};
+        Uint32 p = 0;
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(frame, SDL_PIXELFORMAT_RGBA32, 0);
+        p = static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
+        SDL_GetRGBA(p, s->format, &c.r, &c.g, &c.b, &c.a);
+        SDL_FreeSurface(s);
+        return c;
+    };
+    SDL_Color corner = pixel(5, 5), middle = pixel(180, 150);
+    SDL_FreeSurface(frame);
+    EXPECT_LT(corner.g, 60);  // the green game is dimmed away at the edges
+    EXPECT_GT(middle.r, 200);  // the cream card in the middle
+    EXPECT_GT(middle.b, 150);
 }
