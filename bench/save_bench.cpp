@@ -85,7 +85,8 @@ void BM_BareSqliteUpsertCommit(benchmark::State& state) {
     sqlite3* db = nullptr;
     sqlite3_open(engine::PlayerPrefs::DefaultFile().string().c_str(), &db);
     sqlite3_busy_timeout(db, 2000);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr,
+                 nullptr);
     sqlite3_stmt* begin = nullptr;
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* commit = nullptr;
@@ -124,7 +125,8 @@ public:
     std::map<std::string, double> realTime;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration) realTime[r.benchmark_name()] = r.GetAdjustedRealTime();
+            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
+                realTime[r.benchmark_name()] = r.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -145,6 +147,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     double ratio = save->second / bare->second;
-    std::printf("save / bare commit: %.3f (goal: at most 1.5) %s\n", ratio, ratio <= 1.5 ? "ok" : "OVER");
+    std::printf("save / bare commit: %.3f (goal: at most 1.5) %s\n", ratio,
+                ratio <= 1.5 ? "ok" : "OVER");
     return 0;
 }

@@ -72,7 +72,9 @@ void GameManager::SetupSegment() {
     SaveDataCreatePlayer();
 }
 
-std::shared_ptr<ISegment> GameManager::GetInstanceSegment(int) { return std::make_shared<Segment1001>(); }
+std::shared_ptr<ISegment> GameManager::GetInstanceSegment(int) {
+    return std::make_shared<Segment1001>();
+}
 
 bool GameManager::SaveDataCreatePlayer() {
     UtilityGame::SaveUserData(dataCreatePlayer);
@@ -105,7 +107,8 @@ GameType GameManager::CurrentGameType() const {
 
 void GameManager::ShowInterstitial() {
     if (hooks.showInterstitial)
-        hooks.showInterstitial(QuillmarkPopupName::GAME_PLAY, QuillmarkButtonName::GAMEPLAY_COMPLETE_BUTTON);
+        hooks.showInterstitial(QuillmarkPopupName::GAME_PLAY,
+                               QuillmarkButtonName::GAMEPLAY_COMPLETE_BUTTON);
 }
 
 void GameManager::CompleteLevel(bool showInter) {
@@ -113,8 +116,12 @@ void GameManager::CompleteLevel(bool showInter) {
     DataCreatePlayer& d = dataCreatePlayer;
     GameType played = CurrentGameType();
     switch (played) {
-        case GameType::Story: d.currentLevel = d.lastLevel + 1; break;
-        case GameType::VexaLumo: PlayerDataPrefabs::VEXALUMO_LEVEL(PlayerDataPrefabs::VEXALUMO_LEVEL() + 1); break;
+        case GameType::Story:
+            d.currentLevel = d.lastLevel + 1;
+            break;
+        case GameType::VexaLumo:
+            PlayerDataPrefabs::VEXALUMO_LEVEL(PlayerDataPrefabs::VEXALUMO_LEVEL() + 1);
+            break;
         case GameType::MarshMallow:
             PlayerDataPrefabs::MARSHMALLOW_LEVEL(PlayerDataPrefabs::MARSHMALLOW_LEVEL() + 1);
             break;
@@ -139,7 +146,8 @@ void GameManager::CompleteLevel(bool showInter) {
             GameManager* gm = self.Get();
             if (!gm) return;
             if (showInter) gm->ShowInterstitial();
-            if (gm->hooks.loadNormalLevel) gm->hooks.loadNormalLevel(gm->dataCreatePlayer.currentLevel);
+            if (gm->hooks.loadNormalLevel)
+                gm->hooks.loadNormalLevel(gm->dataCreatePlayer.currentLevel);
         };
         bool rate = !d.isRate && d.currentLevel > 5 && (d.currentLevel - 6) % 3 == 0;
         if (rate && hooks.openRatePopup) {
@@ -161,9 +169,11 @@ void GameManager::ReturnToHouse(GameType played, bool showInter) {
     Extensions::StartDelayMethod(this, 0.833f, [this] {
         if (hooks.setMCAnimation) hooks.setMCAnimation("Idle", true);
     });
-    HousePosition room = hooks.currentHousePosition ? hooks.currentHousePosition() : HousePosition::LivingRoom;
+    HousePosition room =
+        hooks.currentHousePosition ? hooks.currentHousePosition() : HousePosition::LivingRoom;
     if (room != HousePosition::Garden && hooks.enableRoomOption) hooks.enableRoomOption(room);
-    if (played == GameType::Story && dataCreatePlayer.currentLevel == TOTAL_STORY_LEVEL + 1 && hooks.startFreeHouse)
+    if (played == GameType::Story && dataCreatePlayer.currentLevel == TOTAL_STORY_LEVEL + 1 &&
+        hooks.startFreeHouse)
         hooks.startFreeHouse();
     Extensions::StartDelayMethod(this, 0.5f, [this] {
         if (hooks.setCanMCMove) hooks.setCanMCMove(true);
@@ -200,9 +210,14 @@ void GameManager::SetCheat() {
 void GameManager::LoadScene(TypeScene typeScene) {
     std::string name;
     switch (typeScene) {
-        case TypeScene::Gameplay: name = SCENE_BATTLE; break;
-        case TypeScene::MainMenu: name = SCENE_MAIN_MENU; break;
-        default: return;
+        case TypeScene::Gameplay:
+            name = SCENE_BATTLE;
+            break;
+        case TypeScene::MainMenu:
+            name = SCENE_MAIN_MENU;
+            break;
+        default:
+            return;
     }
     StartCoroutine(LoadSceneRoutine(std::move(name)));
 }

@@ -49,7 +49,8 @@ struct GameFlowHooks {
     std::function<void()> showHouseHud;
     // HUDPanelController.OpenRatePopup(true, onHide): `onHide` runs when the popup closes.
     std::function<void(std::function<void()> onHide)> openRatePopup;
-    // AdsManager: ShowInterstitialAds(location, button), whether one is loaded, RequestInterstitial.
+    // AdsManager: ShowInterstitialAds(location, button), whether one is loaded,
+    // RequestInterstitial.
     std::function<void(std::string_view location, std::string_view button)> showInterstitial;
     std::function<bool()> hasInterstitial;
     std::function<void()> requestInterstitial;
@@ -72,8 +73,8 @@ public:
     static inline bool newPlayerData = false;
 
     DataCreatePlayer dataCreatePlayer;
-    bool isTest = false;       // no interstitials; set only by SetCheat
-    bool isCheatTime = false;  // test switch; nothing depends on it
+    bool isTest = false;                       // no interstitials; set only by SetCheat
+    bool isCheatTime = false;                  // test switch; nothing depends on it
     engine::Ref<engine::GameObject> reporter;  // on-screen log viewer, shown by SetCheat
     std::shared_ptr<ISegment> segment;
     Kelvo::Localization::Localization* localization = nullptr;

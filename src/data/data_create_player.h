@@ -16,10 +16,10 @@
 class DataCreatePlayer {
 public:
     // Members in the order of the stored text.
-    int64_t createdTimestamp = 0;  // Unix seconds (UTC) of the first start; set once
+    int64_t createdTimestamp = 0;             // Unix seconds (UTC) of the first start; set once
     std::optional<TimeInGame> lastTimeLogin;  // server time of the last new-day check
     int interstitialAds = 0;
-    int numberAds = 0;   // rewarded videos watched to the end
+    int numberAds = 0;     // rewarded videos watched to the end
     int currentLevel = 1;  // story level to play next; 21 once the story is done
     int lastLevel = 1;     // highest story level reached
     int countLevel = 1;    // one more than the levels completed, of every game type

@@ -4,31 +4,44 @@
 
 std::string TypeResourcesName(TypeResources type) {
     switch (type) {
-        case TypeResources::None: return "None";
-        case TypeResources::Resources: return "Resources";
-        case TypeResources::Artifact: return "Artifact";
-        case TypeResources::Fragment: return "Fragment";
+        case TypeResources::None:
+            return "None";
+        case TypeResources::Resources:
+            return "Resources";
+        case TypeResources::Artifact:
+            return "Artifact";
+        case TypeResources::Fragment:
+            return "Fragment";
     }
     return std::to_string(int(type));
 }
 
 std::string TypeResourcesValueName(int id) {
     switch (TypeResourcesValue(id)) {
-        case TypeResourcesValue::None: return "None";
-        case TypeResourcesValue::Gold: return "Gold";
-        case TypeResourcesValue::Gem: return "Gem";
-        case TypeResourcesValue::Stamina: return "Stamina";
-        case TypeResourcesValue::Exp: return "Exp";
-        case TypeResourcesValue::KeyGacha: return "KeyGacha";
+        case TypeResourcesValue::None:
+            return "None";
+        case TypeResourcesValue::Gold:
+            return "Gold";
+        case TypeResourcesValue::Gem:
+            return "Gem";
+        case TypeResourcesValue::Stamina:
+            return "Stamina";
+        case TypeResourcesValue::Exp:
+            return "Exp";
+        case TypeResourcesValue::KeyGacha:
+            return "KeyGacha";
     }
     return std::to_string(id);
 }
 
 std::string TypeActionResourcesName(TypeActionResources action) {
     switch (action) {
-        case TypeActionResources::Earn: return "Earn";
-        case TypeActionResources::Spend: return "Spend";
-        case TypeActionResources::Buy: return "Buy";
+        case TypeActionResources::Earn:
+            return "Earn";
+        case TypeActionResources::Spend:
+            return "Spend";
+        case TypeActionResources::Buy:
+            return "Buy";
     }
     return std::to_string(int(action));
 }

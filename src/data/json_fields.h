@@ -33,7 +33,8 @@ bool ReadNumber(const nlohmann::json& j, T& out) {
         }
         if (!j.is_number_integer()) return false;
         int64_t v = j.get<int64_t>();
-        if (v < int64_t(std::numeric_limits<T>::min()) || v > int64_t(std::numeric_limits<T>::max()))
+        if (v < int64_t(std::numeric_limits<T>::min()) ||
+            v > int64_t(std::numeric_limits<T>::max()))
             return false;
         out = T(v);
         return true;

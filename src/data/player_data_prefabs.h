@@ -22,22 +22,24 @@
 #include "platform/math.h"
 
 // The décor slots, room by room, in table order.
+// clang-format off
 #define WH_DECOR_SLOTS(X)                                                                        \
     X(GARDEN, SWING) X(GARDEN, SWIMMINGPOOL) X(GARDEN, LAMP) X(GARDEN, POT)                      \
     X(LIVINGROOM, TV) X(LIVINGROOM, SOFA) X(LIVINGROOM, TABLE) X(LIVINGROOM, CABINET)            \
     X(LIVINGROOM, CARPET) X(LIVINGROOM, AQUARIUM) X(LIVINGROOM, CATFOOD) X(LIVINGROOM, CATSIT)   \
     X(LIVINGROOM, POT) X(LIVINGROOM, WALL) X(LIVINGROOM, FLOOR)                                  \
     X(BEDROOM, BED) X(BEDROOM, TABLE) X(BEDROOM, CURTAIN) X(BEDROOM, CABINET)
+// clang-format on
 
 struct DecorSlot {
     std::string_view room;  // "GARDEN", "LIVINGROOM", "BEDROOM"
     std::string_view slot;  // "SWING", ...
 
     HousePosition house() const;
-    std::string UnlockKey() const;       // R_UNLOCK_X
-    std::string OwnedKey(int n) const;   // R_X_n
-    std::string UsedKey() const;         // R_X_USED
-    std::string OldKey() const;          // R_X, the one key per slot of older versions
+    std::string UnlockKey() const;      // R_UNLOCK_X
+    std::string OwnedKey(int n) const;  // R_X_n
+    std::string UsedKey() const;        // R_X_USED
+    std::string OldKey() const;         // R_X, the one key per slot of older versions
 };
 
 class PlayerDataPrefabs {
@@ -55,6 +57,7 @@ public:
     // R_X_USED <- n, then R_X_n <- 1.
     static void Buy(const DecorSlot& s, int n);
 
+// clang-format off
 #define WH_DECOR_ACCESSORS(R, X)                                                              \
     static constexpr DecorSlot SLOT_##R##_##X{#R, #X};                                        \
     static bool R##_UNLOCK_##X() { return IsUnlocked(SLOT_##R##_##X); }                       \
@@ -64,6 +67,7 @@ public:
     static std::vector<int> R##_##X##_OWNER() { return Owner(SLOT_##R##_##X); }               \
     static void BUY_##R##_##X(int n) { Buy(SLOT_##R##_##X, n); }
     WH_DECOR_SLOTS(WH_DECOR_ACCESSORS)
+// clang-format on
 #undef WH_DECOR_ACCESSORS
 
     // The speaking TV: a lock flag and a plain value, no owned variants.

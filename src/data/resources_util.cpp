@@ -14,7 +14,8 @@ WH_REGISTER_COMPONENT(ResourcesUtil, f) {}
 namespace {
 
 template <class Collection>
-Collection& GetOrCreate(std::map<TypeResources, std::unique_ptr<UserResource>>& dict, TypeResources type) {
+Collection& GetOrCreate(std::map<TypeResources, std::unique_ptr<UserResource>>& dict,
+                        TypeResources type) {
     auto& slot = dict[type];
     if (!dynamic_cast<Collection*>(slot.get())) {
         slot = std::make_unique<Collection>();
@@ -23,9 +24,11 @@ Collection& GetOrCreate(std::map<TypeResources, std::unique_ptr<UserResource>>& 
     return static_cast<Collection&>(*slot);
 }
 
-void Report(TypeResources type, int id, std::string_view source, int64_t value, TypeActionResources action) {
+void Report(TypeResources type, int id, std::string_view source, int64_t value,
+            TypeActionResources action) {
     if (auto* t = BaseTracking::Events())
-        t->UpdateResource(TypeResourcesName(type), TypeResourcesValueName(id), source, value, action);
+        t->UpdateResource(TypeResourcesName(type), TypeResourcesValueName(id), source, value,
+                          action);
 }
 
 }  // namespace
@@ -36,12 +39,17 @@ void ResourcesUtil::SaveRecord() {
 
 void ResourcesUtil::Announce(int id) {
     switch (TypeResourcesValue(id)) {
-        case TypeResourcesValue::Gold: EventDispatcherExtension::PostEvent(this, EventID::ChangeGold); break;
-        case TypeResourcesValue::Gem: EventDispatcherExtension::PostEvent(this, EventID::ChangeGem); break;
+        case TypeResourcesValue::Gold:
+            EventDispatcherExtension::PostEvent(this, EventID::ChangeGold);
+            break;
+        case TypeResourcesValue::Gem:
+            EventDispatcherExtension::PostEvent(this, EventID::ChangeGem);
+            break;
         case TypeResourcesValue::Stamina:
             EventDispatcherExtension::PostEvent(this, EventID::ChangeStamina);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -53,15 +61,18 @@ void ResourcesUtil::InitResources() {
     }
     Inventory& inventory = gm->dataCreatePlayer.inventoryNew;
 
-    auto& coins = GetOrCreate<UserResourceItem<ItemResources>>(resourceDict, TypeResources::Resources);
+    auto& coins =
+        GetOrCreate<UserResourceItem<ItemResources>>(resourceDict, TypeResources::Resources);
     coins.SetValue(&inventory.resources);
     coins.eventChangeValue = [this](int id, int64_t) { Announce(id); };
 
-    auto& artifacts = GetOrCreate<UserResourceCollectionItem<ItemStack>>(resourceDict, TypeResources::Artifact);
+    auto& artifacts =
+        GetOrCreate<UserResourceCollectionItem<ItemStack>>(resourceDict, TypeResources::Artifact);
     artifacts.SetValue(&inventory.artifacts);
     artifacts.eventChangeValue = [](int, int64_t) { SaveRecord(); };
 
-    auto& fragments = GetOrCreate<UserResourceCollectionItem<ItemStack>>(resourceDict, TypeResources::Fragment);
+    auto& fragments =
+        GetOrCreate<UserResourceCollectionItem<ItemStack>>(resourceDict, TypeResources::Fragment);
     fragments.SetValue(&inventory.fragments);
     fragments.eventChangeValue = [](int, int64_t) { SaveRecord(); };
 }
@@ -76,7 +87,8 @@ void ResourcesUtil::AddResource(TypeResources resourcesType, int id, int64_t val
     } catch (const std::exception& e) {
         engine::Debug::LogWarning(std::string("AddResource: ") + e.what());
     }
-    Report(resourcesType, id, source, value, isBuy ? TypeActionResources::Buy : TypeActionResources::Earn);
+    Report(resourcesType, id, source, value,
+           isBuy ? TypeActionResources::Buy : TypeActionResources::Earn);
 }
 
 void ResourcesUtil::SubResource(TypeResources type, int idItemOrIdInventory, int64_t value,
@@ -95,10 +107,12 @@ void ResourcesUtil::SubResource(TypeResources type, int idItemOrIdInventory, int
 void ResourcesUtil::AddOrOverrideValue(TypeResources type, int id, int64_t value) {
     auto* items = dynamic_cast<UserResourceItem<ItemResources>*>(GetResource(type));
     if (!items) {
-        engine::Debug::LogWarning("AddOrOverrideValue: no value collection of kind " + TypeResourcesName(type));
+        engine::Debug::LogWarning("AddOrOverrideValue: no value collection of kind " +
+                                  TypeResourcesName(type));
         return;
     }
-    if (!items->AddOrOverrideValue(id, value)) Report(type, id, "Newbie", value, TypeActionResources::Earn);
+    if (!items->AddOrOverrideValue(id, value))
+        Report(type, id, "Newbie", value, TypeActionResources::Earn);
 }
 
 UserResource* ResourcesUtil::GetResource(TypeResources type) {
@@ -106,7 +120,9 @@ UserResource* ResourcesUtil::GetResource(TypeResources type) {
     return it == resourceDict.end() ? nullptr : it->second.get();
 }
 
-bool ResourcesUtil::ContainStat(TypeResources type) const { return resourceDict.count(type) > 0; }
+bool ResourcesUtil::ContainStat(TypeResources type) const {
+    return resourceDict.count(type) > 0;
+}
 
 int64_t ResourcesUtil::ValueOf(TypeResources type, int id) {
     UserResource* r = GetResource(type);
@@ -119,20 +135,28 @@ int64_t ResourcesUtil::ValueOf(TypeResources type, int id) {
     }
 }
 
-int64_t ResourcesUtil::GetResourceGold() { return ValueOf(TypeResources::Resources, int(TypeResourcesValue::Gold)); }
-int64_t ResourcesUtil::GetResourceGem() { return ValueOf(TypeResources::Resources, int(TypeResourcesValue::Gem)); }
+int64_t ResourcesUtil::GetResourceGold() {
+    return ValueOf(TypeResources::Resources, int(TypeResourcesValue::Gold));
+}
+int64_t ResourcesUtil::GetResourceGem() {
+    return ValueOf(TypeResources::Resources, int(TypeResourcesValue::Gem));
+}
 int64_t ResourcesUtil::GetResourceStamina() {
     return ValueOf(TypeResources::Resources, int(TypeResourcesValue::Stamina));
 }
-int64_t ResourcesUtil::GetResourceKey() { return ValueOf(TypeResources::Resources, int(TypeResourcesValue::KeyGacha)); }
+int64_t ResourcesUtil::GetResourceKey() {
+    return ValueOf(TypeResources::Resources, int(TypeResourcesValue::KeyGacha));
+}
 
 std::vector<ItemStack>* ResourcesUtil::GetResourceArtifact() {
-    auto* c = dynamic_cast<UserResourceCollectionItem<ItemStack>*>(GetResource(TypeResources::Artifact));
+    auto* c =
+        dynamic_cast<UserResourceCollectionItem<ItemStack>*>(GetResource(TypeResources::Artifact));
     return c ? c->CollectionsValue() : nullptr;
 }
 
 std::vector<ItemStack>* ResourcesUtil::GetResourceArtifactFragment() {
-    auto* c = dynamic_cast<UserResourceCollectionItem<ItemStack>*>(GetResource(TypeResources::Fragment));
+    auto* c =
+        dynamic_cast<UserResourceCollectionItem<ItemStack>*>(GetResource(TypeResources::Fragment));
     return c ? c->CollectionsValue() : nullptr;
 }
 

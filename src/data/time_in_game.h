@@ -17,7 +17,11 @@ struct TimeInGame {
 
     TimeInGame() = default;
     explicit TimeInGame(engine::DateTime t)
-        : Day(t.Day()), Month(t.Month()), Year(t.Year()), Minutes(t.Minute()), Hours(t.Hour()),
+        : Day(t.Day()),
+          Month(t.Month()),
+          Year(t.Year()),
+          Minutes(t.Minute()),
+          Hours(t.Hour()),
           Second(t.Second()) {}
 
     // The time these fields name (UTC); the device's local now when they name no valid time.

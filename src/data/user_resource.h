@@ -36,9 +36,15 @@ public:
     std::vector<T>* itemCollections = nullptr;
 
     virtual std::vector<T>* CollectionsValue() const { return itemCollections; }
-    void SetValue(std::any) override { throw NotImplementedError("UserResourceInventory.SetValue"); }
-    void AddValue(int, int64_t) override { throw NotImplementedError("UserResourceInventory.AddValue"); }
-    void SubValue(int, int64_t) override { throw NotImplementedError("UserResourceInventory.SubValue"); }
+    void SetValue(std::any) override {
+        throw NotImplementedError("UserResourceInventory.SetValue");
+    }
+    void AddValue(int, int64_t) override {
+        throw NotImplementedError("UserResourceInventory.AddValue");
+    }
+    void SubValue(int, int64_t) override {
+        throw NotImplementedError("UserResourceInventory.SubValue");
+    }
     int64_t GetValue(int) override { throw NotImplementedError("UserResourceInventory.GetValue"); }
 
 protected:
@@ -48,7 +54,8 @@ protected:
     }
     T* First(int id) const {
         auto& list = List();
-        auto it = std::find_if(list.begin(), list.end(), [id](const T& e) { return e.idItem == id; });
+        auto it =
+            std::find_if(list.begin(), list.end(), [id](const T& e) { return e.idItem == id; });
         return it == list.end() ? nullptr : &*it;
     }
 };
@@ -57,7 +64,9 @@ protected:
 template <class T>
 class UserResourceItem : public UserResourceInventory<T> {
 public:
-    void SetValue(std::any list) override { this->itemCollections = std::any_cast<std::vector<T>*>(list); }
+    void SetValue(std::any list) override {
+        this->itemCollections = std::any_cast<std::vector<T>*>(list);
+    }
 
     void AddValue(int id, int64_t amount) override {
         if (T* entry = this->First(id)) {

@@ -17,7 +17,8 @@ namespace UtilityGame {
 // The preference key of the record's stored text.
 inline constexpr std::string_view kDataCreatePlayerKey = "dataCreatePlayerObscured";
 // Where a stored text that cannot be read is kept: this key, then "_2", "_3", ... if taken.
-inline constexpr std::string_view kDataCreatePlayerBackupKey = "dataCreatePlayerObscured_unreadable";
+inline constexpr std::string_view kDataCreatePlayerBackupKey =
+    "dataCreatePlayerObscured_unreadable";
 
 // The stored record, or a new one (`newData` true) when there is none. A stored text that does
 // not read is never lost: it is copied under the backup key and flushed, an error is logged,
@@ -40,18 +41,18 @@ struct FormatArg {
     double d = 0;
     std::string text;
 
-    FormatArg(int v) : kind(Kind::Int32), i(v) {}                // NOLINT
-    FormatArg(long v) : kind(Kind::Int64), i(v) {}               // NOLINT
-    FormatArg(long long v) : kind(Kind::Int64), i(v) {}          // NOLINT
-    FormatArg(unsigned v) : kind(Kind::Int64), i(v) {}           // NOLINT
-    FormatArg(unsigned long v) : kind(Kind::UInt64), u(v) {}     // NOLINT
-    FormatArg(unsigned long long v) : kind(Kind::UInt64), u(v) {}  // NOLINT
-    FormatArg(float v) : kind(Kind::Float), d(v) {}              // NOLINT
-    FormatArg(double v) : kind(Kind::Double), d(v) {}            // NOLINT
-    FormatArg(bool v) : kind(Kind::Bool), i(v) {}                // NOLINT
-    FormatArg(const char* v) : kind(Kind::Text), text(v ? v : "") {}  // NOLINT
+    FormatArg(int v) : kind(Kind::Int32), i(v) {}                       // NOLINT
+    FormatArg(long v) : kind(Kind::Int64), i(v) {}                      // NOLINT
+    FormatArg(long long v) : kind(Kind::Int64), i(v) {}                 // NOLINT
+    FormatArg(unsigned v) : kind(Kind::Int64), i(v) {}                  // NOLINT
+    FormatArg(unsigned long v) : kind(Kind::UInt64), u(v) {}            // NOLINT
+    FormatArg(unsigned long long v) : kind(Kind::UInt64), u(v) {}       // NOLINT
+    FormatArg(float v) : kind(Kind::Float), d(v) {}                     // NOLINT
+    FormatArg(double v) : kind(Kind::Double), d(v) {}                   // NOLINT
+    FormatArg(bool v) : kind(Kind::Bool), i(v) {}                       // NOLINT
+    FormatArg(const char* v) : kind(Kind::Text), text(v ? v : "") {}    // NOLINT
     FormatArg(std::string v) : kind(Kind::Text), text(std::move(v)) {}  // NOLINT
-    FormatArg(std::string_view v) : kind(Kind::Text), text(v) {}  // NOLINT
+    FormatArg(std::string_view v) : kind(Kind::Text), text(v) {}        // NOLINT
 };
 
 // Composite formatting with the invariant culture: "{index[,alignment][:format]}" items,

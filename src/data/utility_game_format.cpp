@@ -163,7 +163,8 @@ std::string Scientific(Decimal d, int decimals, char letter, int expDigits, bool
     int e = d.IsZero() ? 0 : d.exp - 1;
     std::string mantissa(1, d.IsZero() ? '0' : d.digits[0]);
     std::string frac;
-    for (int i = 1; i <= decimals; ++i) frac += size_t(i) < d.digits.size() ? d.digits[size_t(i)] : '0';
+    for (int i = 1; i <= decimals; ++i)
+        frac += size_t(i) < d.digits.size() ? d.digits[size_t(i)] : '0';
     if (trimZeros)
         while (!frac.empty() && frac.back() == '0') frac.pop_back();
     if (!frac.empty()) mantissa += "." + frac;
@@ -178,7 +179,8 @@ std::string General(Decimal d, int maxDigits, char letter) {
     std::string whole = IntegerDigits(d);
     if (whole.empty()) whole = "0";
     std::string frac;
-    for (int at = std::max(d.exp, 0); size_t(at) < d.digits.size(); ++at) frac += d.digits[size_t(at)];
+    for (int at = std::max(d.exp, 0); size_t(at) < d.digits.size(); ++at)
+        frac += d.digits[size_t(at)];
     if (d.exp < 0) frac.insert(0, size_t(-d.exp), '0');
     return Signed(d, frac.empty() ? whole : whole + "." + frac);
 }
@@ -341,14 +343,16 @@ std::string FormatValue(const FormatArg& a, std::string_view spec) {
 
     // A standard format is one letter and an optional precision of up to nine digits.
     char letter = spec[0];
-    bool standard = ((letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z')) &&
-                    spec.size() <= 10;
+    bool standard =
+        ((letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z')) && spec.size() <= 10;
     int precision = -1;
     if (standard && spec.size() > 1) {
         int p = 0;
         auto [end, ec] = std::from_chars(spec.data() + 1, spec.data() + spec.size(), p);
-        if (ec != std::errc() || end != spec.data() + spec.size()) standard = false;
-        else precision = p;
+        if (ec != std::errc() || end != spec.data() + spec.size())
+            standard = false;
+        else
+            precision = p;
     }
     if (!standard) return Custom(a, spec);
 
@@ -364,17 +368,21 @@ std::string FormatValue(const FormatArg& a, std::string_view spec) {
         }
         case 'X': {
             if (!isInt) throw FormatError{};
-            uint64_t bits = a.kind == K::UInt64 ? a.u
+            uint64_t bits = a.kind == K::UInt64  ? a.u
                             : a.kind == K::Int32 ? uint64_t(uint32_t(int32_t(a.i)))
                                                  : uint64_t(a.i);
             char buf[32];
-            std::snprintf(buf, sizeof buf, letter == 'x' ? "%llx" : "%llX", (unsigned long long)bits);
+            std::snprintf(buf, sizeof buf, letter == 'x' ? "%llx" : "%llX",
+                          (unsigned long long)bits);
             std::string digits = buf;
-            if (int(digits.size()) < precision) digits.insert(0, size_t(precision - int(digits.size())), '0');
+            if (int(digits.size()) < precision)
+                digits.insert(0, size_t(precision - int(digits.size())), '0');
             return digits;
         }
-        case 'F': return Fixed(value, precision < 0 ? 2 : precision, false);
-        case 'N': return Fixed(value, precision < 0 ? 2 : precision, true);
+        case 'F':
+            return Fixed(value, precision < 0 ? 2 : precision, false);
+        case 'N':
+            return Fixed(value, precision < 0 ? 2 : precision, true);
         case 'P': {
             if (!value.IsZero()) value.exp += 2;
             return Fixed(value, precision < 0 ? 2 : precision, true) + " %";
@@ -387,7 +395,8 @@ std::string FormatValue(const FormatArg& a, std::string_view spec) {
             RoundAt(rounded, precision < 0 ? 2 : precision);
             return value.negative && !rounded.IsZero() ? "(" + body + ")" : body;
         }
-        case 'E': return Scientific(value, precision < 0 ? 6 : precision, letter, 3, false);
+        case 'E':
+            return Scientific(value, precision < 0 ? 6 : precision, letter, 3, false);
         case 'G': {
             char e = letter == 'g' ? 'e' : 'E';
             if (precision <= 0) {
@@ -401,7 +410,8 @@ std::string FormatValue(const FormatArg& a, std::string_view spec) {
             if (isInt) throw FormatError{};
             return RoundTrip(a.d, isFloat);
         }
-        default: throw FormatError{};
+        default:
+            throw FormatError{};
     }
 }
 
@@ -411,7 +421,8 @@ std::string Pad(std::string text, int alignment) {
     for (unsigned char c : text) width += (c & 0xC0) != 0x80;
     int fill = std::abs(alignment) - width;
     if (fill <= 0) return text;
-    return alignment > 0 ? std::string(size_t(fill), ' ') + text : text + std::string(size_t(fill), ' ');
+    return alignment > 0 ? std::string(size_t(fill), ' ') + text
+                         : text + std::string(size_t(fill), ' ');
 }
 
 int ReadNumber(std::string_view f, size_t& pos, int limit) {

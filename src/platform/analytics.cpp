@@ -38,7 +38,8 @@ std::string TimeText(DateTime utc) {
 
 std::string ColumnText(sqlite3_stmt* s, int column) {
     const unsigned char* t = sqlite3_column_text(s, column);
-    return t ? std::string(reinterpret_cast<const char*>(t), size_t(sqlite3_column_bytes(s, column)))
+    return t ? std::string(reinterpret_cast<const char*>(t),
+                           size_t(sqlite3_column_bytes(s, column)))
              : std::string();
 }
 
@@ -59,19 +60,29 @@ bool Exec(sqlite3* db, const char* sql) {
 
 std::string_view DependencyStatusName(DependencyStatus status) {
     switch (status) {
-        case DependencyStatus::Available: return "Available";
-        case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-        case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
-        case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-        case DependencyStatus::UnavailablePermission: return "UnavailablePermission";
-        case DependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
-        case DependencyStatus::UnavailableUpdaterequired: return "UnavailableUpdaterequired";
-        case DependencyStatus::UnavailableOther: return "UnavailableOther";
+        case DependencyStatus::Available:
+            return "Available";
+        case DependencyStatus::UnavailableDisabled:
+            return "UnavailableDisabled";
+        case DependencyStatus::UnavailableInvalid:
+            return "UnavailableInvalid";
+        case DependencyStatus::UnavailableMissing:
+            return "UnavailableMissing";
+        case DependencyStatus::UnavailablePermission:
+            return "UnavailablePermission";
+        case DependencyStatus::UnavailableUpdating:
+            return "UnavailableUpdating";
+        case DependencyStatus::UnavailableUpdaterequired:
+            return "UnavailableUpdaterequired";
+        case DependencyStatus::UnavailableOther:
+            return "UnavailableOther";
     }
     return "UnavailableOther";
 }
 
-AnalyticsService::~AnalyticsService() { Close(); }
+AnalyticsService::~AnalyticsService() {
+    Close();
+}
 
 void AnalyticsService::SetFile(std::filesystem::path file) {
     std::lock_guard lock(mutex_);
@@ -221,7 +232,8 @@ void AnalyticsService::LogEvent(std::string_view name, const std::vector<Paramet
     Insert("event", name, {}, &params, utc);
 }
 
-void AnalyticsService::SetUserProperty(std::string_view name, std::string_view value, DateTime utc) {
+void AnalyticsService::SetUserProperty(std::string_view name, std::string_view value,
+                                       DateTime utc) {
     Insert("user_property", name, value, nullptr, utc);
 }
 
@@ -244,7 +256,9 @@ AnalyticsService& Service() {
     return service;
 }
 
-std::filesystem::path DefaultFile() { return Storage::DataDirectory() / "analytics.sqlite"; }
+std::filesystem::path DefaultFile() {
+    return Storage::DataDirectory() / "analytics.sqlite";
+}
 
 std::optional<std::vector<StoredRecord>> ReadAll(const std::filesystem::path& file) {
     std::error_code ec;
@@ -259,12 +273,17 @@ std::optional<std::vector<StoredRecord>> ReadAll(const std::filesystem::path& fi
     bool ok = true;
     {
         Statement q;
-        ok = sqlite3_prepare_v2(db, "SELECT id, time_utc, kind, name, value FROM records ORDER BY id;",
+        ok = sqlite3_prepare_v2(db,
+                                "SELECT id, time_utc, kind, name, value FROM records ORDER BY id;",
                                 -1, &q.s, nullptr) == SQLITE_OK;
         int rc = SQLITE_DONE;
         while (ok && (rc = sqlite3_step(q.s)) == SQLITE_ROW)
-            out.push_back({sqlite3_column_int64(q.s, 0), ColumnText(q.s, 1), ColumnText(q.s, 2),
-                           ColumnText(q.s, 3), ColumnText(q.s, 4), {}});
+            out.push_back({sqlite3_column_int64(q.s, 0),
+                           ColumnText(q.s, 1),
+                           ColumnText(q.s, 2),
+                           ColumnText(q.s, 3),
+                           ColumnText(q.s, 4),
+                           {}});
         ok = ok && rc == SQLITE_DONE;
     }
     if (ok) {
@@ -289,7 +308,9 @@ std::optional<std::vector<StoredRecord>> ReadAll(const std::filesystem::path& fi
         }
         ok = ok && rc == SQLITE_DONE;
     }
-    if (!ok) Debug::LogError("analytics store: cannot read " + file.string() + ": " + sqlite3_errmsg(db));
+    if (!ok)
+        Debug::LogError("analytics store: cannot read " + file.string() + ": " +
+                        sqlite3_errmsg(db));
     sqlite3_close(db);
     if (!ok) return std::nullopt;
     return out;

@@ -20,7 +20,9 @@ struct Statement {
     ~Statement() { sqlite3_finalize(s); }
 };
 
-std::string SqliteError(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
+std::string SqliteError(sqlite3* db) {
+    return db ? sqlite3_errmsg(db) : "out of memory";
+}
 
 // The float as it reads in the shortest form that gives it back, so 0.1f dumps as 0.1.
 double ShortestDouble(float f) {
@@ -71,7 +73,9 @@ PrefStore::PrefStore(std::filesystem::path file) : file_(std::move(file)) {
     }
 }
 
-PrefStore::~PrefStore() { CloseFile(); }
+PrefStore::~PrefStore() {
+    CloseFile();
+}
 
 bool PrefStore::Exec(const char* sql) {
     char* err = nullptr;
@@ -114,15 +118,20 @@ bool PrefStore::LoadAll() {
         std::string key(reinterpret_cast<const char*>(sqlite3_column_text(q.s, 0)),
                         size_t(sqlite3_column_bytes(q.s, 0)));
         switch (sqlite3_column_int(q.s, 1)) {
-            case kInt: committed_[key] = int(sqlite3_column_int64(q.s, 2)); break;
-            case kFloat: committed_[key] = float(sqlite3_column_double(q.s, 2)); break;
+            case kInt:
+                committed_[key] = int(sqlite3_column_int64(q.s, 2));
+                break;
+            case kFloat:
+                committed_[key] = float(sqlite3_column_double(q.s, 2));
+                break;
             case kString: {
                 const unsigned char* text = sqlite3_column_text(q.s, 2);
                 committed_[key] = std::string(text ? reinterpret_cast<const char*>(text) : "",
                                               size_t(sqlite3_column_bytes(q.s, 2)));
                 break;
             }
-            default: Debug::LogWarning("preferences: key " + key + " has an unknown kind; skipped");
+            default:
+                Debug::LogWarning("preferences: key " + key + " has an unknown kind; skipped");
         }
     }
     return rc == SQLITE_DONE;
@@ -149,8 +158,12 @@ void PrefStore::Put(std::string_view key, Value value) {
     pending_.insert_or_assign(std::string(key), std::optional<Value>(std::move(value)));
 }
 
-void PrefStore::SetInt(std::string_view key, int value) { Put(key, value); }
-void PrefStore::SetFloat(std::string_view key, float value) { Put(key, value); }
+void PrefStore::SetInt(std::string_view key, int value) {
+    Put(key, value);
+}
+void PrefStore::SetFloat(std::string_view key, float value) {
+    Put(key, value);
+}
 void PrefStore::SetString(std::string_view key, std::string_view value) {
     Put(key, std::string(value));
 }
@@ -231,10 +244,12 @@ bool PrefStore::Flush() {
         ok = sqlite3_step(eraseAll_) == SQLITE_DONE;
         sqlite3_reset(eraseAll_);
     }
-    for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) ok = WriteOne(it->first, it->second);
+    for (auto it = pending_.begin(); ok && it != pending_.end(); ++it)
+        ok = WriteOne(it->first, it->second);
     if (ok) ok = Exec("COMMIT;");
     if (!ok) {
-        Debug::LogError("preferences: flush failed (" + SqliteError(db_) + "); changes kept for the next one");
+        Debug::LogError("preferences: flush failed (" + SqliteError(db_) +
+                        "); changes kept for the next one");
         if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK;");
         return false;
     }
@@ -287,7 +302,9 @@ std::mutex& SlotMutex() {
 }
 }  // namespace
 
-std::filesystem::path DefaultFile() { return Storage::DataDirectory() / "prefs.sqlite"; }
+std::filesystem::path DefaultFile() {
+    return Storage::DataDirectory() / "prefs.sqlite";
+}
 
 PrefStore& Store() {
     std::lock_guard lock(SlotMutex());
@@ -307,18 +324,36 @@ void Shutdown() {
     Slot().reset();
 }
 
-void SetInt(std::string_view key, int value) { Store().SetInt(key, value); }
-void SetFloat(std::string_view key, float value) { Store().SetFloat(key, value); }
-void SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
-int GetInt(std::string_view key, int fallback) { return Store().GetInt(key, fallback); }
-float GetFloat(std::string_view key, float fallback) { return Store().GetFloat(key, fallback); }
+void SetInt(std::string_view key, int value) {
+    Store().SetInt(key, value);
+}
+void SetFloat(std::string_view key, float value) {
+    Store().SetFloat(key, value);
+}
+void SetString(std::string_view key, std::string_view value) {
+    Store().SetString(key, value);
+}
+int GetInt(std::string_view key, int fallback) {
+    return Store().GetInt(key, fallback);
+}
+float GetFloat(std::string_view key, float fallback) {
+    return Store().GetFloat(key, fallback);
+}
 std::string GetString(std::string_view key, std::string_view fallback) {
     return Store().GetString(key, fallback);
 }
-bool HasKey(std::string_view key) { return Store().HasKey(key); }
-void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
-void DeleteAll() { Store().DeleteAll(); }
-bool Save() { return Store().Flush(); }
+bool HasKey(std::string_view key) {
+    return Store().HasKey(key);
+}
+void DeleteKey(std::string_view key) {
+    Store().DeleteKey(key);
+}
+void DeleteAll() {
+    Store().DeleteAll();
+}
+bool Save() {
+    return Store().Flush();
+}
 
 }  // namespace PlayerPrefs
 

@@ -25,13 +25,21 @@ struct BaseEventNames {
     static constexpr std::string_view CATEGORY = "category";
     static constexpr std::string_view NAME = "name";
     // The service's own standard events.
-    static constexpr std::string_view AppOpen() { return engine::Analytics::StandardEvent::kAppOpen; }
+    static constexpr std::string_view AppOpen() {
+        return engine::Analytics::StandardEvent::kAppOpen;
+    }
     static constexpr std::string_view CampaignDetails() {
         return engine::Analytics::StandardEvent::kCampaignDetails;
     }
-    static constexpr std::string_view LevelStart() { return engine::Analytics::StandardEvent::kLevelStart; }
-    static constexpr std::string_view LevelEnd() { return engine::Analytics::StandardEvent::kLevelEnd; }
-    static constexpr std::string_view LevelUp() { return engine::Analytics::StandardEvent::kLevelUp; }
+    static constexpr std::string_view LevelStart() {
+        return engine::Analytics::StandardEvent::kLevelStart;
+    }
+    static constexpr std::string_view LevelEnd() {
+        return engine::Analytics::StandardEvent::kLevelEnd;
+    }
+    static constexpr std::string_view LevelUp() {
+        return engine::Analytics::StandardEvent::kLevelUp;
+    }
     static constexpr std::string_view TutorialBegin() {
         return engine::Analytics::StandardEvent::kTutorialBegin;
     }
@@ -44,8 +52,12 @@ struct BaseEventNames {
     static constexpr std::string_view SpendVirtualCurrency() {
         return engine::Analytics::StandardEvent::kSpendVirtualCurrency;
     }
-    static constexpr std::string_view PostScore() { return engine::Analytics::StandardEvent::kPostScore; }
-    static constexpr std::string_view ScreenView() { return engine::Analytics::StandardEvent::kScreenView; }
+    static constexpr std::string_view PostScore() {
+        return engine::Analytics::StandardEvent::kPostScore;
+    }
+    static constexpr std::string_view ScreenView() {
+        return engine::Analytics::StandardEvent::kScreenView;
+    }
     static constexpr std::string_view SelectContent() {
         return engine::Analytics::StandardEvent::kSelectContent;
     }
@@ -126,24 +138,46 @@ struct BaseParamNames {
     static constexpr std::string_view SOURCE_ID = "source_id";
     static constexpr std::string_view RESULT = "result";
     // The service's own standard parameters.
-    static constexpr std::string_view Medium() { return engine::Analytics::StandardParameter::kMedium; }
-    static constexpr std::string_view Source() { return engine::Analytics::StandardParameter::kSource; }
-    static constexpr std::string_view Campaign() { return engine::Analytics::StandardParameter::kCampaign; }
-    static constexpr std::string_view GroupId() { return engine::Analytics::StandardParameter::kAdGroupId; }
+    static constexpr std::string_view Medium() {
+        return engine::Analytics::StandardParameter::kMedium;
+    }
+    static constexpr std::string_view Source() {
+        return engine::Analytics::StandardParameter::kSource;
+    }
+    static constexpr std::string_view Campaign() {
+        return engine::Analytics::StandardParameter::kCampaign;
+    }
+    static constexpr std::string_view GroupId() {
+        return engine::Analytics::StandardParameter::kAdGroupId;
+    }
     static constexpr std::string_view CreativeName() {
         return engine::Analytics::StandardParameter::kCreativeName;
     }
-    static constexpr std::string_view Content() { return engine::Analytics::StandardParameter::kContent; }
+    static constexpr std::string_view Content() {
+        return engine::Analytics::StandardParameter::kContent;
+    }
     static constexpr std::string_view Term() { return engine::Analytics::StandardParameter::kTerm; }
-    static constexpr std::string_view Level() { return engine::Analytics::StandardParameter::kLevel; }
-    static constexpr std::string_view LevelName() { return engine::Analytics::StandardParameter::kLevelName; }
-    static constexpr std::string_view Score() { return engine::Analytics::StandardParameter::kScore; }
-    static constexpr std::string_view Success() { return engine::Analytics::StandardParameter::kSuccess; }
-    static constexpr std::string_view Value() { return engine::Analytics::StandardParameter::kValue; }
+    static constexpr std::string_view Level() {
+        return engine::Analytics::StandardParameter::kLevel;
+    }
+    static constexpr std::string_view LevelName() {
+        return engine::Analytics::StandardParameter::kLevelName;
+    }
+    static constexpr std::string_view Score() {
+        return engine::Analytics::StandardParameter::kScore;
+    }
+    static constexpr std::string_view Success() {
+        return engine::Analytics::StandardParameter::kSuccess;
+    }
+    static constexpr std::string_view Value() {
+        return engine::Analytics::StandardParameter::kValue;
+    }
     static constexpr std::string_view VirtualCurrencyName() {
         return engine::Analytics::StandardParameter::kVirtualCurrencyName;
     }
-    static constexpr std::string_view ItemName() { return engine::Analytics::StandardParameter::kItemName; }
+    static constexpr std::string_view ItemName() {
+        return engine::Analytics::StandardParameter::kItemName;
+    }
 };
 
 struct QuillmarkParamNames : BaseParamNames {

@@ -84,7 +84,8 @@ void AnalyticsTrackingBase::SendLocked(const AnalyticsTrackingData& data) {
     engine::Analytics::Service().LogEvent(data.eventName, data.args, data.time);
 }
 
-void AnalyticsTrackingBase::LogEvent(std::string_view eventName, std::vector<AnalyticsParameter> args) {
+void AnalyticsTrackingBase::LogEvent(std::string_view eventName,
+                                     std::vector<AnalyticsParameter> args) {
     if (!valid_) return;
     AnalyticsTrackingData data{std::string(eventName), std::move(args), Now()};
     std::lock_guard lock(mutex_);
@@ -110,7 +111,8 @@ void AnalyticsTrackingBase::SetUserId(std::string_view userId) {
     engine::Analytics::Service().SetUserId(userId, Now());
 }
 
-void AnalyticsTrackingBase::SetCurrentScreen(std::string_view screenName, std::string_view screenClass) {
+void AnalyticsTrackingBase::SetCurrentScreen(std::string_view screenName,
+                                             std::string_view screenClass) {
     engine::Analytics::Service().SetCurrentScreen(screenName, screenClass, Now());
 }
 
@@ -124,14 +126,20 @@ void AnalyticsTrackingBase::ButtonClick(std::string_view buttonName) {
     LogEvent(std::string(E::BUTTON_CLICK) + std::string(buttonName), {});
 }
 
-void AnalyticsTrackingBase::AdsComplete10() { LogEvent(E::ADS_COMPLETE_10, {}); }
-void AnalyticsTrackingBase::AdsComplete20() { LogEvent(E::ADS_COMPLETE_20, {}); }
+void AnalyticsTrackingBase::AdsComplete10() {
+    LogEvent(E::ADS_COMPLETE_10, {});
+}
+void AnalyticsTrackingBase::AdsComplete20() {
+    LogEvent(E::ADS_COMPLETE_20, {});
+}
 
 void AnalyticsTrackingBase::UpdateResource(std::string_view itemCategory, std::string_view itemName,
                                            std::string_view source, int64_t value,
                                            TypeActionResources type) {
-    LogEvent(E::UPDATE_RESOURCE, {Text(P::ITEM_CATEGORY, itemCategory), Text(P::ITEM_NAME, itemName),
-                                  Text(P::SOURCE, source), {std::string(P::VALUE), value},
+    LogEvent(E::UPDATE_RESOURCE, {Text(P::ITEM_CATEGORY, itemCategory),
+                                  Text(P::ITEM_NAME, itemName),
+                                  Text(P::SOURCE, source),
+                                  {std::string(P::VALUE), value},
                                   Text(P::TYPE, TypeActionResourcesName(type))});
 }
 
@@ -139,7 +147,8 @@ void AnalyticsTrackingBase::EventSpashLoading(double loading_time) {
     LogEvent(E::SPLASH_LOADING, {{std::string(P::LOADING_TIME), loading_time}});
 }
 
-void AnalyticsTrackingBase::EventLevelCheck(std::string_view paramName, int levelID, int levelRetry) {
+void AnalyticsTrackingBase::EventLevelCheck(std::string_view paramName, int levelID,
+                                            int levelRetry) {
     std::string key = CountKey(levelID);
     int c = engine::PlayerPrefs::GetInt(key, 0);
     if (paramName == E::LEVEL_START) {
@@ -147,18 +156,20 @@ void AnalyticsTrackingBase::EventLevelCheck(std::string_view paramName, int leve
         engine::PlayerPrefs::SetInt(key, c);
         current_level_time = Now();
     }
-    if (paramName == E::LEVEL_WIN && engine::PlayerPrefs::GetInt(TrackingPrefKeys::BEST_LEVEL, 0) < levelID) {
+    if (paramName == E::LEVEL_WIN &&
+        engine::PlayerPrefs::GetInt(TrackingPrefKeys::BEST_LEVEL, 0) < levelID) {
         engine::PlayerPrefs::SetInt(TrackingPrefKeys::BEST_LEVEL, levelID);
         SetProperty_BestLevel(levelID);
     }
-    LogEvent(paramName, {Text(P::LEVEL_ID, TwoDigits(levelID)), Text(P::LEVEL_RETRY, TwoDigits(c - 1))});
+    LogEvent(paramName,
+             {Text(P::LEVEL_ID, TwoDigits(levelID)), Text(P::LEVEL_RETRY, TwoDigits(c - 1))});
 }
 
 void AnalyticsTrackingBase::EventLevelEnd(int levelID, int levelRetry, std::string_view result) {
     SetProperty_CurrentLevelTime(Now().SecondsSince(current_level_time));
     int c = engine::PlayerPrefs::GetInt(CountKey(levelID), 0);
-    LogEvent(E::LEVEL_END, {Text(P::LEVEL_ID, TwoDigits(levelID)), Text(P::LEVEL_RETRY, TwoDigits(c)),
-                            Text(P::RESULT, result)});
+    LogEvent(E::LEVEL_END, {Text(P::LEVEL_ID, TwoDigits(levelID)),
+                            Text(P::LEVEL_RETRY, TwoDigits(c)), Text(P::RESULT, result)});
 }
 
 void AnalyticsTrackingBase::EventAdsCheck(std::string_view paramName, std::string_view location,
@@ -167,7 +178,8 @@ void AnalyticsTrackingBase::EventAdsCheck(std::string_view paramName, std::strin
 }
 
 void AnalyticsTrackingBase::EventPurchaseItem(std::string_view purChaseItemId, double price) {
-    LogEvent(E::PURCHASE_ITEM, {Text(P::PURCHASE_ITEM_ID, purChaseItemId), {std::string(P::PRICE), price}});
+    LogEvent(E::PURCHASE_ITEM,
+             {Text(P::PURCHASE_ITEM_ID, purChaseItemId), {std::string(P::PRICE), price}});
 }
 
 void AnalyticsTrackingBase::EventAdsImpression(std::string_view category, std::string_view adsType,
@@ -228,21 +240,26 @@ void AnalyticsTrackingBase::TabToPlay(const AnalyticsCustomParams& custom) {
     LogEvent(E::TAB_TO_PLAY, std::move(args));
 }
 
-void AnalyticsTrackingBase::ButtonClick(std::string_view buttonCategory, std::string_view buttonName) {
+void AnalyticsTrackingBase::ButtonClick(std::string_view buttonCategory,
+                                        std::string_view buttonName) {
     LogEvent(E::BUTTON_CLICK, {Text(P::CATEGORY, buttonCategory), Text(P::NAME, buttonName)});
 }
 
 namespace {
 std::vector<AnalyticsParameter> StageArgs(const StageStatistics& s) {
     std::vector<AnalyticsParameter> args{
-        {std::string(P::STAGE), s.stage},           {std::string(P::ATTACK), s.attack},
-        {std::string(P::HP), s.hp},                 {std::string(P::MOVE_SPEED), s.moveSpeed},
-        {std::string(P::ATTACK_SPEED), s.attackSpeed}, {std::string(P::CRIT_CHANCE), s.critChance},
+        {std::string(P::STAGE), s.stage},
+        {std::string(P::ATTACK), s.attack},
+        {std::string(P::HP), s.hp},
+        {std::string(P::MOVE_SPEED), s.moveSpeed},
+        {std::string(P::ATTACK_SPEED), s.attackSpeed},
+        {std::string(P::CRIT_CHANCE), s.critChance},
         {std::string(P::CRIT_DAMAGE), s.critDamage},
     };
-    const std::string_view artifact[4] = {P::ARTIFACT_1, P::ARTIFACT_2, P::ARTIFACT_3, P::ARTIFACT_4};
-    const std::string_view level[4] = {P::LEVEL_ARTIFACT_1, P::LEVEL_ARTIFACT_2, P::LEVEL_ARTIFACT_3,
-                                       P::LEVEL_ARTIFACT_4};
+    const std::string_view artifact[4] = {P::ARTIFACT_1, P::ARTIFACT_2, P::ARTIFACT_3,
+                                          P::ARTIFACT_4};
+    const std::string_view level[4] = {P::LEVEL_ARTIFACT_1, P::LEVEL_ARTIFACT_2,
+                                       P::LEVEL_ARTIFACT_3, P::LEVEL_ARTIFACT_4};
     for (int i = 0; i < 4; ++i) {
         args.push_back(Text(artifact[i], s.artifacts[i]));
         args.push_back({std::string(level[i]), s.artifactLevels[i]});
@@ -274,7 +291,8 @@ void AnalyticsTrackingBase::PopupClose(std::string_view popupName) {
     LogEvent(std::string(E::POPUP_CLOSE) + std::string(popupName), {});
 }
 
-void AnalyticsTrackingBase::EventInGameAction(int levelID, int levelRetry, double duration, int actionIndex) {
+void AnalyticsTrackingBase::EventInGameAction(int levelID, int levelRetry, double duration,
+                                              int actionIndex) {
     LogEvent(E::IN_GAME_ACTION, {Text(P::LEVEL_ID, TwoDigits(levelID)),
                                  Text(P::LEVEL_RETRY, TwoDigits(levelRetry)),
                                  {std::string(P::IN_GAME_DURATION), duration},
@@ -297,8 +315,9 @@ void AnalyticsTrackingBase::EventPrepareLevel(int levelID) {
 
 namespace {
 std::vector<AnalyticsParameter> AttributionArgs(const AttributionRecord& r) {
-    return {Text(P::Medium(), r.medium), Text(P::Source(), r.source), Text(P::Campaign(), r.campaign),
-            Text(P::GroupId(), r.adGroup), Text(P::CreativeName(), r.creative)};
+    return {Text(P::Medium(), r.medium), Text(P::Source(), r.source),
+            Text(P::Campaign(), r.campaign), Text(P::GroupId(), r.adGroup),
+            Text(P::CreativeName(), r.creative)};
 }
 }  // namespace
 

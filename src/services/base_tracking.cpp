@@ -6,7 +6,9 @@
 #include "platform/analytics.h"
 #include "platform/log.h"
 
-bool BaseTracking::IsValidTracking() { return !GameManager::IsEditor(); }
+bool BaseTracking::IsValidTracking() {
+    return !GameManager::IsEditor();
+}
 
 void BaseTracking::Init() {
     if (analyticsTracking) {

@@ -19,12 +19,16 @@ int DumpPrefs(std::ostream& out) {
     return out ? 0 : 1;
 }
 
-int DumpPrefs() { return DumpPrefs(std::cout); }
+int DumpPrefs() {
+    return DumpPrefs(std::cout);
+}
 
 int DumpAnalytics(std::ostream& out) {
     return engine::Analytics::DumpJsonLines(engine::Analytics::Service().file(), out) ? 0 : 1;
 }
 
-int DumpAnalytics() { return DumpAnalytics(std::cout); }
+int DumpAnalytics() {
+    return DumpAnalytics(std::cout);
+}
 
 }  // namespace app_tools

@@ -37,7 +37,9 @@ struct Flow {
         h.setMCAnimation = [this](std::string_view a, bool loop) {
             calls.push_back("anim " + std::string(a) + (loop ? " loop" : " once"));
         };
-        h.enableRoomOption = [this](HousePosition r) { calls.push_back("room option " + std::to_string(int(r))); };
+        h.enableRoomOption = [this](HousePosition r) {
+            calls.push_back("room option " + std::to_string(int(r)));
+        };
         h.startFreeHouse = [this] { calls.push_back("free house"); };
         h.showHouseHud = [this] { calls.push_back("house hud"); };
         h.openRatePopup = [this](std::function<void()> onHide) {
@@ -48,12 +50,15 @@ struct Flow {
             calls.push_back("inter " + std::string(loc) + " " + std::string(button));
         };
     }
-    int Count(const std::string& call) const { return int(std::count(calls.begin(), calls.end(), call)); }
+    int Count(const std::string& call) const {
+        return int(std::count(calls.begin(), calls.end(), call));
+    }
 };
 
 struct EventCounter {
     explicit EventCounter(EventID id) {
-        EventDispatcher::Instance()->RegisterListener(id, [this](engine::Component*, const std::any&) { ++count; });
+        EventDispatcher::Instance()->RegisterListener(
+            id, [this](engine::Component*, const std::any&) { ++count; });
     }
     int count = 0;
 };
@@ -90,7 +95,8 @@ TEST(GameManager, ASegmentIsDrawnOncePerInstallAndSavedAtOnce) {
         EXPECT_TRUE(log.Contains("Random segment rate: " + std::to_string(c.r)));
         EXPECT_EQ(game.gm->dataCreatePlayer.testSegment, c.segment);
         EXPECT_EQ(remoteAsked, c.segment);
-        EXPECT_NE(StoredText().find("\"testSegment\":" + std::to_string(c.segment)), std::string::npos);
+        EXPECT_NE(StoredText().find("\"testSegment\":" + std::to_string(c.segment)),
+                  std::string::npos);
         auto property = game.Stored("user_property", "test_segment");
         ASSERT_EQ(property.size(), 1u);
         EXPECT_EQ(property[0].value, std::to_string(c.segment));
@@ -155,7 +161,8 @@ TEST(GameManager, CompletingAStoryLevelAdvancesSavesPostsAndLoadsTheNext) {
     EXPECT_EQ(d.countLevel, 2);
     EXPECT_EQ(updated.count, 1);
     EXPECT_EQ(TrackingHelper::countRetry, 0);
-    EXPECT_EQ(flow.calls, (std::vector<std::string>{"inter gameplay gameplay_complete_button", "load 3"}));
+    EXPECT_EQ(flow.calls,
+              (std::vector<std::string>{"inter gameplay gameplay_complete_button", "load 3"}));
     EXPECT_NE(StoredText().find("\"currentLevel\":3"), std::string::npos);
 }
 
@@ -185,7 +192,8 @@ TEST(GameManager, TheRatingPopupComesAtLevelsSixNineToEighteenAndHoldsTheNextLev
     rated.gm->dataCreatePlayer.isRate = true;
     rated.gm->dataCreatePlayer.lastLevel = 5;
     rated.gm->CompleteLevel(true);
-    EXPECT_EQ(flow.calls, (std::vector<std::string>{"inter gameplay gameplay_complete_button", "load 6"}));
+    EXPECT_EQ(flow.calls,
+              (std::vector<std::string>{"inter gameplay gameplay_complete_button", "load 6"}));
 }
 
 TEST(GameManager, ClosingTheRatingPopupShowsTheInterstitialBeforeTheLevel) {
@@ -196,7 +204,8 @@ TEST(GameManager, ClosingTheRatingPopupShowsTheInterstitialBeforeTheLevel) {
     game.gm->CompleteLevel(true);
     EXPECT_EQ(flow.calls, (std::vector<std::string>{"rate popup"}));
     flow.pendingRateClose();
-    EXPECT_EQ(flow.calls, (std::vector<std::string>{"rate popup", "inter gameplay gameplay_complete_button", "load 9"}));
+    EXPECT_EQ(flow.calls, (std::vector<std::string>{
+                              "rate popup", "inter gameplay gameplay_complete_button", "load 9"}));
 }
 
 TEST(GameManager, FinishingTheStoryReturnsToTheFreeHouse) {
@@ -207,9 +216,9 @@ TEST(GameManager, FinishingTheStoryReturnsToTheFreeHouse) {
     game.gm->dataCreatePlayer.lastLevel = 20;
     game.gm->CompleteLevel(false);
     EXPECT_EQ(game.gm->dataCreatePlayer.currentLevel, 21);
-    EXPECT_EQ(flow.calls, (std::vector<std::string>{"destroy level", "mc default pos", "skin Emotions/Smile",
-                                                    "anim Happy Dance once", "room option 1", "free house",
-                                                    "house hud"}));
+    EXPECT_EQ(flow.calls, (std::vector<std::string>{"destroy level", "mc default pos",
+                                                    "skin Emotions/Smile", "anim Happy Dance once",
+                                                    "room option 1", "free house", "house hud"}));
     flow.calls.clear();
     game.world->StepSeconds(0.45);
     EXPECT_TRUE(flow.calls.empty());
@@ -248,8 +257,10 @@ TEST(GameManager, ASeriesLevelAfterTheStoryRaisesItsOwnCounterAndReturnsHome) {
         EXPECT_EQ(flow.Count("inter gameplay gameplay_complete_button"), 1);
         EXPECT_EQ(flow.Count("destroy level"), 1);
         EXPECT_EQ(flow.Count("house hud"), 1);
-        if (c.roomCall) EXPECT_EQ(flow.Count(c.roomCall), 1);
-        else EXPECT_EQ(flow.Count("room option 0"), 0);
+        if (c.roomCall)
+            EXPECT_EQ(flow.Count(c.roomCall), 1);
+        else
+            EXPECT_EQ(flow.Count("room option 0"), 0);
         // The counter went to disk with the record's save.
         EXPECT_EQ(engine::PrefStore(engine::PlayerPrefs::DefaultFile()).GetInt(c.key), 5);
     }
@@ -283,7 +294,11 @@ TEST(GameManager, CheckRateSaveLastLevelAndRandomLevel) {
     struct Case {
         int countLevel;
         bool isRate, shows;
-    } cases[] = {{5, false, true}, {10, false, true}, {6, false, false}, {5, true, false}, {1, false, false}};
+    } cases[] = {{5, false, true},
+                 {10, false, true},
+                 {6, false, false},
+                 {5, true, false},
+                 {1, false, false}};
     int posted = 0;
     for (const Case& c : cases) {
         d.countLevel = c.countLevel;
@@ -365,5 +380,6 @@ TEST(GameManager, GoingToTheBackgroundAndQuittingBothSave) {
     auto ended = game.Stored("event", "level_end");
     ASSERT_EQ(ended.size(), 1u);
     using P = engine::Analytics::Parameter;
-    EXPECT_EQ(ended[0].params, (std::vector<P>{{"level_id", "04"}, {"level_retry", "02"}, {"result", "quit"}}));
+    EXPECT_EQ(ended[0].params,
+              (std::vector<P>{{"level_id", "04"}, {"level_retry", "02"}, {"result", "quit"}}));
 }

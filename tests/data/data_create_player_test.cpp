@@ -28,7 +28,8 @@ DataCreatePlayer FilledRecord() {
     d.testSegment = 1711;
     d.loginDay = 12;
     d.levelIdOrigin = 3;
-    d.dailyTime = engine::DateTime::FromCivil(2026, 3, 1, 0, 0, 0, engine::DateTimeKind::Local)->AddSeconds(0.25);
+    d.dailyTime = engine::DateTime::FromCivil(2026, 3, 1, 0, 0, 0, engine::DateTimeKind::Local)
+                      ->AddSeconds(0.25);
     d.isRate = true;
     ItemResources gold;
     gold.type = TypeResources::Resources;
@@ -82,7 +83,8 @@ std::vector<std::string> MemberNames(const nlohmann::ordered_json& j) {
 
 TEST(DataCreatePlayer, ANewRecordStartsAtLevelOneTodayWithNothing) {
     TestWorld t;
-    t.clock().SetUtcNow(*engine::DateTime::FromCivil(2026, 4, 9, 22, 30, 0, engine::DateTimeKind::Utc));
+    t.clock().SetUtcNow(
+        *engine::DateTime::FromCivil(2026, 4, 9, 22, 30, 0, engine::DateTimeKind::Utc));
     t.clock().SetUtcOffset(3 * 3600);  // already the 10th on the device
     DataCreatePlayer d;
     EXPECT_EQ(d.currentLevel, 1);
@@ -146,7 +148,8 @@ TEST(DataCreatePlayer, SaveThenLoadGivesBackEveryMember) {
 TEST(DataCreatePlayer, MembersMissingFromTheTextKeepTheirNewRecordValues) {
     TestWorld t;
     std::vector<std::string> problems;
-    auto d = DataCreatePlayer::FromJson(R"({"currentLevel":7,"inventoryNew":{"artifacts":[{"idItem":2}]}})", problems);
+    auto d = DataCreatePlayer::FromJson(
+        R"({"currentLevel":7,"inventoryNew":{"artifacts":[{"idItem":2}]}})", problems);
     ASSERT_TRUE(d);
     EXPECT_TRUE(problems.empty());
     EXPECT_EQ(d->currentLevel, 7);
@@ -176,7 +179,8 @@ TEST(DataCreatePlayer, AnUnreadableTextIsKeptAsideAndTheGameStartsAfresh) {
         std::string text;
         bool keepsMembers;
     } cases[] = {
-        {"cut short by a crash", R"({"createdTimestamp":5,"currentLevel":9,"inventoryNew":{"resou)", false},
+        {"cut short by a crash", R"({"createdTimestamp":5,"currentLevel":9,"inventoryNew":{"resou)",
+         false},
         {"not an object", R"([1,2,3])", false},
         {"a member of the wrong kind", R"({"currentLevel":"nine","lastLevel":9})", true},
     };
@@ -220,7 +224,8 @@ TEST(DataCreatePlayer, ASecondUnreadableTextDoesNotReplaceTheFirstBackup) {
 
 TEST(TimeInGame, KeepsTheCalendarFieldsAndFallsBackToNowWhenTheyNameNoTime) {
     TestWorld t;
-    engine::DateTime when = *engine::DateTime::FromCivil(2025, 12, 31, 18, 7, 9, engine::DateTimeKind::Utc);
+    engine::DateTime when =
+        *engine::DateTime::FromCivil(2025, 12, 31, 18, 7, 9, engine::DateTimeKind::Utc);
     TimeInGame tig(when);
     EXPECT_EQ(tig.Day, 31);
     EXPECT_EQ(tig.Month, 12);

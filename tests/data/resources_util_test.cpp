@@ -16,7 +16,8 @@ constexpr int kGold = int(TypeResourcesValue::Gold);
 // Counts the posts of one event on the bus.
 struct EventCounter {
     explicit EventCounter(EventID id) {
-        EventDispatcher::Instance()->RegisterListener(id, [this](engine::Component*, const std::any&) { ++count; });
+        EventDispatcher::Instance()->RegisterListener(
+            id, [this](engine::Component*, const std::any&) { ++count; });
     }
     int count = 0;
 };
@@ -25,7 +26,8 @@ struct EventCounter {
 int64_t GoldOnDisk() {
     engine::PrefStore fresh(engine::PlayerPrefs::DefaultFile());
     std::vector<std::string> problems;
-    auto d = DataCreatePlayer::FromJson(fresh.GetString(UtilityGame::kDataCreatePlayerKey), problems);
+    auto d =
+        DataCreatePlayer::FromJson(fresh.GetString(UtilityGame::kDataCreatePlayerKey), problems);
     if (!d) return -1;
     for (auto& r : d->inventoryNew.resources)
         if (r.idItem == kGold) return r.value;
@@ -39,7 +41,8 @@ TEST(ResourcesUtil, TheFirstCoinsMakeAnEntryAnnounceOnceAndSave) {
     ResourcesUtil* store = ResourcesUtil::Instance();
     EXPECT_EQ(store->GetResourceGold(), 0);
     EventCounter gold(EventID::ChangeGold);
-    store->AddResource(TypeResources::Resources, kGold, 50, "", false, false);  // isSave false still saves
+    store->AddResource(TypeResources::Resources, kGold, 50, "", false,
+                       false);  // isSave false still saves
     auto& list = game.gm->dataCreatePlayer.inventoryNew.resources;
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].idItem, 0);
@@ -99,8 +102,11 @@ TEST(ResourcesUtil, EveryChangeIsReportedWithItsNamesAndAction) {
     auto rows = game.Stored("event", "update_resouce");
     ASSERT_EQ(rows.size(), 4u);
     using P = engine::Analytics::Parameter;
-    EXPECT_EQ(rows[0].params, (std::vector<P>{{"item_category", "Resources"}, {"item_name", "Gold"},
-                                              {"source", ""}, {"value", int64_t(120)}, {"type", "Earn"}}));
+    EXPECT_EQ(rows[0].params, (std::vector<P>{{"item_category", "Resources"},
+                                              {"item_name", "Gold"},
+                                              {"source", ""},
+                                              {"value", int64_t(120)},
+                                              {"type", "Earn"}}));
     EXPECT_EQ(rows[1].params[4], P("type", "Buy"));
     EXPECT_EQ(rows[2].params[2], P("source", "shop"));
     EXPECT_EQ(rows[2].params[4], P("type", "Spend"));
@@ -130,7 +136,8 @@ TEST(ResourcesUtil, TheStoreWrapsTheRecordsOwnLists) {
     EXPECT_TRUE(store->ContainStat(TypeResources::Fragment));
     EXPECT_FALSE(store->ContainStat(TypeResources::None));
     EXPECT_EQ(store->GetResourceArtifact(), &game.gm->dataCreatePlayer.inventoryNew.artifacts);
-    EXPECT_EQ(store->GetResourceArtifactFragment(), &game.gm->dataCreatePlayer.inventoryNew.fragments);
+    EXPECT_EQ(store->GetResourceArtifactFragment(),
+              &game.gm->dataCreatePlayer.inventoryNew.fragments);
     EXPECT_TRUE(store->CheckResource(TypeResources::None, 0, 1'000));
     EXPECT_FALSE(store->CheckResource(TypeResources::Resources, kGold, 1));
     store->AddResource(TypeResources::Resources, kGold, 10, "", false, false);
@@ -143,7 +150,8 @@ TEST(ResourcesUtil, StacksAddUpToTheirLimitAndSaveTheRecord) {
     ResourcesUtil* store = ResourcesUtil::Instance();
     store->AddResource(TypeResources::Artifact, 4, 3, "", false, false);
     store->AddResource(TypeResources::Artifact, 4, 2, "", false, false);
-    auto* stack = static_cast<UserResourceCollectionItem<ItemStack>*>(store->GetResource(TypeResources::Artifact));
+    auto* stack = static_cast<UserResourceCollectionItem<ItemStack>*>(
+        store->GetResource(TypeResources::Artifact));
     EXPECT_EQ(stack->GetValue(4), 5);
     stack->limitStackCount = 6;
     stack->AddValue(4, 10);

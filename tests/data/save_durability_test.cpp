@@ -29,7 +29,8 @@ namespace {
     gm->LoadPlayerCreated();
     ResourcesUtil* store = ResourcesUtil::Instance();
     for (;;) {
-        store->AddResource(TypeResources::Resources, int(TypeResourcesValue::Gold), 1, "", false, true);
+        store->AddResource(TypeResources::Resources, int(TypeResourcesValue::Gold), 1, "", false,
+                           true);
         int64_t balance = store->GetResourceGold();
         if (write(out, &balance, sizeof balance) != sizeof balance) _exit(3);
     }
@@ -78,14 +79,16 @@ TEST(SaveDurability, KillsDuringSavesNeverLoseAReturnedSaveOrLeaveAnUnreadableRe
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself with " << WEXITSTATUS(status);
+        ASSERT_TRUE(WIFSIGNALED(status))
+            << "the child stopped by itself with " << WEXITSTATUS(status);
         // Saves that returned before the kill may still be in the pipe.
         while (ReadBalance(pipeFds[0], balance)) lastReturned = balance;
         close(pipeFds[0]);
 
         engine::PrefStore store(engine::PlayerPrefs::DefaultFile());
         std::vector<std::string> problems;
-        auto record = DataCreatePlayer::FromJson(store.GetString(UtilityGame::kDataCreatePlayerKey), problems);
+        auto record = DataCreatePlayer::FromJson(store.GetString(UtilityGame::kDataCreatePlayerKey),
+                                                 problems);
         ASSERT_TRUE(record) << (problems.empty() ? "no record" : problems[0]);
         ASSERT_TRUE(problems.empty()) << problems[0];
         ASSERT_FALSE(store.HasKey(UtilityGame::kDataCreatePlayerBackupKey));

@@ -94,18 +94,13 @@ TEST(Format, AnyFormattingErrorGivesErrorContent) {
         const char* format;
         std::vector<FormatArg> args;
     } cases[] = {
-        {"{1}", {1}},           // past the arguments
-        {"{0}", {}},
-        {"{0", {1}},            // unclosed
-        {"}", {}},              // lone closing brace
-        {"a } b", {}},
-        {"{x}", {1}},           // not an index
-        {"{-1}", {1}},
-        {"{0,}", {1}},          // alignment without a number
-        {"{0:D}", {1.5}},       // integer-only formats on a fraction
-        {"{0:X}", {2.0f}},
-        {"{0:R}", {3}},
-        {"{0:Q}", {3}},         // no such standard format
+        {"{1}", {1}},                                       // past the arguments
+        {"{0}", {}},       {"{0", {1}},                     // unclosed
+        {"}", {}},                                          // lone closing brace
+        {"a } b", {}},     {"{x}", {1}},                    // not an index
+        {"{-1}", {1}},     {"{0,}", {1}},                   // alignment without a number
+        {"{0:D}", {1.5}},                                   // integer-only formats on a fraction
+        {"{0:X}", {2.0f}}, {"{0:R}", {3}}, {"{0:Q}", {3}},  // no such standard format
         {"{0:a{b}", {3}},
     };
     for (const Case& c : cases) EXPECT_EQ(Format(c.format, c.args), "Error Content!") << c.format;

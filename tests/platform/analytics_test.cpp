@@ -25,7 +25,8 @@ TEST(AnalyticsService, KeepsEventsWithTypedParametersAndPropertiesInOrder) {
     {
         AnalyticsService service;
         service.SetFile(file);
-        service.LogEvent("level_start", {{"level_id", "03"}, {"count", int64_t(4)}, {"loading_time", 2.5}}, kWhen);
+        service.LogEvent("level_start",
+                         {{"level_id", "03"}, {"count", int64_t(4)}, {"loading_time", 2.5}}, kWhen);
         service.SetUserProperty("test_segment", "1711", kWhen);
         service.LogEvent("ads_complete_10", {}, kWhen.AddSeconds(1));
     }
@@ -35,21 +36,23 @@ TEST(AnalyticsService, KeepsEventsWithTypedParametersAndPropertiesInOrder) {
     EXPECT_EQ((*rows)[0].kind, "event");
     EXPECT_EQ((*rows)[0].name, "level_start");
     EXPECT_EQ((*rows)[0].time, "2026-01-05T09:30:15.250Z");
-    EXPECT_EQ((*rows)[0].params,
-              (std::vector<Parameter>{{"level_id", "03"}, {"count", int64_t(4)}, {"loading_time", 2.5}}));
+    EXPECT_EQ(
+        (*rows)[0].params,
+        (std::vector<Parameter>{{"level_id", "03"}, {"count", int64_t(4)}, {"loading_time", 2.5}}));
     EXPECT_EQ((*rows)[1].kind, "user_property");
     EXPECT_EQ((*rows)[1].value, "1711");
     EXPECT_TRUE((*rows)[2].params.empty());
 
     std::ostringstream out;
     ASSERT_TRUE(engine::Analytics::DumpJsonLines(file, out));
-    EXPECT_EQ(out.str(),
-              R"({"id":1,"time":"2026-01-05T09:30:15.250Z","kind":"event","name":"level_start","params":{"level_id":"03","count":4,"loading_time":2.5}})"
-              "\n"
-              R"({"id":2,"time":"2026-01-05T09:30:15.250Z","kind":"user_property","name":"test_segment","value":"1711"})"
-              "\n"
-              R"({"id":3,"time":"2026-01-05T09:30:16.250Z","kind":"event","name":"ads_complete_10","params":{}})"
-              "\n");
+    EXPECT_EQ(
+        out.str(),
+        R"({"id":1,"time":"2026-01-05T09:30:15.250Z","kind":"event","name":"level_start","params":{"level_id":"03","count":4,"loading_time":2.5}})"
+        "\n"
+        R"({"id":2,"time":"2026-01-05T09:30:15.250Z","kind":"user_property","name":"test_segment","value":"1711"})"
+        "\n"
+        R"({"id":3,"time":"2026-01-05T09:30:16.250Z","kind":"event","name":"ads_complete_10","params":{}})"
+        "\n");
 }
 
 TEST(AnalyticsService, TheDependencyCheckAnswersOnAnotherThread) {

@@ -39,7 +39,12 @@ TEST(TrackingFormats, TwoDigitsAndRoundedSeconds) {
     struct Case {
         int64_t value;
         const char* text;
-    } cases[] = {{0, "00"}, {5, "05"}, {23, "23"}, {-1, "-01"}, {-12, "-12"}, {1711, "1711"},
+    } cases[] = {{0, "00"},
+                 {5, "05"},
+                 {23, "23"},
+                 {-1, "-01"},
+                 {-12, "-12"},
+                 {1711, "1711"},
                  {INT64_MIN, "-9223372036854775808"}};
     for (const Case& c : cases) EXPECT_EQ(TwoDigits(c.value), c.text);
     EXPECT_EQ(RoundedTwoDigits(61.7), "62");
@@ -65,7 +70,8 @@ TEST(AnalyticsTracking, LevelStartsWinsAndEndsCountRetriesFromTheStoredStarts) {
     EXPECT_EQ(win[0].params, (Params{{"level_id", "03"}, {"level_retry", "02"}}));
     auto end = game.Stored("event", "level_end");
     ASSERT_EQ(end.size(), 1u);
-    EXPECT_EQ(end[0].params, (Params{{"level_id", "03"}, {"level_retry", "03"}, {"result", "win"}}));
+    EXPECT_EQ(end[0].params,
+              (Params{{"level_id", "03"}, {"level_retry", "03"}, {"result", "win"}}));
 }
 
 TEST(AnalyticsTracking, TheBestLevelOnlyRises) {
@@ -109,10 +115,14 @@ TEST(AnalyticsTracking, PropertiesAreSentAFrameLaterInLowerCaseWithTheirFormats)
     std::vector<std::pair<std::string, std::string>> sent;
     for (auto& r : game.Stored())
         if (r.kind == "user_property") sent.emplace_back(r.name, r.value);
-    EXPECT_EQ(sent, (std::vector<std::pair<std::string, std::string>>{
-                        {"test_segment", "1711"}, {"game_count", "03"}, {"login_day_count", "-01"},
-                        {"created_timestamp", "1767600000"}, {"rv_watched", "10"}, {"inter_watched", "00"},
-                        {"mixed_case", "value"}}));
+    EXPECT_EQ(sent,
+              (std::vector<std::pair<std::string, std::string>>{{"test_segment", "1711"},
+                                                                {"game_count", "03"},
+                                                                {"login_day_count", "-01"},
+                                                                {"created_timestamp", "1767600000"},
+                                                                {"rv_watched", "10"},
+                                                                {"inter_watched", "00"},
+                                                                {"mixed_case", "value"}}));
 }
 
 TEST(AnalyticsTracking, TheCatalogueNamesAndParameters) {
@@ -123,9 +133,11 @@ TEST(AnalyticsTracking, TheCatalogueNamesAndParameters) {
     t->AdsComplete20();
     t->UpdateResource("Resources", "Gold", "", 50, TypeActionResources::Earn);
     t->EventSpashLoading(3);
-    t->EventAdsCheck(QuillmarkEventName::AD_RV_SUCCESS, "shop", QuillmarkButtonName::SHOP_WATCH_ADS_BUTTON);
+    t->EventAdsCheck(QuillmarkEventName::AD_RV_SUCCESS, "shop",
+                     QuillmarkButtonName::SHOP_WATCH_ADS_BUTTON);
     t->EventPurchaseItem("LIVINGROOM_SOFA_2", 300);
-    t->EventAdsImpression("cat", "interstitial", "gameplay", true, {{"network", "ours"}, {"value", "0.1"}});
+    t->EventAdsImpression("cat", "interstitial", "gameplay", true,
+                          {{"network", "ours"}, {"value", "0.1"}});
     t->PopupShow(QuillmarkPopupName::SHOP);
     t->EventPrepareLevel(-1);
     struct Expect {
@@ -136,11 +148,19 @@ TEST(AnalyticsTracking, TheCatalogueNamesAndParameters) {
         {"ads_complete_10", {}},
         {"ads_complete_20", {}},
         {"update_resouce",
-         {{"item_category", "Resources"}, {"item_name", "Gold"}, {"source", ""}, {"value", int64_t(50)}, {"type", "Earn"}}},
+         {{"item_category", "Resources"},
+          {"item_name", "Gold"},
+          {"source", ""},
+          {"value", int64_t(50)},
+          {"type", "Earn"}}},
         {"splash_to_home", {{"loading_time", 3.0}}},
         {"ad_rv_success", {{"location", "shop"}, {"button_name", "shop_watch_ads_button"}}},
         {"purchase_item", {{"purchase_item_id", "LIVINGROOM_SOFA_2"}, {"price", 300.0}}},
-        {"ads_impression", {{"ad_type", "interstitial"}, {"ad_location", "gameplay"}, {"network", "ours"}, {"value", "0.1"}}},
+        {"ads_impression",
+         {{"ad_type", "interstitial"},
+          {"ad_location", "gameplay"},
+          {"network", "ours"},
+          {"value", "0.1"}}},
         {"popup_show_shop", {}},
         {"prepare_level", {{"level_id", "-01"}}},
     };
@@ -170,7 +190,8 @@ TEST(AnalyticsTracking, EventsBeforeReadinessWaitAndGoOutOnceInOrder) {
     t.SetReady();  // a second answer sends nothing again
     t.PushEventCachedToServer();
     EXPECT_TRUE(t.listEventCache().empty());
-    EXPECT_EQ(EventNamesIn(engine::Analytics::Service().file()), (std::vector<std::string>{"one", "two", "three"}));
+    EXPECT_EQ(EventNamesIn(engine::Analytics::Service().file()),
+              (std::vector<std::string>{"one", "two", "three"}));
     auto rows = engine::Analytics::ReadAll(engine::Analytics::Service().file());
     ASSERT_TRUE(rows);
     for (auto& r : *rows) EXPECT_NE(r.kind, "user_property");

@@ -32,6 +32,8 @@ TEST(DumpTools, PrefsAsOneObjectAndAnalyticsAsLines) {
     EXPECT_EQ(app_tools::DumpAnalytics(analytics), 0);
     std::string lines = analytics.str();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 2);
-    EXPECT_NE(lines.find("\"name\":\"level_start\",\"params\":{\"level_id\":\"01\"}"), std::string::npos);
-    EXPECT_NE(lines.find("\"kind\":\"user_property\",\"name\":\"game_count\",\"value\":\"01\""), std::string::npos);
+    EXPECT_NE(lines.find("\"name\":\"level_start\",\"params\":{\"level_id\":\"01\"}"),
+              std::string::npos);
+    EXPECT_NE(lines.find("\"kind\":\"user_property\",\"name\":\"game_count\",\"value\":\"01\""),
+              std::string::npos);
 }

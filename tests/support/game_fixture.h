@@ -21,7 +21,8 @@ namespace testing_support {
 class GameFixture {
 public:
     // The device's clock at start; the segment draw's number is fixed to `segmentRate`.
-    explicit GameFixture(bool tracking = true, int segmentRate = 10) : tracking_(tracking), rate_(segmentRate) {
+    explicit GameFixture(bool tracking = true, int segmentRate = 10)
+        : tracking_(tracking), rate_(segmentRate) {
         Begin();
     }
     ~GameFixture() { End(); }
@@ -41,7 +42,8 @@ public:
         auto rows = engine::Analytics::ReadAll(engine::Analytics::Service().file());
         return rows ? *rows : std::vector<engine::Analytics::StoredRecord>{};
     }
-    std::vector<engine::Analytics::StoredRecord> Stored(const std::string& kind, const std::string& name) {
+    std::vector<engine::Analytics::StoredRecord> Stored(const std::string& kind,
+                                                        const std::string& name) {
         std::vector<engine::Analytics::StoredRecord> out;
         for (auto& r : Stored())
             if (r.kind == kind && r.name == name) out.push_back(r);
@@ -56,7 +58,8 @@ public:
 private:
     void Begin(engine::DateTime utcStart = engine::SimulatedClock::DefaultStart()) {
         // The shipped settings give the app version that segment numbers are made from.
-        if (!engine::Settings::Find("appVersion")) engine::Settings::LoadFile(engine::Settings::DefaultFile());
+        if (!engine::Settings::Find("appVersion"))
+            engine::Settings::LoadFile(engine::Settings::DefaultFile());
         world = std::make_unique<TestWorld>();
         world->clock().SetUtcNow(utcStart);
         gm = GameManager::Instance();
