@@ -74,11 +74,16 @@ public:
 };
 
 class ItemStack : public ItemArtifact {
+    static int Saturate(int64_t v) {
+        return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int(v);
+    }
+
 public:
     bool IsCanStack() const override { return true; }
-    void Add(int64_t number) override { fragment = int(fragment + number); }
-    // No clamp: a stack may go negative.
-    void Sub(int64_t number) override { fragment = int(fragment - number); }
+    // Saturates at the int range rather than wrapping round to the other sign.
+    void Add(int64_t number) override { fragment = Saturate(int64_t(fragment) + number); }
+    // No clamp at 0: a stack may go negative.
+    void Sub(int64_t number) override { fragment = Saturate(int64_t(fragment) - number); }
     bool operator==(const ItemStack& o) const {
         return type == o.type && idItem == o.idItem && idOnInventory == o.idOnInventory &&
                fragment == o.fragment && level == o.level;

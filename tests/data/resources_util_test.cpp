@@ -156,6 +156,11 @@ TEST(ResourcesUtil, StacksAddUpToTheirLimitAndSaveTheRecord) {
     stack->limitStackCount = 6;
     stack->AddValue(4, 10);
     EXPECT_EQ(stack->GetValue(4), 6);
+    stack->limitStackCount = INT_MAX;
+    stack->AddValue(9, INT_MAX);
+    stack->AddValue(9, 5);  // held at the limit, not wrapped round
+    EXPECT_EQ(stack->GetValue(9), INT_MAX);
+    game.gm->dataCreatePlayer.inventoryNew.artifacts.pop_back();
     store->SubResource(TypeResources::Artifact, 4, 9, "", "", true);
     EXPECT_EQ(stack->GetValue(4), -3);  // stacks are not clamped
     auto& list = game.gm->dataCreatePlayer.inventoryNew.artifacts;
