@@ -330,7 +330,7 @@ void AdNetwork::RefreshBanner(Unit& unit, const std::string& adUnitId) {
         o = GameObject::Create("Test Banner");
         DontDestroyOnLoad(o);
         auto* c = o->AddComponent<Canvas>();
-        c->sortingOrder = 29000;
+        c->sortingOrder = 19000;  // under full-screen ads, over the game
         GameObject* strip = GameObject::Create("Strip", o->transform());
         auto* rt = strip->AddComponent<RectTransform>();
         bool bottom = unit.bannerPosition == BannerPosition::BottomCenter;

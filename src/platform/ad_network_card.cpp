@@ -8,7 +8,7 @@ namespace engine {
 
 namespace {
 
-constexpr int kCardSortingOrder = 30000;  // above every screen of the game
+constexpr int kCardSortingOrder = 20000;  // above every screen of the game (depth is order x 100000)
 const Color kDim{0.09f, 0.08f, 0.12f, 0.88f};
 const Color kInk{0.18f, 0.227f, 0.349f, 1};
 const Color kWarm{0.545f, 0.353f, 0.235f, 1};

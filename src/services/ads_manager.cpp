@@ -97,7 +97,8 @@ void AdsManager::ShowRewardVideo(std::string_view location, std::string_view but
                                  AdAction finishVideo, AdAction failedVideo, AdAction skippedVideo) {
     std::string loc(location), button(buttonName);
     Report(E::AD_RV_CLICK, loc, button);
-    if (!HaveAds()) return;
+    // An ad on screen keeps its own pending handlers: a second show would take them over.
+    if (!HaveAds() || Service()->IsShowingAd()) return;
     engine::Debug::Log("C");
     engine::Ref<AdsManager> self(this);
     finishAds = [self, loc, button, finishVideo] {
@@ -133,7 +134,8 @@ bool AdsManager::ShowInterstitialAds(std::string_view location, std::string_view
     GameManager* gm = Game();
     if (!CanWatchInterstitialAds || (gm && gm->isTest)) return false;
     AdvertisementManager* s = Service();
-    if (!s) return false;
+    // As in the pause after a video: an ad on screen keeps its handlers (and its reward).
+    if (!s || s->IsShowingAd()) return false;
     std::string loc(location), button(buttonName);
     finishAds = [loc, button] { Report(E::AD_INTERSTITIAL_SUCCESS, loc, button); };
     failedAds = [loc, button] { Report(E::AD_INTERSTITIAL_FAIL, loc, button); };

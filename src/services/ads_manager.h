@@ -32,11 +32,13 @@ public:
     bool HaveAds();
     // Shows a rewarded video for a reward at `location` / `buttonName` (analytics names). On the
     // outcome, a frame later: finished -> finishVideo; closed before the reward -> failedVideo;
-    // failed to show -> nothing. skippedVideo is accepted and never run. No video: nothing.
+    // failed to show -> nothing. skippedVideo is accepted and never run. No video, or an ad
+    // already on screen: nothing.
     void ShowRewardVideo(std::string_view location, std::string_view buttonName, AdAction finishVideo,
                          AdAction failedVideo, AdAction skippedVideo = nullptr);
     // Shows an interstitial if the spacing rules allow; whether one is loaded. Counts the
-    // interstitial in the record whether or not one is then shown.
+    // interstitial in the record whether or not one is then shown. Refused (false, not
+    // counted) in test mode, within 10 s after a finished video and while an ad is on screen.
     bool ShowInterstitialAds(std::string_view location, std::string_view buttonName);
     void RequestInterstitial(std::string_view location, std::string_view buttonName);
     void ShowAppOpenAds();

@@ -38,6 +38,8 @@ public:
     virtual void DestroyBanner() = 0;
     virtual void ShowAppOpenAds() = 0;
     virtual bool isReadyAppOpenAds() = 0;
+    // A full-screen ad is on screen now.
+    virtual bool IsShowingAd() = 0;
 
 protected:
     bool testMode_ = false;

@@ -39,6 +39,7 @@ public:
     void DestroyBanner() override;
     void ShowAppOpenAds() override;
     bool isReadyAppOpenAds() override;
+    bool IsShowingAd() override { return engine::AdNetwork::Current().IsShowingFullscreen(); }
 
     // The app going to the background (true) or coming back (false).
     void OnApplicationPause(bool paused) override;

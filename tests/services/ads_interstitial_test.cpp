@@ -176,3 +176,26 @@ TEST_F(AdsInterstitial, GameManagerRequestsGoThroughTheAdLayer) {
     ASSERT_NE(Card(), nullptr);
     EXPECT_EQ(TakeEvents().front(), (AdEvent{"ad_interstitial_eligible", "gameplay", "gameplay_complete_button"}));
 }
+
+TEST_F(AdsInterstitial, AnAdAskedForDuringAVideoNeitherCoversItNorTakesItsReward) {
+    StartAds();
+    int paid = 0;
+    ads->ShowRewardVideo("shop", "shop_watch_ads_button", [&] { ++paid; }, [] {});
+    ASSERT_NE(Card(), nullptr);
+    TakeEvents();
+    // Timers running in real time ask for ads while the video plays.
+    EXPECT_FALSE(ads->ShowInterstitialAds("gameplay", "gameplay_retry_button"));
+    ads->ShowRewardVideo("endgame", "endgame_watch_ads_button", [&] { paid += 100; }, [] {});
+    tw.Step(3);
+    EXPECT_EQ(Card()->format(), engine::AdFormat::Rewarded);
+    int cards = 0;
+    tw.world.ForEachRoot([&](engine::GameObject* r) { cards += r->name == "Test Ad" && !r->IsPendingDestroy(); });
+    EXPECT_EQ(cards, 1);
+    EXPECT_EQ(gm->dataCreatePlayer.interstitialAds, 0);
+    WatchToTheEnd();
+    Card()->Close();
+    tw.Step(3);
+    EXPECT_EQ(paid, 1);  // the video's own handler, once
+    EXPECT_EQ(TakeNames(), (std::vector<std::string>{"ad_rv_impress", "ad_rv_click", "ad_rv_success",
+                                                     "ad_rv_closed", "ad_rv_request"}));
+}
