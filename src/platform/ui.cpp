@@ -1,5 +1,7 @@
 #include "platform/ui.h"
 
+#include <algorithm>
+
 #include <SDL.h>
 
 #include <cmath>
@@ -189,7 +191,11 @@ bool Graphic::HitTest(Vector2 screenPos) const {
 int Graphic::Depth() const {
     Canvas* cv = canvas();
     if (!cv) return -1;
-    return cv->sortingOrder * 100000 + cv->DrawIndexOf(this);
+    // Sorting orders are 16-bit like the usual engines'; the draw index fills the low 16 bits,
+    // so every order and index fits an int without overflow.
+    int order = std::clamp(cv->sortingOrder, -32768, 32767);
+    int index = std::clamp(cv->DrawIndexOf(this), 0, 65535);
+    return order * 65536 + index;
 }
 
 // ---- Image ----
