@@ -9,6 +9,8 @@
 
 #include "app/desktop_host.h"
 #include "app/headless_host.h"
+#include "core/game_manager.h"
+#include "services/dump_tools.h"
 #include "app/options.h"
 
 namespace app {
@@ -55,6 +57,17 @@ const std::vector<OptionSpec>& Specs() {
          [](Options& o, const std::string& a) { o.dataDir = a; return !a.empty(); }},
         {"--settings", "FILE", "read settings from FILE over config/settings.json",
          [](Options& o, const std::string& a) { o.settingsFile = a; return !a.empty(); }},
+        {"--test-segment", "N", "QA: put the player in test segment N (e.g. 1711) before start",
+         [](Options& o, const std::string& a) {
+             double v;
+             if (!ParseDouble(a, v) || v != double(int(v)) || v > 1e9) return false;
+             o.testSegment = int(v);
+             return true;
+         }},
+        {"--dump-prefs", nullptr, "print every stored preference as one JSON object and exit",
+         [](Options& o, const std::string&) { return o.dumpPrefs = true; }},
+        {"--dump-analytics", nullptr, "print the stored analytics events as JSON lines and exit",
+         [](Options& o, const std::string&) { return o.dumpAnalytics = true; }},
         {"--help", nullptr, "list the options",
          [](Options& o, const std::string&) { return o.help = true; }},
     };
@@ -110,6 +123,13 @@ int RunFromCommandLine(int argc, char** argv) {
         PrintHelp();
         return 0;
     }
+    if (options.dumpPrefs || options.dumpAnalytics) {
+        ApplyEnvironment(options);
+        int rc = options.dumpPrefs ? app_tools::DumpPrefs() : 0;
+        if (rc == 0 && options.dumpAnalytics) rc = app_tools::DumpAnalytics();
+        return rc;
+    }
+    if (options.testSegment) GameManager::qaTestSegment = options.testSegment;
     if (options.headless) return RunHeadless(options);
     return RunDesktop(options);
 }

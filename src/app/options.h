@@ -18,6 +18,9 @@ struct Options {
     std::string assetsDir;  // tests: content from another folder
     std::string settingsFile;
     bool help = false;
+    bool dumpPrefs = false;
+    bool dumpAnalytics = false;
+    std::optional<int> testSegment;  // QA: the player's segment before start
 };
 
 }  // namespace app

@@ -50,6 +50,10 @@ void GameManager::Init() {
 
 void GameManager::LoadPlayerCreated() {
     dataCreatePlayer = UtilityGame::LoadDataCreatePlayer(newPlayerData);
+    if (qaTestSegment) {
+        dataCreatePlayer.testSegment = *qaTestSegment;
+        if (auto* t = BaseTracking::Events()) t->SetProperty_TestSegment(*qaTestSegment);
+    }
     CheckLoginDay();
     if (ResourcesUtil* resources = ResourcesUtil::Instance())
         resources->InitResources();

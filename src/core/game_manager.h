@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -71,6 +72,9 @@ public:
     static inline int levelPlayOnSection = 0;
     // The last record load found no stored record.
     static inline bool newPlayerData = false;
+    // QA (--test-segment): the segment the player is put in when the record loads, instead of
+    // the once-per-install draw. Kept for the whole process.
+    static inline std::optional<int> qaTestSegment;
 
     DataCreatePlayer dataCreatePlayer;
     bool isTest = false;                       // no interstitials; set only by SetCheat
