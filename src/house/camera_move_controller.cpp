@@ -1,0 +1,70 @@
+#include "house/camera_move_controller.h"
+
+#include <cmath>
+
+#include "house/mc_controller.h"
+#include "platform/camera.h"
+#include "platform/log.h"
+#include "platform/prefab_fields.h"
+#include "platform/tween.h"
+
+WH_REGISTER_COMPONENT(CameraMoveController, f) {
+    f.Field("leftEdge", &CameraMoveController::leftEdge);
+    f.Field("rightEdge", &CameraMoveController::rightEdge);
+}
+
+void CameraMoveController::Awake() {
+    SingletonMono<CameraMoveController>::Awake();
+    MeasureCamera();
+}
+
+void CameraMoveController::MeasureCamera() {
+    const engine::Camera* cam = GetComponent<engine::Camera>();
+    if (!cam) cam = engine::Camera::main();
+    if (!cam) {
+        engine::Debug::LogWarning("CameraMoveController: no camera to measure");
+        return;
+    }
+    engine::Vector2 size = cam->VisibleSize();
+    float aspect = size.y > 0 ? size.x / size.y : engine::Camera::kDesignAspect;
+    camHalfWidth = aspect * cam->VisibleHalfHeight();
+}
+
+bool CameraMoveController::Limits(float& lower, float& upper) const {
+    if (!leftEdge || !rightEdge) return false;
+    lower = leftEdge->transform()->position().x + camHalfWidth;
+    upper = rightEdge->transform()->position().x - camHalfWidth;
+    return true;
+}
+
+void CameraMoveController::SetCameraPos(engine::Vector3 pos) {
+    float lower = 0, upper = 0;
+    if (Limits(lower, upper)) {
+        if (pos.x <= lower)
+            pos.x = lower;
+        else if (pos.x >= upper)
+            pos.x = upper;
+    }
+    transform()->SetPosition(pos);
+}
+
+void CameraMoveController::MoveToEdge(bool left, std::function<void()> moveFinish) {
+    float lower = 0, upper = 0;
+    if (!Limits(lower, upper)) {
+        engine::Debug::LogWarning("CameraMoveController: no room edges to move to");
+        if (moveFinish) moveFinish();
+        return;
+    }
+    float target = left ? lower : upper;
+    float duration = std::fabs(target - transform()->position().x) * MCController::walkSpeed;
+    engine::Tween::MoveX(transform(), target, duration)
+        .SetLink(this)
+        .OnComplete([finish = std::move(moveFinish)] {
+            if (finish) finish();
+        });
+}
+
+void CameraMoveController::SetEdges(engine::GameObject* left, engine::GameObject* right) {
+    leftEdge = left;
+    rightEdge = right;
+}

@@ -1,0 +1,38 @@
+// Keeps the main camera inside the shown room's edges and pans it to either edge. Lives on the
+// camera object.
+#pragma once
+
+#include <functional>
+
+#include "core/singleton.h"
+#include "platform/game_object.h"
+#include "platform/math.h"
+
+class CameraMoveController : public SingletonMono<CameraMoveController> {
+public:
+    // Only their x is used: the camera's view never crosses them.
+    engine::Ref<engine::GameObject> leftEdge;
+    engine::Ref<engine::GameObject> rightEdge;
+    // Half the visible width in world units, from the camera at wake-up.
+    float camHalfWidth = 0;
+
+    // The controller when one is awake in a scene; never makes one.
+    static CameraMoveController* Existing() { return IsNull() ? nullptr : Instance(); }
+
+    void Awake() override;
+
+    // Moves the camera to `pos` with x kept in [left edge + camHalfWidth, right edge -
+    // camHalfWidth]. Without both edges x is not clamped.
+    void SetCameraPos(engine::Vector3 pos);
+    void SetCameraPos(float x, float y, float z) { SetCameraPos({x, y, z}); }
+    // Pans to the left or right limit in |distance| x MCController::walkSpeed seconds, then
+    // calls `moveFinish`.
+    void MoveToEdge(bool left, std::function<void()> moveFinish);
+
+    // The room on screen changed: clamp against its edges from now on.
+    void SetEdges(engine::GameObject* left, engine::GameObject* right);
+    // The x limits now; false when an edge is missing.
+    bool Limits(float& lower, float& upper) const;
+    // Recomputes camHalfWidth (the screen changed size).
+    void MeasureCamera();
+};

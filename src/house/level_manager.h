@@ -1,0 +1,157 @@
+// The heart of the play scene: it owns the house (three rooms and their walking nodes), the MC
+// and the cats, loads the level being played (a story chapter, a trick puzzle or a marshmallow
+// puzzle), turns taps in the free house into walks, room changes and the two level entrances,
+// keeps the cats wandering and shows the result of a level.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/game_types.h"
+#include "core/singleton.h"
+#include "house/house_types.h"
+#include "platform/camera.h"
+#include "platform/collider2d.h"
+#include "platform/game_object.h"
+#include "platform/math.h"
+#include "platform/prefab.h"
+
+class MCController;
+class MCCatController;
+class GardenController;
+class LivingRoomController;
+class BedRoomController;
+
+// What the level manager asks of the HUD; the HUD fills these when it wakes up. Empty entries
+// are skipped.
+struct HouseHudHooks {
+    // HUDPanelController.ActiveVLElement(active, activeMainplay): `active` shows the level text
+    // and action button, `activeMainplay` the cat-shop button and the coin box.
+    std::function<void(bool active, bool activeMainplay)> activeVLElement;
+    std::function<bool()> checkCanBuyNewCat;
+    // The cat-shop button and its notification dot.
+    std::function<void(bool shown)> showCatShopButton;
+    std::function<void(bool shown)> showCatShopNoti;
+};
+
+class LevelManager : public SingletonMono<LevelManager> {
+public:
+    static constexpr int TOTAL_STORY_LEVEL = 20;
+    static constexpr int TOTAL_VL_LEVEL = 20;
+    static constexpr int TOTAL_MM_LEVEL = 20;
+    static constexpr float randomMinTime = 1;
+    static constexpr float randomMaxTime = 5;
+    // Cat spacing: a node this near a cat of the room is taken.
+    static constexpr float CAT_OVERLAP_DISTANCE = 5.0f;
+    // The MC shoos cats this near the point it walked to.
+    static constexpr float SHOO_DISTANCE = 1.0f;
+    static constexpr int SHOO_PERCENT = 80;
+    // Draws of a free "Point" node before a cat is left where it is.
+    static constexpr int MAX_NODE_DRAWS = 64;
+    static constexpr float SHOW_RESULT_DELAY = 0.5f;
+    static constexpr int TEST_SWAP_ROOM_MASK = 0x7C7C0;  // story levels 6-10 and 14-18
+
+    // Shared run-time state of the play scene (reset with every new run of the app).
+    static inline GameType currentGameType = GameType::Story;
+    static inline HousePosition currentHousePosition = HousePosition::LivingRoom;
+    static inline float waitTimeShowHand = 3;
+
+    engine::Ref<engine::GameObject> success, fail;
+    engine::Ref<engine::Transform> levelsParentTranform;
+    engine::Ref<engine::Transform> levelsParentRectTransform;
+    engine::Ref<engine::Transform> safeArena, handClap;
+    std::vector<std::shared_ptr<const engine::Prefab>> levels;
+    engine::Ref<engine::GameObject> currentLevel;
+    engine::Ref<engine::Camera> camera;
+    bool isGameplaying = false;
+    engine::Ref<engine::GameObject> uiPanelControl;
+    engine::Ref<MCController> mcController;
+    engine::PrefabRef mcCatPrefab;
+    std::map<int, engine::Ref<MCCatController>> mcCatsDic;
+    engine::Ref<engine::GameObject> astarPathfinder;
+    engine::Ref<engine::Transform> gardenNodes, livingNodes, bedNodes;
+    std::map<HousePosition, std::vector<engine::Ref<engine::Transform>>> nodesList;
+    engine::Ref<GardenController> gardenObj;
+    engine::Ref<LivingRoomController> livingRoomObj;
+    engine::Ref<BedRoomController> bedRoomObj;
+    engine::Ref<engine::GameObject> mcLivingPos, catLivingPos;
+    std::vector<engine::Ref<engine::GameObject>> objectAttachs;
+    engine::Ref<engine::Transform> _center;
+    int timerCatID = -1;
+    engine::Ref<engine::GameObject> moveTutorial;
+    engine::Ref<engine::Collider2D> livingroomCollider, bedRoomCollider, gardenCollider;
+    bool canMCMove = true;
+    bool isActionCorrect = false;
+    float randomTime = 0;
+
+    HouseHudHooks hudHooks;
+    // MarshmallowGameplay.InitGamePlay(winCallback) on a new marshmallow level object; filled by
+    // the marshmallow board.
+    static inline std::function<void(engine::GameObject* level, std::function<void()> win)>
+        initMarshmallow;
+
+    // The manager when one is awake in a scene; never makes one.
+    static LevelManager* Existing() { return IsNull() ? nullptr : Instance(); }
+
+    // The scene object named "Center", looked up once.
+    engine::Transform* Center();
+
+    void LoadNormalLevel(int level);
+    void LoadVLLevel(int level);
+    void LoadMarshMallowLevel(int level);
+    void DestroyLevel();
+    void AddObjectAttach(engine::GameObject* obj);
+    void ClearObjectAttach();
+    // The win or lose mark at `destination` (after the story), then the end-of-level event; a
+    // lost `notForceLose` step only plays the lose sound.
+    void ShowResult(engine::Transform* destination, Result result, bool notForceLose);
+    void SetMCDefaultPos();
+    void MoveMC(engine::Vector2 pos);
+    void MCGoToOtherRoom(HousePosition to);
+
+    void ChangeCatsState(bool canMove, bool rePosMCCat);
+    void CreateCatController(int catID, bool canMove, bool initPos);
+    void RandomCatPosition(int catID, bool canMove, HousePosition position, bool initPos);
+    std::vector<MCCatController*> GetCatsOnCurrentRoom();
+    // A free "Point" node of the room, or -1 when none turned up in MAX_NODE_DRAWS draws.
+    int GetNextTargetNodeIdx(HousePosition housePosition);
+    bool CheckOverlap(int index, HousePosition housePosition);
+    void ActivePathFinder(HousePosition position);
+    void GetListLevelConfig();
+
+    // The node group of a room and a named point in it (nullptr, logged, when missing).
+    engine::Transform* NodesOf(HousePosition room) const;
+    engine::Transform* FindNode(HousePosition room, const std::string& name) const;
+    // The room object of a position; shows it and hides the other two.
+    engine::GameObject* RoomObject(HousePosition room) const;
+    void ShowRoom(HousePosition room);
+    // Builds nodesList from the three node groups as they are now.
+    void BuildNodesList();
+    bool StoryFinished() const;
+
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+private:
+    void OnSceneLoaded();
+    void HandleHouseTap();
+    void FollowMC();
+    void ShooCatsNear(engine::Vector2 pos);
+    void StartCatTimer();
+    void WanderTick();
+    engine::GameObject* InstantiateLevel(const std::shared_ptr<const engine::Prefab>& prefab,
+                                         engine::Transform* parent, const std::string& what);
+    void AfterRoomChange(HousePosition from, HousePosition to);
+    void UpdateCameraEdges();
+    void InstallGameFlowHooks();
+
+    uint64_t noticedSceneLoads_ = 0;
+    bool firstEnable_ = true;
+};
