@@ -196,6 +196,7 @@ TEST_F(AdsInterstitial, AnAdAskedForDuringAVideoNeitherCoversItNorTakesItsReward
     Card()->Close();
     tw.Step(3);
     EXPECT_EQ(paid, 1);  // the video's own handler, once
-    EXPECT_EQ(TakeNames(), (std::vector<std::string>{"ad_rv_impress", "ad_rv_click", "ad_rv_success",
-                                                     "ad_rv_closed", "ad_rv_request"}));
+    // Closed at once after the countdown: the reward's handler comes a frame after the close.
+    EXPECT_EQ(TakeNames(), (std::vector<std::string>{"ad_rv_click", "ad_rv_impress", "ad_rv_closed",
+                                                     "ad_rv_request", "ad_rv_success"}));
 }
