@@ -116,6 +116,7 @@ void ChooseItemController::ShowPopupConfirm() {
     auto* from = picture ? picture->gameObject()->GetComponent<engine::SpriteRenderer>() : nullptr;
     if (from && sprConfirmOp1) {
         sprConfirmOp1->sprite = from->sprite;
+        sprConfirmOp1->size = from->size;  // previews are drawn at a fitted size
     } else {
         engine::Debug::LogWarning("ChooseItem: no picture " + childName + " for the confirmation");
     }
