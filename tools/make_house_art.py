@@ -146,6 +146,9 @@ def mc_skeleton():
             "shadow": {"shadow": att("shadow", (1.1, 0.24), (0.5, 0.5), (0, 0.02))},
             "head": {"head": att("head", (0.8, 0.84), (0.5, 0.05))},
             "hair": {"hair": att("hair", (0.92, 0.7), (0.5, 0.5), (0.02, 0.66))},
+            # The resting face and slippers, for a skeleton shown without the MC's controller.
+            **face("face_default"),
+            **shoes("shoe_idle"),
         },
         "Clothes/Skin _Default": {
             "torso": {"shirt": att("shirt", (0.72, 0.96), (0.5, 0.0), (0, -0.06))},
@@ -188,8 +191,8 @@ def mc_skeleton():
             "legBack": {"rotate": rot((0, 0), (0.416, 0), (0.625, -15), (0.833, 0))},
         }},
         "Thinking": {"duration": 2, "bones": {
-            "armFront": {"rotate": rot((0, 130), (1, 135), (2, 130))},
-            "head": {"rotate": rot((0, 8), (1, 12), (2, 8))},
+            "armFront": {"rotate": rot((0, 162), (1, 166), (2, 162))},
+            "head": {"rotate": rot((0, 10), (1, 14), (2, 10))},
             "torso": {"rotate": rot((0, 2), (2, 2))},
         }},
         "Bend_Down": {"duration": 1, "bones": {
@@ -376,7 +379,29 @@ def cat_skeleton():
             "head": {"rotate": rot((0, 10), (0.5, -10), (1, 10))},
         }},
     }
-    return {"bones": bones, "slots": slots, "skins": skins, "animations": anims}
+    return scaled({"bones": bones, "slots": slots, "skins": skins, "animations": anims}, CAT_SCALE)
+
+
+# Cats are worn at scale 2 in the house; this keeps one knee-high to the MC.
+CAT_SCALE = 0.6
+
+
+def scaled(skel, k):
+    for b in skel["bones"]:
+        for f in ("x", "y"):
+            if f in b:
+                b[f] = round(b[f] * k, 4)
+    for skin in skel["skins"].values():
+        for slot in skin.values():
+            for a in slot.values():
+                a["size"] = [round(v * k, 4) for v in a["size"]]
+                a["offset"] = [round(v * k, 4) for v in a["offset"]]
+    for anim in skel["animations"].values():
+        for tl in anim.get("bones", {}).values():
+            for key in tl.get("translate", []):
+                key["x"] = round(key["x"] * k, 4)
+                key["y"] = round(key["y"] * k, 4)
+    return skel
 
 
 # ---------------------------------------------------------------- bubbles, marks, hint

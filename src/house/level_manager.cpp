@@ -120,6 +120,13 @@ void LevelManager::Awake() {
 void LevelManager::InstallGameFlowHooks() {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
+    if (!gm->segment) {
+        // The play scene opened without the loading scene (a tool or a test): the record is
+        // loaded now, before the game manager's first frame could save a blank one over it.
+        engine::Debug::Log("LevelManager: no player record loaded yet; loading it");
+        gm->Init();
+        gm->LoadPlayerCreated();
+    }
     engine::Ref<LevelManager> self = this;
     GameFlowHooks& h = gm->hooks;
     h.currentGameType = [] { return LevelManager::currentGameType; };
@@ -163,12 +170,6 @@ void LevelManager::OnEnable() {
 
 void LevelManager::Start() {
     GameManager* gm = GameManager::Instance();
-    if (gm && !gm->segment) {
-        // The play scene opened without the loading scene (a tool or a test): load the record.
-        engine::Debug::Log("LevelManager: no player record loaded yet; loading it");
-        gm->Init();
-        gm->LoadPlayerCreated();
-    }
     GetListLevelConfig();
     TrackingHelper::countRetry = 0;
     BuildNodesList();

@@ -1,0 +1,236 @@
+// The free house after the story, driven like a player through the headless host: walks, doors,
+// the camera, wandering cats, the level entrances, and a restart on the same save.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "app/headless_host.h"
+#include "data/player_data_prefabs.h"
+#include "data/utility_game.h"
+#include "house/camera_move_controller.h"
+#include "house/cat_controller.h"
+#include "house/level_manager.h"
+#include "house/mc_controller.h"
+#include "house/rooms/bed_room_controller.h"
+#include "house/rooms/garden_controller.h"
+#include "house/rooms/living_room_controller.h"
+#include "platform/camera.h"
+#include "platform/prefs.h"
+#include "support/temp_data_dir.h"
+#include "support/test_world.h"
+
+using testing_support::LogCapture;
+using testing_support::TempDataDir;
+
+namespace {
+// A save with the story finished, two bought cats and the TV and bedside table placed.
+void WriteFinishedStory() {
+    engine::World world(std::make_unique<engine::SimulatedClock>());
+    DataCreatePlayer record;
+    record.currentLevel = 21;
+    record.lastLevel = 21;
+    record.testSegment = 1710;
+    UtilityGame::SaveUserData(record);
+    PlayerDataPrefabs::LIVINGROOM_UNLOCK_CATSIT(1);
+    PlayerDataPrefabs::BUY_LIVINGROOM_CATSIT(1);
+    PlayerDataPrefabs::LIVINGROOM_UNLOCK_TV(1);
+    PlayerDataPrefabs::BUY_LIVINGROOM_TV(2);
+    PlayerDataPrefabs::BEDROOM_UNLOCK_TABLE(1);
+    PlayerDataPrefabs::BUY_BEDROOM_TABLE(1);
+    PlayerDataPrefabs::LIVINGROOM_UNLOCK_SOFA(1);
+    PlayerDataPrefabs::BUY_LIVINGROOM_SOFA(1);
+    PlayerDataPrefabs::PASS_MOVE_TUTORIAL(1);
+    PlayerDataPrefabs::CAT_OWNER_(3, 1);
+    PlayerDataPrefabs::CAT_OWNER_(8, 1);
+    engine::PlayerPrefs::Save();
+}
+
+struct HouseScenario : ::testing::Test {
+    TempDataDir data;
+    std::unique_ptr<app::HeadlessHost> host;
+
+    void SetUp() override {
+        WriteFinishedStory();
+        Boot();
+    }
+    void Boot() {
+        host.reset();
+        data.Restart();
+        app::Options o;
+        o.headless = true;
+        o.scene = "ModePlay";
+        o.dataDir = data.dir().string();
+        host = std::make_unique<app::HeadlessHost>(o);
+        host->StepSeconds(0.5);
+    }
+    LevelManager* lm() { return LevelManager::Existing(); }
+    MCController* mc() { return lm()->mcController.Get(); }
+    engine::Vector3 McPos() { return mc()->transform()->position(); }
+    float CameraX() { return engine::Camera::main()->transform()->position().x; }
+    engine::Vector2 ScreenOf(engine::Vector3 world) {
+        engine::Vector3 s = engine::Camera::main()->WorldToScreenPoint(world);
+        return {s.x, s.y};
+    }
+    // The camera's x limits in the room on screen.
+    void Limits(float& lower, float& upper) {
+        ASSERT_TRUE(CameraMoveController::Existing()->Limits(lower, upper));
+    }
+    void ExpectCameraFollows() {
+        float lower = 0, upper = 0;
+        Limits(lower, upper);
+        float want = std::clamp(McPos().x, lower, upper);
+        EXPECT_NEAR(CameraX(), want, 1e-3);
+        EXPECT_GE(CameraX(), lower - 1e-3);
+        EXPECT_LE(CameraX(), upper + 1e-3);
+    }
+    void GoThrough(const std::string& door, HousePosition to) {
+        ASSERT_TRUE(host->TapObject(door)) << door;
+        bool arrived = host->StepUntil(
+            [&] { return LevelManager::currentHousePosition == to && !mc()->walking; }, 12);
+        ASSERT_TRUE(arrived) << door;
+        host->StepFrames(2);
+        EXPECT_EQ(lm()->RoomObject(to)->activeSelf(), true);
+        for (HousePosition other :
+             {HousePosition::Garden, HousePosition::LivingRoom, HousePosition::BedRoom})
+            if (other != to) EXPECT_FALSE(lm()->RoomObject(other)->activeSelf());
+        EXPECT_EQ(PlayerDataPrefabs::LAST_HOUSE_POSITION(), to);
+        ExpectCameraFollows();
+    }
+};
+}  // namespace
+
+TEST_F(HouseScenario, AFinishedStoryStartsInTheFreeHouse) {
+    ASSERT_NE(lm(), nullptr);
+    EXPECT_EQ(LevelManager::currentHousePosition, HousePosition::LivingRoom);
+    EXPECT_TRUE(lm()->livingRoomObj->gameObject()->activeSelf());
+    EXPECT_FALSE(lm()->gardenObj->gameObject()->activeSelf());
+    EXPECT_TRUE(mc()->aiActive);
+    EXPECT_FALSE(lm()->moveTutorial->activeSelf());
+    ASSERT_EQ(lm()->mcCatsDic.size(), 3u);  // cat 0 and the two bought cats
+    EXPECT_NE(lm()->timerCatID, -1);
+    for (auto& [id, cat] : lm()->mcCatsDic)
+        EXPECT_EQ(cat->gameObject()->activeSelf(), cat->catPosition == HousePosition::LivingRoom);
+    ExpectCameraFollows();
+}
+
+TEST_F(HouseScenario, TheMCWalksWhereTheFloorIsTappedAndTheCameraFollows) {
+    struct Case {
+        float x, y;
+    } cases[] = {{2.5f, -3.0f}, {-5.5f, -4.5f}, {5.8f, -1.5f}};
+    for (const Case& c : cases) {
+        host->Tap(ScreenOf({c.x, c.y, 0}));
+        ASSERT_TRUE(host->StepUntil([&] { return mc()->walking; }, 1)) << c.x;
+        for (int i = 0; i < 20; ++i) {
+            host->StepFrames(3);
+            ExpectCameraFollows();
+        }
+        ASSERT_TRUE(host->StepUntil([&] { return !mc()->walking; }, 8)) << c.x;
+        EXPECT_NEAR(McPos().x, c.x, 0.1);
+        EXPECT_NEAR(McPos().y, c.y, 0.1);
+        auto saved = PlayerDataPrefabs::LAST_PLAYER_POS();
+        ASSERT_TRUE(saved);
+        EXPECT_NEAR(saved->x, c.x, 0.1);
+    }
+}
+
+TEST_F(HouseScenario, EveryDoorLeadsToTheNextRoomAndBack) {
+    GoThrough("GoToGarden", HousePosition::Garden);
+    float lower = 0, upper = 0;
+    Limits(lower, upper);
+    EXPECT_NEAR(lower, -14.4f - 7.2f + CameraMoveController::Existing()->camHalfWidth, 1e-3);
+    GoThrough("GoToLivingRoom", HousePosition::LivingRoom);
+    GoThrough("GoToBedRoom", HousePosition::BedRoom);
+    Limits(lower, upper);
+    EXPECT_NEAR(upper, 14.4f + 7.2f - CameraMoveController::Existing()->camHalfWidth, 1e-3);
+    GoThrough("GoToLivingRoom", HousePosition::LivingRoom);
+}
+
+TEST_F(HouseScenario, TheRoomAndThePlaceOfTheMCSurviveARestart) {
+    GoThrough("GoToBedRoom", HousePosition::BedRoom);
+    host->Tap(ScreenOf({16.0f, -3.5f, 0}));
+    ASSERT_TRUE(host->StepUntil([&] { return mc()->walking; }, 1));
+    ASSERT_TRUE(host->StepUntil([&] { return !mc()->walking; }, 8));
+    engine::Vector3 before = McPos();
+    engine::Vector3 facing = mc()->transform()->localEulerAngles;
+
+    Boot();
+    EXPECT_EQ(LevelManager::currentHousePosition, HousePosition::BedRoom);
+    EXPECT_TRUE(lm()->bedRoomObj->gameObject()->activeSelf());
+    EXPECT_FALSE(lm()->livingRoomObj->gameObject()->activeSelf());
+    EXPECT_NEAR(McPos().x, before.x, 1e-3);
+    EXPECT_NEAR(McPos().y, before.y, 1e-3);
+    EXPECT_EQ(mc()->transform()->localEulerAngles.y, facing.y);
+    host->StepSeconds(1);
+    EXPECT_NEAR(McPos().x, before.x, 1e-3);  // it stays put: no walk left over
+    ExpectCameraFollows();
+}
+
+TEST_F(HouseScenario, CatsOfTheRoomWander) {
+    GoThrough("GoToGarden", HousePosition::Garden);
+    GoThrough("GoToLivingRoom", HousePosition::LivingRoom);
+    // Every cat into the living room, so the wander timer has cats to send.
+    for (auto& [id, cat] : lm()->mcCatsDic)
+        lm()->RandomCatPosition(id, true, HousePosition::LivingRoom, true);
+    std::map<int, engine::Vector2> start;
+    for (auto& [id, cat] : lm()->mcCatsDic) start[id] = cat->transform()->position();
+    int walks = 0;
+    bool wasMoving[16] = {};
+    for (int frame = 0; frame < 60 * 12; ++frame) {
+        host->StepFrame();
+        for (auto& [id, cat] : lm()->mcCatsDic) {
+            if (cat->moving && !wasMoving[id]) ++walks;
+            wasMoving[id] = cat->moving;
+        }
+    }
+    EXPECT_GE(walks, 2);
+    int moved = 0;
+    for (auto& [id, cat] : lm()->mcCatsDic)
+        moved += engine::Vector2::Distance(start[id], cat->transform()->position()) > 1;
+    EXPECT_GE(moved, 1);
+}
+
+TEST_F(HouseScenario, TheTVStartsTheNextTrickPuzzleAndTapsWaitWhileItPlays) {
+    lm()->levels.resize(60);
+    for (int i = 0; i < 20; ++i)
+        lm()->levels[20 + i] = std::make_shared<engine::Prefab>(
+            "Test/VL", std::make_shared<nlohmann::json>(
+                           nlohmann::json{{"name", "VL" + std::to_string(i + 1)}}));
+    PlayerDataPrefabs::VEXALUMO_LEVEL(23);
+    engine::GameObject* tv = lm()->livingRoomObj->tvOps[2].Get();
+    ASSERT_TRUE(tv && tv->activeInHierarchy());
+    auto point = app::HeadlessHost::ScreenPointOf(tv);
+    ASSERT_TRUE(point);
+    host->Tap(*point);
+    host->StepFrames(2);
+    ASSERT_TRUE(lm()->currentLevel);
+    EXPECT_EQ(lm()->currentLevel->name, "VL3");
+    EXPECT_TRUE(lm()->isGameplaying);
+    EXPECT_FALSE(lm()->livingRoomObj->hand->activeSelf());
+
+    engine::Vector3 at = McPos();
+    host->Tap(ScreenOf({at.x + 2, -3, 0}));
+    host->StepSeconds(1);
+    EXPECT_FALSE(mc()->walking);  // a level is being played
+    EXPECT_NEAR(McPos().x, at.x, 1e-3);
+}
+
+TEST(HouseContent, AMissingDoorPointCancelsTheRoomChange) {
+    TempDataDir data;
+    WriteFinishedStory();
+    app::Options o;
+    o.headless = true;
+    o.scene = "ModePlay";
+    o.dataDir = data.dir().string();
+    app::HeadlessHost host(o);
+    host.StepSeconds(0.3);
+    LevelManager* lm = LevelManager::Existing();
+    engine::Destroy(lm->livingNodes->Find("LivingToGardenEndPoint")->gameObject());
+    host.StepFrame();
+    LogCapture logs;
+    ASSERT_TRUE(host.TapObject("GoToGarden"));
+    host.StepSeconds(3);
+    EXPECT_EQ(LevelManager::currentHousePosition, HousePosition::LivingRoom);
+    EXPECT_TRUE(logs.Contains("LivingToGardenEndPoint"));
+    EXPECT_FALSE(lm->mcController->walking);
+}
