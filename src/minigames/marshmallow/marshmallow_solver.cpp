@@ -1,0 +1,180 @@
+#include "minigames/marshmallow/marshmallow_solver.h"
+
+#include <algorithm>
+#include <map>
+#include <queue>
+#include <unordered_map>
+
+#include "minigames/marshmallow/marshmallow_level_data.h"
+
+namespace MarshmallowSolver {
+
+int TopRun(const std::vector<std::string>& box) {
+    int n = 0;
+    for (auto it = box.rbegin(); it != box.rend() && *it == box.back(); ++it) ++n;
+    return n;
+}
+
+bool IsComplete(const std::vector<std::string>& box) {
+    return int(box.size()) == BOX_CAPACITY && TopRun(box) == BOX_CAPACITY;
+}
+
+bool IsSolved(const MarshmallowBoard& board) {
+    return std::all_of(board.begin(), board.end(),
+                       [](const auto& box) { return box.empty() || IsComplete(box); });
+}
+
+bool CanMove(const MarshmallowBoard& board, int from, int to) {
+    int n = int(board.size());
+    if (from < 0 || to < 0 || from >= n || to >= n || from == to || board[from].empty()) return false;
+    return int(board[to].size()) + TopRun(board[from]) <= BOX_CAPACITY;
+}
+
+bool Apply(MarshmallowBoard& board, int from, int to) {
+    if (!CanMove(board, from, to)) return false;
+    int run = TopRun(board[from]);
+    auto& src = board[from];
+    board[to].insert(board[to].end(), src.end() - run, src.end());
+    src.resize(src.size() - run);
+    return true;
+}
+
+MarshmallowBoard FromLevel(const MarshmallowLevelData& level) {
+    MarshmallowBoard board(std::max<size_t>(size_t(std::max(level.totalBox, 0)), level.boxes.size()));
+    for (size_t i = 0; i < level.boxes.size(); ++i) board[i] = level.boxes[i].box;
+    return board;
+}
+
+namespace {
+
+constexpr int K = BOX_CAPACITY;
+
+// A board packed as K bytes per box, bottom first, 0 for a free place.
+using State = std::string;
+
+int Size(const State& s, int box) {
+    int n = 0;
+    while (n < K && s[box * K + n] != 0) ++n;
+    return n;
+}
+
+int Run(const State& s, int box, int size) {
+    if (size == 0) return 0;
+    char top = s[box * K + size - 1];
+    int n = 0;
+    while (n < size && s[box * K + size - 1 - n] == top) ++n;
+    return n;
+}
+
+bool Solved(const State& s, int boxes) {
+    for (int b = 0; b < boxes; ++b) {
+        int size = Size(s, b);
+        if (size != 0 && (size != K || Run(s, b, size) != K)) return false;
+    }
+    return true;
+}
+
+// Boxes are interchangeable: states that differ only in box order are the same position.
+State Canonical(const State& s, int boxes) {
+    std::vector<std::string_view> parts;
+    parts.reserve(boxes);
+    for (int b = 0; b < boxes; ++b) parts.emplace_back(s.data() + b * K, K);
+    std::sort(parts.begin(), parts.end());
+    State out;
+    out.reserve(s.size());
+    for (auto p : parts) out.append(p);
+    return out;
+}
+
+// A lower bound on the moves left: a move mends at most one place where two kinds meet, and
+// when several boxes have the same kind at the bottom all but one must be emptied, one move
+// each. No move does both.
+int Estimate(const State& s, int boxes) {
+    int breaks = 0, duplicates = 0;
+    char bottoms[256] = {};
+    for (int b = 0; b < boxes; ++b) {
+        int size = Size(s, b);
+        for (int i = 1; i < size; ++i) breaks += s[b * K + i] != s[b * K + i - 1];
+        if (size > 0 && bottoms[uint8_t(s[b * K])]++ > 0) ++duplicates;
+    }
+    return breaks + duplicates;
+}
+
+struct Node {
+    State state;
+    int parent;
+    MarshmallowMove move;
+    int g;
+};
+
+}  // namespace
+
+MarshmallowSolution Solve(const MarshmallowBoard& board, double weight, size_t maxStates) {
+    MarshmallowSolution result;
+    int boxes = int(board.size());
+    std::map<std::string, char> codes;
+    State start(size_t(boxes) * K, '\0');
+    for (int b = 0; b < boxes; ++b) {
+        if (int(board[b].size()) > K) return result;  // a box that cannot exist
+        for (size_t i = 0; i < board[b].size(); ++i) {
+            auto [it, added] = codes.try_emplace(board[b][i], char(codes.size() + 1));
+            start[b * K + i] = it->second;
+        }
+    }
+    if (codes.size() > 250) return result;
+
+    std::vector<Node> nodes;
+    std::unordered_map<State, int> bestG;  // canonical state -> fewest moves found
+    using Entry = std::tuple<double, int, int>;  // f, -g (deeper first on ties), node
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+
+    nodes.push_back({start, -1, {}, 0});
+    bestG.emplace(Canonical(start, boxes), 0);
+    open.emplace(weight * Estimate(start, boxes), 0, 0);
+
+    while (!open.empty()) {
+        auto [f, negG, index] = open.top();
+        open.pop();
+        const int g = -negG;
+        State state = nodes[index].state;
+        if (bestG[Canonical(state, boxes)] < g) continue;  // reached more cheaply since
+        if (Solved(state, boxes)) {
+            for (int n = index; nodes[n].parent >= 0; n = nodes[n].parent) result.moves.push_back(nodes[n].move);
+            std::reverse(result.moves.begin(), result.moves.end());
+            result.solved = true;
+            break;
+        }
+        if (++result.statesExplored > maxStates) break;
+
+        int firstEmpty = -1;
+        for (int b = 0; b < boxes && firstEmpty < 0; ++b)
+            if (Size(state, b) == 0) firstEmpty = b;
+        for (int from = 0; from < boxes; ++from) {
+            int fromSize = Size(state, from);
+            int run = Run(state, from, fromSize);
+            if (run == 0) continue;
+            for (int to = 0; to < boxes; ++to) {
+                if (to == from) continue;
+                int toSize = Size(state, to);
+                if (toSize + run > K) continue;
+                // Empty boxes are all alike; and a lone run moved to an empty box changes nothing.
+                if (toSize == 0 && (to != firstEmpty || run == fromSize)) continue;
+                State next = state;
+                for (int i = 0; i < run; ++i) {
+                    next[to * K + toSize + i] = state[from * K + fromSize - run + i];
+                    next[from * K + fromSize - run + i] = 0;
+                }
+                State key = Canonical(next, boxes);
+                auto it = bestG.find(key);
+                if (it != bestG.end() && it->second <= g + 1) continue;
+                bestG[key] = g + 1;
+                nodes.push_back({std::move(next), index, {from, to, run}, g + 1});
+                open.emplace(g + 1 + weight * Estimate(nodes.back().state, boxes), -(g + 1),
+                             int(nodes.size() - 1));
+            }
+        }
+    }
+    return result;
+}
+
+}  // namespace MarshmallowSolver

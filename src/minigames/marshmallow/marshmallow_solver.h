@@ -1,0 +1,54 @@
+// The rules of marshmallow sorting on a plain board, and a search that solves a board. Tests
+// prove the shipped levels with it; the autoplay bot plays its answers through taps.
+//
+// Rules, as the board plays them: a move lifts the run of equal kinds on top of one box and puts
+// all of it on another box that has room for the whole run (up to four); the kind on top of the
+// other box does not matter. The puzzle is solved when every box is empty or holds four of one
+// kind.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class MarshmallowLevelData;
+
+// Boxes in layout order, each bottom first.
+using MarshmallowBoard = std::vector<std::vector<std::string>>;
+
+struct MarshmallowMove {
+    int fromBox = 0;
+    int toBox = 0;
+    int count = 0;  // marshmallows moved
+    bool operator==(const MarshmallowMove&) const = default;
+};
+
+struct MarshmallowSolution {
+    bool solved = false;
+    std::vector<MarshmallowMove> moves;
+    size_t statesExplored = 0;
+};
+
+namespace MarshmallowSolver {
+
+inline constexpr int BOX_CAPACITY = 4;
+
+// The number of equal kinds on top of a box; 0 for an empty box.
+int TopRun(const std::vector<std::string>& box);
+bool IsComplete(const std::vector<std::string>& box);
+bool IsSolved(const MarshmallowBoard& board);
+// Whether the top run of `from` may go onto `to`.
+bool CanMove(const MarshmallowBoard& board, int from, int to);
+// Plays a move; false, with the board unchanged, when it is refused.
+bool Apply(MarshmallowBoard& board, int from, int to);
+
+// The board a level starts with: `totalBox` boxes (at least as many as the level lists), filled
+// from the level's list.
+MarshmallowBoard FromLevel(const MarshmallowLevelData& level);
+
+// Searches for a way to solve `board`. With `weight` 1 the answer is a shortest one; larger
+// weights find an answer sooner but maybe longer. Gives up (solved false) after `maxStates`.
+MarshmallowSolution Solve(const MarshmallowBoard& board, double weight = 1,
+                          size_t maxStates = 2'000'000);
+
+}  // namespace MarshmallowSolver
