@@ -11,8 +11,7 @@ void BedRoomController::SetBedState(bool selecting) {
     rooms::RefreshItem(kRoom, {"bed", P::SLOT_BEDROOM_BED, &bed, &bed_ops}, selecting);
 }
 void BedRoomController::SetTableState(bool selecting) {
-    rooms::RefreshItem(kRoom, {"table", P::SLOT_BEDROOM_TABLE, &bedTable, &bedTableOps},
-                       selecting);
+    rooms::RefreshItem(kRoom, {"table", P::SLOT_BEDROOM_TABLE, &bedTable, &bedTableOps}, selecting);
 }
 void BedRoomController::SetCurtainState(bool selecting) {
     rooms::RefreshItem(kRoom, {"curtain", P::SLOT_BEDROOM_CURTAIN, &bedCurtain, &bedCurtainOps},
@@ -23,8 +22,12 @@ void BedRoomController::SetCabinetState(bool selecting) {
                        selecting);
 }
 
-void BedRoomController::SetTimerHand() { rooms::SetTimerHand(hand, timeHandId); }
-void BedRoomController::KillTimeHand() { rooms::KillTimeHand(timeHandId); }
+void BedRoomController::SetTimerHand() {
+    rooms::SetTimerHand(hand, timeHandId);
+}
+void BedRoomController::KillTimeHand() {
+    rooms::KillTimeHand(timeHandId);
+}
 
 void BedRoomController::OnEnable() {
     rooms::SetCurrentHousePosition(housePosition);
@@ -41,7 +44,9 @@ void BedRoomController::OnEnable() {
     rooms::ShowDoors({goToLivingRoom}, storyFinished);
 }
 
-void BedRoomController::OnDisable() { KillTimeHand(); }
+void BedRoomController::OnDisable() {
+    KillTimeHand();
+}
 
 WH_REGISTER_COMPONENT(BedRoomController, f) {
     using C = BedRoomController;

@@ -133,35 +133,74 @@ void ChooseItemController::SetSelectedValue(int value) {
 void ChooseItemController::RefreshInRoom(ItemType type) {
     if (LivingRoomController* room = rooms::FindRoom<LivingRoomController>()) {
         switch (type) {
-            case ItemType::TV: room->SetTVState(false, false); return;
-            case ItemType::Sofa: room->SetSofaState(false); return;
-            case ItemType::Table: room->SetTableState(false); return;
-            case ItemType::Cabinet: room->SetCabinetState(false); return;
-            case ItemType::Carpet: room->SetCarpetState(false); return;
-            case ItemType::Aquarium: room->SetAquariumState(false); return;
-            case ItemType::CatSit: room->SetCatSitState(false); return;
-            case ItemType::LivingRoomPot: room->SetPotState(false); return;
-            case ItemType::Wall: room->SetWallState(false); return;
-            case ItemType::Floor: room->SetFloorState(false); return;
-            default: break;  // the bowl is redrawn by its chapter
+            case ItemType::TV:
+                room->SetTVState(false, false);
+                return;
+            case ItemType::Sofa:
+                room->SetSofaState(false);
+                return;
+            case ItemType::Table:
+                room->SetTableState(false);
+                return;
+            case ItemType::Cabinet:
+                room->SetCabinetState(false);
+                return;
+            case ItemType::Carpet:
+                room->SetCarpetState(false);
+                return;
+            case ItemType::Aquarium:
+                room->SetAquariumState(false);
+                return;
+            case ItemType::CatSit:
+                room->SetCatSitState(false);
+                return;
+            case ItemType::LivingRoomPot:
+                room->SetPotState(false);
+                return;
+            case ItemType::Wall:
+                room->SetWallState(false);
+                return;
+            case ItemType::Floor:
+                room->SetFloorState(false);
+                return;
+            default:
+                break;  // the bowl is redrawn by its chapter
         }
     }
     if (GardenController* room = rooms::FindRoom<GardenController>()) {
         switch (type) {
-            case ItemType::Swing: room->SetSwingState(false); return;
-            case ItemType::SwimmingPool: room->SetSwimmingPoolState(false); return;
-            case ItemType::Lamp: room->SetLampState(false); return;
-            case ItemType::Pot: room->SetPotState(false); return;
-            default: break;
+            case ItemType::Swing:
+                room->SetSwingState(false);
+                return;
+            case ItemType::SwimmingPool:
+                room->SetSwimmingPoolState(false);
+                return;
+            case ItemType::Lamp:
+                room->SetLampState(false);
+                return;
+            case ItemType::Pot:
+                room->SetPotState(false);
+                return;
+            default:
+                break;
         }
     }
     if (BedRoomController* room = rooms::FindRoom<BedRoomController>()) {
         switch (type) {
-            case ItemType::Bed: room->SetBedState(false); return;
-            case ItemType::BedRoomTable: room->SetTableState(false); return;
-            case ItemType::BedRoomCurtain: room->SetCurtainState(false); return;
-            case ItemType::BedRoomCabinet: room->SetCabinetState(false); return;
-            default: break;
+            case ItemType::Bed:
+                room->SetBedState(false);
+                return;
+            case ItemType::BedRoomTable:
+                room->SetTableState(false);
+                return;
+            case ItemType::BedRoomCurtain:
+                room->SetCurtainState(false);
+                return;
+            case ItemType::BedRoomCabinet:
+                room->SetCabinetState(false);
+                return;
+            default:
+                break;
         }
     }
 }
@@ -217,7 +256,8 @@ WH_REGISTER_COMPONENT(ChooseItemController, f) {
     f.Field("option2", &C::option2).Field("option2Name", &C::option2Name);
     f.Field("popupConfirm", &C::popupConfirm).Field("sprConfirmOp1", &C::sprConfirmOp1);
     f.Field("chooseFreeButton", &C::chooseFreeButton).Field("chooseAdsButton", &C::chooseAdsButton);
-    f.Field("confirmOp1Button", &C::confirmOp1Button).Field("reconsiderButton", &C::reconsiderButton);
+    f.Field("confirmOp1Button", &C::confirmOp1Button)
+        .Field("reconsiderButton", &C::reconsiderButton);
     f.Field("tvOption", &C::tvOption).Field("cabinetOption", &C::cabinetOption);
     f.Field("carpetOption", &C::carpetOption).Field("tableOption", &C::tableOption);
     f.Field("sofaOption", &C::sofaOption).Field("catFoodOption", &C::catFoodOption);

@@ -11,10 +11,9 @@ void GardenController::SetSwingState(bool selecting) {
     rooms::RefreshItem(kRoom, {"swing", P::SLOT_GARDEN_SWING, &swing, &swingOps}, selecting);
 }
 void GardenController::SetSwimmingPoolState(bool selecting) {
-    rooms::RefreshItem(kRoom,
-                       {"swimming pool", P::SLOT_GARDEN_SWIMMINGPOOL, &swimmingPool,
-                        &swimmingPoolOps},
-                       selecting);
+    rooms::RefreshItem(
+        kRoom, {"swimming pool", P::SLOT_GARDEN_SWIMMINGPOOL, &swimmingPool, &swimmingPoolOps},
+        selecting);
 }
 void GardenController::SetLampState(bool selecting) {
     rooms::RefreshItem(kRoom, {"lamp", P::SLOT_GARDEN_LAMP, &lamp, &lampOps}, selecting);
@@ -42,7 +41,9 @@ WH_REGISTER_COMPONENT(GardenController, f) {
     f.Field("addSwingButton", &C::addSwingButton);
     f.Field("swimmingPool", &C::swimmingPool).Field("swimmingPoolOps", &C::swimmingPoolOps);
     f.Field("addSwimmingPoolButton", &C::addSwimmingPoolButton);
-    f.Field("lamp", &C::lamp).Field("lampOps", &C::lampOps).Field("addLampButton", &C::addLampButton);
+    f.Field("lamp", &C::lamp)
+        .Field("lampOps", &C::lampOps)
+        .Field("addLampButton", &C::addLampButton);
     f.Field("pot", &C::pot).Field("potOps", &C::potOps).Field("addPotButton", &C::addPotButton);
     f.Field("goToLivingRoom", &C::goToLivingRoom);
 }

@@ -20,7 +20,8 @@ void LivingRoomController::SetTVState(bool selecting, bool isOn) {
         if (!op) continue;  // already reported by the refresh
         auto* renderer = op->GetComponent<engine::SpriteRenderer>();
         if (!renderer || i - 1 >= tvOns.size()) {
-            engine::Debug::LogWarning(std::string(kRoom) + " tv: no switched-on picture for variant " +
+            engine::Debug::LogWarning(std::string(kRoom) +
+                                      " tv: no switched-on picture for variant " +
                                       std::to_string(i));
             continue;
         }
@@ -64,8 +65,12 @@ void LivingRoomController::SetFloorState(bool selecting) {
     rooms::RefreshItem(kRoom, {"floor", P::SLOT_LIVINGROOM_FLOOR, &floor, &floorOps}, selecting);
 }
 
-void LivingRoomController::SetTimerHand() { rooms::SetTimerHand(hand, timeHandId); }
-void LivingRoomController::KillTimeHand() { rooms::KillTimeHand(timeHandId); }
+void LivingRoomController::SetTimerHand() {
+    rooms::SetTimerHand(hand, timeHandId);
+}
+void LivingRoomController::KillTimeHand() {
+    rooms::KillTimeHand(timeHandId);
+}
 
 void LivingRoomController::OnEnable() {
     rooms::SetCurrentHousePosition(housePosition);
@@ -91,14 +96,18 @@ void LivingRoomController::OnEnable() {
     SetTVState(false, level >= kTvOnFromLevel);
 }
 
-void LivingRoomController::OnDisable() { KillTimeHand(); }
+void LivingRoomController::OnDisable() {
+    KillTimeHand();
+}
 
 WH_REGISTER_COMPONENT(LivingRoomController, f) {
     using C = LivingRoomController;
     f.Field("housePosition", &C::housePosition);
     f.Field("tv", &C::tv).Field("tvOps", &C::tvOps).Field("addTVButton", &C::addTVButton);
     f.Field("tvOns", &C::tvOns);
-    f.Field("sofa", &C::sofa).Field("sofaOps", &C::sofaOps).Field("addSofaButton", &C::addSofaButton);
+    f.Field("sofa", &C::sofa)
+        .Field("sofaOps", &C::sofaOps)
+        .Field("addSofaButton", &C::addSofaButton);
     f.Field("table", &C::table).Field("tableOps", &C::tableOps);
     f.Field("addTableButton", &C::addTableButton);
     f.Field("cabinet", &C::cabinet).Field("cabinetOps", &C::cabinetOps);
@@ -112,7 +121,9 @@ WH_REGISTER_COMPONENT(LivingRoomController, f) {
     f.Field("catSit", &C::catSit).Field("catSitOps", &C::catSitOps);
     f.Field("addCatSitButon", &C::addCatSitButon);
     f.Field("pot", &C::pot).Field("potOps", &C::potOps).Field("addPotButton", &C::addPotButton);
-    f.Field("wall", &C::wall).Field("wallOps", &C::wallOps).Field("addWallButton", &C::addWallButton);
+    f.Field("wall", &C::wall)
+        .Field("wallOps", &C::wallOps)
+        .Field("addWallButton", &C::addWallButton);
     f.Field("floor", &C::floor).Field("floorOps", &C::floorOps);
     f.Field("addFloorButton", &C::addFloorButton);
     f.Field("hand", &C::hand);

@@ -48,9 +48,13 @@ int CurrentLevel() {
     return gm ? gm->dataCreatePlayer.currentLevel : 1;
 }
 
-bool StoryFinished() { return CurrentLevel() > LevelManager::TOTAL_STORY_LEVEL; }
+bool StoryFinished() {
+    return CurrentLevel() > LevelManager::TOTAL_STORY_LEVEL;
+}
 
-void SetCurrentHousePosition(HousePosition room) { LevelManager::currentHousePosition = room; }
+void SetCurrentHousePosition(HousePosition room) {
+    LevelManager::currentHousePosition = room;
+}
 
 void ActivePathFinder(HousePosition room) {
     if (LevelManager* manager = LevelManager::Existing()) manager->ActivePathFinder(room);
