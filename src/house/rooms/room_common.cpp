@@ -11,7 +11,6 @@
 namespace rooms {
 
 namespace {
-
 void LogContent(std::string_view room, std::string_view label, const std::string& what) {
     engine::Debug::LogWarning(std::string(room) + " " + std::string(label) + ": " + what);
 }
