@@ -275,9 +275,10 @@ def cat_parts(key, fur, dark, belly, eye, pattern):
   <path d="M8 48 L22 50 M8 56 L22 54 M76 48 L62 50 M76 56 L62 54" stroke="{COCOA}" stroke-width="1.6" stroke-linecap="round"/>
 """)
     tip = PAPER if pattern in ("calico", "tuxedo") else dark
-    parts["tail"] = svg(24, 60, f"""  <path d="M12 58 Q4 40 10 22 Q14 8 12 4" stroke="{COCOA}" stroke-width="13" fill="none" stroke-linecap="round"/>
-  <path d="M12 58 Q4 40 10 22 Q14 8 12 4" stroke="{fur}" stroke-width="8" fill="none" stroke-linecap="round"/>
-  <path d="M11 14 Q13 8 12 4" stroke="{tip}" stroke-width="8" fill="none" stroke-linecap="round"/>
+    # Drawn already raised, so the skeleton never has to turn it: unturned parts draw fastest.
+    parts["tail"] = svg(40, 60, f"""  <path d="M34 56 Q20 52 14 36 Q8 18 14 6" stroke="{COCOA}" stroke-width="13" fill="none" stroke-linecap="round"/>
+  <path d="M34 56 Q20 52 14 36 Q8 18 14 6" stroke="{fur}" stroke-width="8" fill="none" stroke-linecap="round"/>
+  <path d="M11 16 Q10 10 14 6" stroke="{tip}" stroke-width="8" fill="none" stroke-linecap="round"/>
 """)
     paw = PAPER if pattern in ("tuxedo", "calico") else belly
     parts["leg"] = svg(20, 36, f"""  <rect x="3" y="1" width="14" height="32" rx="7" fill="{fur}" stroke="{COCOA}" stroke-width="2.5"/>
@@ -300,7 +301,7 @@ def cat_skeleton():
         {"name": "legBackFar", "parent": "body", "x": -0.2, "y": -0.08},
         {"name": "legFrontNear", "parent": "body", "x": 0.17, "y": -0.1},
         {"name": "legBackNear", "parent": "body", "x": -0.25, "y": -0.1},
-        {"name": "tail", "parent": "body", "x": -0.36, "y": 0.04, "rotation": 35},
+        {"name": "tail", "parent": "body", "x": -0.36, "y": 0.02},
         {"name": "head", "parent": "body", "x": 0.34, "y": 0.16},
     ]
     slots = [
@@ -319,34 +320,37 @@ def cat_skeleton():
         skins[key] = {
             "body": {"body": att(f"{folder}/body", (0.9, 0.5), (0.5, 0.5))},
             "head": {"head": att(f"{folder}/head", (0.58, 0.5), (0.4, 0.25))},
-            "tail": {"tail": att(f"{folder}/tail", (0.16, 0.42), (0.5, 0.02))},
+            "tail": {"tail": att(f"{folder}/tail", (0.27, 0.4), (0.85, 0.05))},
             "legFrontNear": {"leg": att(f"{folder}/leg", (0.13, 0.24), (0.5, 0.95))},
             "legBackNear": {"leg": att(f"{folder}/leg", (0.13, 0.24), (0.5, 0.95))},
             "legFrontFar": {"legFar": att(f"{folder}/leg_far", (0.12, 0.22), (0.5, 0.95))},
             "legBackFar": {"legFar": att(f"{folder}/leg_far", (0.12, 0.22), (0.5, 0.95))},
         }
-    legs = lambda a, dur: {
-        "legFrontNear": {"rotate": rot((0, a), (dur / 2, -a), (dur, a))},
-        "legBackFar": {"rotate": rot((0, a), (dur / 2, -a), (dur, a))},
-        "legFrontFar": {"rotate": rot((0, -a), (dur / 2, a), (dur, -a))},
-        "legBackNear": {"rotate": rot((0, -a), (dur / 2, a), (dur, -a))},
-    }
+    # The house cats are on screen all the time, a dozen at once: their everyday moves (idle,
+    # walk, run) slide and lift parts instead of turning them, which draws far cheaper.
+    def legs(a, lift, dur):
+        h = dur / 2
+        fwd = tr((0, a, 0), (h / 2, 0, lift), (h, -a, 0), (dur, a, 0))
+        back = tr((0, -a, 0), (h, a, 0), (h * 1.5, 0, lift), (dur, -a, 0))
+        return {"legFrontNear": {"translate": fwd}, "legBackFar": {"translate": fwd},
+                "legFrontFar": {"translate": back}, "legBackNear": {"translate": back}}
+
     anims = {
         "Idle": {"duration": 2, "bones": {
-            "tail": {"rotate": rot((0, 0), (1, 14), (2, 0))},
-            "head": {"rotate": rot((0, 0), (0.8, 4), (1.6, 0), (2, 0))},
-            "body": {"scale": sc((0, 1, 1), (1, 1.02, 1.04), (2, 1, 1))},
+            "tail": {"translate": tr((0, 0, 0), (1, -0.03, 0.02), (2, 0, 0))},
+            "head": {"translate": tr((0, 0, 0), (0.8, 0.005, -0.02), (1.6, 0, 0), (2, 0, 0))},
+            "body": {"translate": tr((0, 0, 0), (1, 0, 0.015), (2, 0, 0))},
         }},
-        "Walk": {"duration": 0.8, "bones": dict(legs(22, 0.8), **{
-            "tail": {"rotate": rot((0, -6), (0.4, 8), (0.8, -6))},
-            "body": {"translate": tr((0, 0, 0), (0.2, 0, 0.015), (0.4, 0, 0), (0.6, 0, 0.015), (0.8, 0, 0))},
+        "Walk": {"duration": 0.8, "bones": dict(legs(0.07, 0.04, 0.8), **{
+            "tail": {"translate": tr((0, 0, 0), (0.4, -0.03, 0.02), (0.8, 0, 0))},
+            "body": {"translate": tr((0, 0, 0), (0.2, 0, 0.02), (0.4, 0, 0), (0.6, 0, 0.02), (0.8, 0, 0))},
+            "head": {"translate": tr((0, 0, 0), (0.2, 0, 0.015), (0.4, 0, 0), (0.6, 0, 0.015), (0.8, 0, 0))},
         })},
         # Played at half speed: one stride in 0.4 s of animation time looks brisk at 0.8 s.
-        "Run": {"duration": 0.4, "bones": dict(legs(38, 0.4), **{
-            "body": {"translate": tr((0, 0, 0), (0.1, 0, 0.05), (0.2, 0, 0), (0.3, 0, 0.05), (0.4, 0, 0)),
-                     "rotate": rot((0, -3), (0.2, 3), (0.4, -3))},
-            "tail": {"rotate": rot((0, -25), (0.2, -15), (0.4, -25))},
-            "head": {"rotate": rot((0, -4), (0.2, 2), (0.4, -4))},
+        "Run": {"duration": 0.4, "bones": dict(legs(0.12, 0.07, 0.4), **{
+            "body": {"translate": tr((0, 0, 0), (0.1, 0, 0.06), (0.2, 0, 0), (0.3, 0, 0.06), (0.4, 0, 0))},
+            "tail": {"translate": tr((0, 0, 0), (0.1, -0.06, 0.03), (0.2, 0, 0), (0.3, -0.06, 0.03), (0.4, 0, 0))},
+            "head": {"translate": tr((0, 0.02, 0), (0.1, 0.03, 0.05), (0.2, 0.02, 0), (0.3, 0.03, 0.05), (0.4, 0.02, 0))},
         })},
         "Eat": {"duration": 1.2, "bones": {
             "head": {"rotate": rot((0, 0), (0.3, -40), (0.6, -32), (0.9, -40), (1.2, 0)),

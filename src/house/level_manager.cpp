@@ -755,6 +755,7 @@ void LevelManager::RandomCatPosition(int catID, bool canMove, HousePosition posi
     auto it = mcCatsDic.find(catID);
     if (it == mcCatsDic.end() || !it->second) return;
     MCCatController* cat = it->second.Get();
+    HousePosition previous = cat->catPosition;
     cat->catPosition = position;
     cat->gameObject()->SetActive(true);
     int i = GetNextTargetNodeIdx(position);
@@ -764,8 +765,11 @@ void LevelManager::RandomCatPosition(int catID, bool canMove, HousePosition posi
             cat->PlaceAt(node->position());
         else
             cat->SetTargetPos(node, nullptr);
+    } else {
+        // No room for it there: it stays where it stood, in the room it stood in.
+        cat->catPosition = previous;
     }
-    cat->gameObject()->SetActive(position == currentHousePosition);
+    cat->gameObject()->SetActive(cat->catPosition == currentHousePosition);
 }
 
 std::vector<MCCatController*> LevelManager::GetCatsOnCurrentRoom() {

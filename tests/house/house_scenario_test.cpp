@@ -17,6 +17,7 @@
 #include "house/rooms/living_room_controller.h"
 #include "platform/camera.h"
 #include "platform/prefs.h"
+#include "platform/ui.h"
 #include "support/temp_data_dir.h"
 #include "support/test_world.h"
 
@@ -212,6 +213,24 @@ TEST_F(HouseScenario, TheTVStartsTheNextTrickPuzzleAndTapsWaitWhileItPlays) {
     host->Tap(ScreenOf({at.x + 2, -3, 0}));
     host->StepSeconds(1);
     EXPECT_FALSE(mc()->walking);  // a level is being played
+    EXPECT_NEAR(McPos().x, at.x, 1e-3);
+}
+
+TEST_F(HouseScenario, ATapOnTheInterfaceIsNoWalkOrder) {
+    // A button of the interface over the floor, as the HUD's buttons are.
+    auto* canvasObject = engine::GameObject::Create("Hud");
+    canvasObject->AddComponent<engine::Canvas>();
+    auto* button = engine::GameObject::Create("Button", canvasObject->transform());
+    auto* rect = button->AddComponent<engine::RectTransform>();
+    rect->anchorMin = rect->anchorMax = {0.5f, 0};
+    rect->pivot = {0.5f, 0};
+    rect->sizeDelta = {720, 400};
+    button->AddComponent<engine::Image>();
+    host->StepFrame();
+    engine::Vector3 at = McPos();
+    host->Tap(ScreenOf({at.x + 2, -5.5f, 0}));
+    host->StepSeconds(1);
+    EXPECT_FALSE(mc()->walking);
     EXPECT_NEAR(McPos().x, at.x, 1e-3);
 }
 

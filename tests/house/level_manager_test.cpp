@@ -343,6 +343,8 @@ TEST_F(CatPlacementFixture, TooFewFreePointsLeaveTheCatWhereItIs) {
     EXPECT_TRUE(logs.Contains("no free \"Point\" node"));
     EXPECT_FLOAT_EQ(second->transform()->position().x, 30);
     EXPECT_FALSE(second->moving);
+    EXPECT_EQ(second->catPosition, HousePosition::Garden);  // and in the room it stood in
+    EXPECT_FALSE(second->gameObject()->activeSelf());
     EXPECT_EQ(lm->GetNextTargetNodeIdx(HousePosition::BedRoom), -1);  // a room with no nodes
 }
 
