@@ -24,7 +24,8 @@ void ConnectSelectItem::OnPointerClick(const engine::PointerEventData&) {
 }
 
 WH_REGISTER_COMPONENT(ConnectSelectItem, f) {
-    f.Field("type", &ConnectSelectItem::type);
+    // "type" names the component class in content, so the kind goes by another key.
+    f.Field("tileType", &ConnectSelectItem::type);
     f.Field("childType", &ConnectSelectItem::childType);
     f.Field("selected", &ConnectSelectItem::selected);
 }

@@ -129,11 +129,14 @@ bool CheckCorner(const PairLinkMatrix& m, Point p1, Point p2, PairLinkPath& path
 }
 
 int Found::Turns() const {
-    if (pointCount < 4) return 0;
+    // Pieces of no length (a corner repeated, a bend at a tile's own cell) turn nothing.
+    std::vector<Point> corners;
+    for (int i = 0; i < pointCount; ++i)
+        if (corners.empty() || !(corners.back() == path[size_t(i)]))
+            corners.push_back(path[size_t(i)]);
     int turns = 0;
-    for (int i = 1; i <= 2; ++i) {
-        Point prev = path[size_t(i - 1)], here = path[size_t(i)], next = path[size_t(i + 1)];
-        if (here == prev || here == next) continue;  // a piece of no length: no turn here
+    for (size_t i = 1; i + 1 < corners.size(); ++i) {
+        Point prev = corners[i - 1], here = corners[i], next = corners[i + 1];
         bool straight =
             (prev.x == here.x && here.x == next.x) || (prev.y == here.y && here.y == next.y);
         if (!straight) ++turns;
