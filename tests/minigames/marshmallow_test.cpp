@@ -222,6 +222,18 @@ TEST(MarshmallowBoard, TappingLiftsABoxAndTappingItAgainPutsItBack) {
     EXPECT_EQ(p.box(1)->boxState, BoxState::Normal);
 }
 
+TEST(MarshmallowBoard, ABoxLiftedRightAfterARefusedMoveStaysLifted) {
+    TestWorld tw;
+    Puzzle p(tw, Board({"VSSS", "VV", "L"}));
+    p.Tap(0);
+    p.Tap(1);  // three onto two: refused, taps back at once
+    p.Tap(2);
+    tw.StepSeconds(0.6);  // past the moment the refused box is put back
+    EXPECT_EQ(p.box(2)->boxState, BoxState::Selected);
+    EXPECT_EQ(p.game->currentBox.Get(), p.box(2));
+    EXPECT_EQ(p.box(0)->boxState, BoxState::Normal);
+}
+
 TEST(MarshmallowBoard, ARunThatDoesNotFitIsRefusedAndOneThatFitsJumpsOver) {
     struct Case {
         const char* what;
@@ -497,8 +509,11 @@ TEST(MarshmallowTutorial, AHandUnderEveryBoxHidesWhenItsBoxIsTapped) {
     ASSERT_EQ(g.handTutorials.size(), 3u);
     for (int i = 0; i < 3; ++i) {
         engine::Transform* hand = g.handTutorials[size_t(i)]->transform();
+        // (the box's x, -4) on the board
+        engine::Vector3 under = g.container->transform()->TransformPoint(
+            {p.box(i)->transform()->localPosition.x, -4, 0});
         EXPECT_NEAR(hand->position().x, p.box(i)->transform()->position().x, 1e-4);
-        EXPECT_NEAR(hand->position().y, -4, 1e-4);
+        EXPECT_NEAR(hand->position().y, under.y, 1e-4);
         EXPECT_NEAR(hand->eulerAngles().z, 45, 1e-3);
         EXPECT_EQ(hand->gameObject()->GetComponentInChildren<engine::SpriteRenderer>()->sortingOrder, 100);
         EXPECT_TRUE(hand->gameObject()->activeSelf());

@@ -113,18 +113,20 @@ void MarshmallowBox::Jump(Ref<MarshmallowItem> item, int place, bool lowest, Lan
     // A newer jump (an undo while in the air) takes over from the old one.
     Tween::Kill(t);
     engine::Transform* oldBox = t->parent();
-    float riseTo = (oldBox ? oldBox->position().y : t->position().y) + JUMP_HEIGHT;
+    const float unit = BoardUnit();
+    float riseTo = (oldBox ? oldBox->position().y : t->position().y) + JUMP_HEIGHT * unit;
     it->PlayAnimation(MarshmallowAnimType::Jump, true);
     Ref<MarshmallowBox> self = this;
-    Tween::MoveY(t, riseTo, JUMP_HEIGHT * speed).SetLink(this).OnComplete([self, item, place, lowest, landed, riseTo] {
+    Tween::MoveY(t, riseTo, JUMP_HEIGHT * speed).SetLink(this).OnComplete([self, item, place, lowest, landed, riseTo, unit] {
         if (!self || !item) return;
         engine::Transform* t = item->transform();
         Vector3 from = t->position();
         Vector3 to = self->transform()->position();
+        float above = to.y + JUMP_HEIGHT * unit;
         std::vector<Vector3> points = {
             {from.x, riseTo, from.z},
-            {(from.x + to.x) * 0.5f, std::max(riseTo, to.y + JUMP_HEIGHT) + JUMP_ARC, from.z},
-            {to.x, to.y + JUMP_HEIGHT, from.z},
+            {(from.x + to.x) * 0.5f, std::max(riseTo, above) + JUMP_ARC * unit, from.z},
+            {to.x, above, from.z},
         };
         Tween::Path(t, points, FLIGHT_SECONDS, engine::PathType::CatmullRom, engine::PathMode::Full3D, 10)
             .SetEase(engine::Ease::InExpo)
@@ -136,7 +138,8 @@ void MarshmallowBox::Jump(Ref<MarshmallowItem> item, int place, bool lowest, Lan
                 item->PlayAnimation(MarshmallowAnimType::Fall, true);
                 item->SortOrder(place);
                 float restY = BOTTOM_POS + PADDING_ITEM * float(place);
-                float seconds = (self->transform()->position().y + JUMP_HEIGHT - restY) * self->speed;
+                // The box's height on the board, where the jump began, down to its place.
+                float seconds = (self->originalPos.y + JUMP_HEIGHT - restY) * self->speed;
                 Tween::LocalMove(t, {0, restY, t->localPosition.z}, std::max(seconds, 0.0f))
                     .SetLink(self.Get())
                     .OnComplete([self, item, lowest, landed] {
@@ -144,6 +147,11 @@ void MarshmallowBox::Jump(Ref<MarshmallowItem> item, int place, bool lowest, Lan
                     });
             });
     });
+}
+
+float MarshmallowBox::BoardUnit() const {
+    engine::Transform* board = transform()->parent();
+    return board ? board->lossyScale().y : 1.0f;
 }
 
 void MarshmallowBox::Land(Ref<MarshmallowItem> item, bool lowest, const LandCallback& landed) {

@@ -29,7 +29,9 @@ public:
     static constexpr float BOTTOM_POS = -4;       // local height of the lowest marshmallow
     static constexpr float PADDING_ITEM = 2.25f;  // vertical distance of marshmallows
     static constexpr float SELECT_SECONDS = 0.05f;
-    static constexpr float JUMP_HEIGHT = 3;       // above a box's centre, in world units
+    // Heights of the jump in board units (the box container's), so that they keep their
+    // proportions on a board scaled to fit the screen.
+    static constexpr float JUMP_HEIGHT = 3;       // above a box's centre
     static constexpr float JUMP_ARC = 2;          // the top of the flight above that
     static constexpr float FLIGHT_SECONDS = 0.5f;
     static constexpr float JUMP_STAGGER = 0.2f;   // between marshmallows of one run
@@ -73,6 +75,8 @@ public:
     int count() const { return int(ownerMarshmalowList.size()); }
     // The kinds it holds, bottom first.
     std::vector<std::string> Kinds() const;
+    // World units per board unit: the scale of the container the box stands in.
+    float BoardUnit() const;
 
     void OnPointerClick(const engine::PointerEventData& eventData) override;
 

@@ -90,8 +90,10 @@ void MarshmallowGameplay::InitGamePlay(std::function<void()> win) {
             engine::GameObject* hand = engine::Instantiate(handPrefab, parent->transform());
             if (!hand) break;  // already logged
             hand->transform()->SetEulerAngles({0, 0, HAND_ANGLE});
-            Vector3 at = box->transform()->position();
-            hand->transform()->SetPosition({at.x, HAND_Y, 0});
+            // Under the box, in board units like the rest of the layout.
+            engine::Transform* board = box->transform()->parent();
+            Vector3 at{box->transform()->localPosition.x, HAND_Y, 0};
+            hand->transform()->SetPosition(board ? board->TransformPoint(at) : at);
             for (auto* r : hand->GetComponentsInChildren<engine::SpriteRenderer>(true))
                 r->sortingOrder = HAND_SORT_ORDER;
             handTutorials.emplace_back(hand);
