@@ -88,11 +88,11 @@ TEST_F(LevelManagerFixture, StoryLevelsComeFromTheListFirstAmongTheirSiblings) {
     EXPECT_EQ(LevelManager::currentGameType, GameType::Story);
     EXPECT_EQ(Record().GameCount(), games + 1);
 
-    engine::GameObject* previous = lm->currentLevel.Get();
+    engine::Ref<engine::GameObject> previous = lm->currentLevel;
     lm->LoadNormalLevel(5);
     game.Step();
     EXPECT_EQ(Current(), "Story5");
-    EXPECT_FALSE(engine::Ref<engine::GameObject>(previous));  // the old level is gone
+    EXPECT_FALSE(previous);  // the old level is gone
     EXPECT_EQ(game.Stored("event", "level_start").size(), 2u + 0u * games);
 }
 
