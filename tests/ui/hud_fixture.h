@@ -9,6 +9,7 @@
 #include "platform/input.h"
 #include "platform/prefab.h"
 #include "platform/resources.h"
+#include "platform/settings.h"
 #include "platform/ui.h"
 #include "services/ads_fixture.h"
 #include "ui/end_game_window.h"
@@ -23,6 +24,9 @@ struct HudApp : ads_testing::AdsApp {
 
     // The ad stack, then the panel; GameManager's level loads are recorded instead of made.
     void StartHud() {
+        // The shipped settings give the app version that segment numbers are made from.
+        if (!engine::Settings::Find("appVersion"))
+            engine::Settings::LoadFile(engine::Settings::DefaultFile());
         StartAds();
         ResourcesUtil::Instance()->InitResources();
         gm->dataCreatePlayer.currentLevel = 1;
