@@ -270,6 +270,26 @@ TEST(MarshmallowBoard, ARunThatDoesNotFitIsRefusedAndOneThatFitsJumpsOver) {
     }
 }
 
+TEST(MarshmallowBoard, AJumpTakesAsLongIntoALowRowAsIntoAHighOne) {
+    auto framesToLand = [](int target) {
+        TestWorld tw;
+        Puzzle p(tw, Board({"SV", "", "", "", "", "", "", "", ""}));  // three rows
+        p.Tap(0);
+        p.Tap(target);
+        int frames = 1;
+        while (!p.game->idle() && frames < 300) {
+            tw.Step();
+            ++frames;
+        }
+        EXPECT_EQ(p.box(target)->count(), 1);
+        return frames;
+    };
+    int high = framesToLand(1), low = framesToLand(8);
+    // Rise 0.15 s, flight 0.5 s, then a fall that is never skipped.
+    EXPECT_GE(high, 50);
+    EXPECT_NEAR(high, low, 1);
+}
+
 TEST(MarshmallowBoard, FourOfOneKindShowTheFireAndFourMixedDoNot) {
     TestWorld tw;
     Puzzle p(tw, Board({"SSS", "S", "SVV", "V", ""}));

@@ -131,15 +131,17 @@ void MarshmallowBox::Jump(Ref<MarshmallowItem> item, int place, bool lowest, Lan
         Tween::Path(t, points, FLIGHT_SECONDS, engine::PathType::CatmullRom, engine::PathMode::Full3D, 10)
             .SetEase(engine::Ease::InExpo)
             .SetLink(self.Get())
-            .OnComplete([self, item, place, lowest, landed] {
+            .OnComplete([self, item, place, lowest, landed, unit] {
                 if (!self || !item) return;
                 engine::Transform* t = item->transform();
                 t->SetParent(self->transform(), true);
                 item->PlayAnimation(MarshmallowAnimType::Fall, true);
                 item->SortOrder(place);
                 float restY = BOTTOM_POS + PADDING_ITEM * float(place);
-                // The box's height on the board, where the jump began, down to its place.
-                float seconds = (self->originalPos.y + JUMP_HEIGHT - restY) * self->speed;
+                // `speed` seconds per board unit of the fall: from above the box to its place.
+                // (Measured, not taken from the box's height, so low rows fall as long as high.)
+                float fallTo = self->transform()->TransformPoint({0, restY, 0}).y;
+                float seconds = (t->position().y - fallTo) / unit * self->speed;
                 Tween::LocalMove(t, {0, restY, t->localPosition.z}, std::max(seconds, 0.0f))
                     .SetLink(self.Get())
                     .OnComplete([self, item, lowest, landed] {
