@@ -34,7 +34,9 @@ using Clock = std::chrono::steady_clock;
 constexpr int kWidth = 720, kHeight = 1280;
 constexpr double kBudgetMs = 1000.0 / 60.0;
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 // A save past the story: every slot unlocked with its variants taken in turn, all cats bought.
 void WriteFullHouse() {
@@ -103,7 +105,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--screenshots") == 0) shots = argv[i + 1];
 
-    auto dir = std::filesystem::temp_directory_path() / ("wh_house_bench_" + std::to_string(::getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("wh_house_bench_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     engine::Storage::SetDataDirectory(dir);
     engine::PlayerPrefs::Reopen();
@@ -129,10 +132,18 @@ int main(int argc, char** argv) {
             engine::Vector2 mc;
             std::vector<std::string> cats;
             const char* file;
-        } rooms[] = {
-            {HousePosition::Garden, {-12.2f, -1.4f}, {"Point13", "Point24", "Point27"}, "house_garden.png"},
-            {HousePosition::LivingRoom, {3.4f, -4.2f}, {"Point5", "Point21", "Point26"}, "house_living_room.png"},
-            {HousePosition::BedRoom, {15.5f, -2.4f}, {"Point5", "Point17", "Point27"}, "house_bedroom.png"}};
+        } rooms[] = {{HousePosition::Garden,
+                      {-12.2f, -1.4f},
+                      {"Point13", "Point24", "Point27"},
+                      "house_garden.png"},
+                     {HousePosition::LivingRoom,
+                      {3.4f, -4.2f},
+                      {"Point5", "Point21", "Point26"},
+                      "house_living_room.png"},
+                     {HousePosition::BedRoom,
+                      {15.5f, -2.4f},
+                      {"Point5", "Point17", "Point27"},
+                      "house_bedroom.png"}};
         for (const auto& r : rooms) {
             StageRoom(*host, lm, r.room, r.mc, r.cats);
             std::string file = (std::filesystem::path(shots) / r.file).string();
@@ -192,9 +203,10 @@ int main(int argc, char** argv) {
     }
     for (auto& [id, cat] : lm->mcCatsDic) walking += cat->moving;
     double total = bestUpdate + bestRender;
-    std::printf("house_bench: free house, living room, 19 decor slots filled, %zu cats (%d running), "
-                "%dx%d software renderer, %d draw calls\n",
-                lm->mcCatsDic.size(), walking, kWidth, kHeight, rs.lastDrawCalls());
+    std::printf(
+        "house_bench: free house, living room, 19 decor slots filled, %zu cats (%d running), "
+        "%dx%d software renderer, %d draw calls\n",
+        lm->mcCatsDic.size(), walking, kWidth, kHeight, rs.lastDrawCalls());
     std::printf("  update           %7.3f ms  %5.1f%% of %.1f ms  (goal < 1 ms)\n", bestUpdate,
                 100 * bestUpdate / kBudgetMs, kBudgetMs);
     std::printf("  update + render  %7.3f ms  %5.1f%% of %.1f ms  (goal < %.1f ms)\n", total,

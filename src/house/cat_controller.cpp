@@ -24,7 +24,9 @@ void MCCatController::FetchParts() {
     if (!setter) setter = GetComponent<engine::AIDestinationSetter>();
 }
 
-void MCCatController::Awake() { FetchParts(); }
+void MCCatController::Awake() {
+    FetchParts();
+}
 
 void MCCatController::InitCat(int id) {
     catID = id;
@@ -60,16 +62,15 @@ void MCCatController::ChangeAnimation(MCCatAnimType type, bool loop, engine::Vec
     }
 }
 
-void MCCatController::SetTargetPos(engine::Transform* targetNode,
-                                   std::function<void()> callback) {
+void MCCatController::SetTargetPos(engine::Transform* targetNode, std::function<void()> callback) {
     FetchParts();
     if (!targetNode) {
         engine::Debug::LogWarning("MCCatController: walk to a missing node");
         return;
     }
     engine::Vector3 at = transform()->position();
-    engine::Vector3 facing = targetNode->position().x > at.x ? engine::Vector3{0, 0, 0}
-                                                             : engine::Vector3{0, 180, 0};
+    engine::Vector3 facing =
+        targetNode->position().x > at.x ? engine::Vector3{0, 0, 0} : engine::Vector3{0, 180, 0};
     ChangeAnimation(MCCatAnimType::Run, true, at, facing);
     if (setter) setter->target = targetNode;
     reachedTarget = std::move(callback);

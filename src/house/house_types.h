@@ -26,14 +26,22 @@ enum class MCCatAnimType : int32_t {
 // The skeleton animation each kind plays ("Jump One Place" is the one spelled apart).
 constexpr std::string_view AnimationNameOf(MCCatAnimType type) {
     switch (type) {
-        case MCCatAnimType::Idle: return "Idle";
-        case MCCatAnimType::Walk: return "Walk";
-        case MCCatAnimType::Run: return "Run";
-        case MCCatAnimType::Eat: return "Eat";
-        case MCCatAnimType::Jump: return "Jump";
-        case MCCatAnimType::JumpOnePlace: return "Jump One Place";
-        case MCCatAnimType::Scratch: return "Scratch";
-        case MCCatAnimType::Finish: return "Finish";
+        case MCCatAnimType::Idle:
+            return "Idle";
+        case MCCatAnimType::Walk:
+            return "Walk";
+        case MCCatAnimType::Run:
+            return "Run";
+        case MCCatAnimType::Eat:
+            return "Eat";
+        case MCCatAnimType::Jump:
+            return "Jump";
+        case MCCatAnimType::JumpOnePlace:
+            return "Jump One Place";
+        case MCCatAnimType::Scratch:
+            return "Scratch";
+        case MCCatAnimType::Finish:
+            return "Finish";
     }
     return "Idle";
 }

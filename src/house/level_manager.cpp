@@ -72,9 +72,12 @@ const std::vector<int> kHouseCatIds{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
 
 const char* RoomName(HousePosition room) {
     switch (room) {
-        case HousePosition::Garden: return "garden";
-        case HousePosition::LivingRoom: return "living room";
-        case HousePosition::BedRoom: return "bedroom";
+        case HousePosition::Garden:
+            return "garden";
+        case HousePosition::LivingRoom:
+            return "living room";
+        case HousePosition::BedRoom:
+            return "bedroom";
     }
     return "room";
 }
@@ -149,6 +152,12 @@ void LevelManager::InstallGameFlowHooks() {
     };
     h.setMCAnimation = [self](std::string_view animation, bool loop) {
         if (self && self->mcController) self->mcController->PlayAnimation(animation, loop);
+    };
+    h.enableRoomOption = [self](HousePosition room) {
+        LevelManager* lm = self.Get();
+        if (!lm) return;
+        if (room == HousePosition::LivingRoom) OpenEntrance(lm->livingRoomObj.Get());
+        if (room == HousePosition::BedRoom) OpenEntrance(lm->bedRoomObj.Get());
     };
     h.startFreeHouse = [self] {
         LevelManager* lm = self.Get();
@@ -364,8 +373,10 @@ void LevelManager::LoadMarshMallowLevel(int level) {
 
     engine::Transform* parent = camera ? camera->transform() : nullptr;
     currentLevel = InstantiateLevel(prefab, parent, what);
-    if (currentLevel) currentLevel->transform()->localPosition = {0, 0, 100};
-    else isGameplaying = false;
+    if (currentLevel)
+        currentLevel->transform()->localPosition = {0, 0, 100};
+    else
+        isGameplaying = false;
     if (hudHooks.activeVLElement) hudHooks.activeVLElement(false, false);
     RequestInterstitial();
     canMCMove = false;
@@ -388,7 +399,9 @@ void LevelManager::DestroyLevel() {
     currentLevel.Reset();
 }
 
-void LevelManager::AddObjectAttach(engine::GameObject* obj) { objectAttachs.push_back(obj); }
+void LevelManager::AddObjectAttach(engine::GameObject* obj) {
+    objectAttachs.push_back(obj);
+}
 
 void LevelManager::ClearObjectAttach() {
     for (auto& o : objectAttachs)
@@ -432,7 +445,8 @@ void LevelManager::SetMCDefaultPos() {
         return;
     }
     mc->gameObject()->SetActive(true);
-    engine::Vector3 pos = PlayerDataPrefabs::LAST_PLAYER_POS().value_or(mc->transform()->position());
+    engine::Vector3 pos =
+        PlayerDataPrefabs::LAST_PLAYER_POS().value_or(mc->transform()->position());
     engine::Vector3 rot =
         PlayerDataPrefabs::LAST_PLAYER_ROTATE().value_or(mc->transform()->localEulerAngles);
     mc->PlaceAt(pos, rot);
@@ -623,9 +637,12 @@ void LevelManager::AfterRoomChange(HousePosition from, HousePosition to) {
 
 engine::Transform* LevelManager::NodesOf(HousePosition room) const {
     switch (room) {
-        case HousePosition::Garden: return gardenNodes.Get();
-        case HousePosition::LivingRoom: return livingNodes.Get();
-        case HousePosition::BedRoom: return bedNodes.Get();
+        case HousePosition::Garden:
+            return gardenNodes.Get();
+        case HousePosition::LivingRoom:
+            return livingNodes.Get();
+        case HousePosition::BedRoom:
+            return bedNodes.Get();
     }
     return nullptr;
 }
@@ -641,9 +658,12 @@ engine::Transform* LevelManager::FindNode(HousePosition room, const std::string&
 
 engine::GameObject* LevelManager::RoomObject(HousePosition room) const {
     switch (room) {
-        case HousePosition::Garden: return RoomGameObject(gardenObj.Get());
-        case HousePosition::LivingRoom: return RoomGameObject(livingRoomObj.Get());
-        case HousePosition::BedRoom: return RoomGameObject(bedRoomObj.Get());
+        case HousePosition::Garden:
+            return RoomGameObject(gardenObj.Get());
+        case HousePosition::LivingRoom:
+            return RoomGameObject(livingRoomObj.Get());
+        case HousePosition::BedRoom:
+            return RoomGameObject(bedRoomObj.Get());
     }
     return nullptr;
 }
@@ -661,7 +681,8 @@ void LevelManager::ShowRoom(HousePosition room) {
         engine::Debug::LogWarning(std::string("LevelManager: no ") + RoomName(room) + " to show");
     // Cats follow their rooms even where a room has no controller to do it.
     for (auto& [id, cat] : mcCatsDic)
-        if (cat && (id != 0 || StoryFinished())) cat->gameObject()->SetActive(cat->catPosition == room);
+        if (cat && (id != 0 || StoryFinished()))
+            cat->gameObject()->SetActive(cat->catPosition == room);
     UpdateCameraEdges();
 }
 
@@ -744,8 +765,8 @@ void LevelManager::CreateCatController(int catID, bool canMove, bool initPos) {
     mcCatsDic[catID] = cat;
     cat->InitCat(catID);
     cat->ActiveAI(canMove);
-    engine::Vector3 facing = RandNumber::Random(0, 2) == 0 ? engine::Vector3{0, 0, 0}
-                                                           : engine::Vector3{0, 180, 0};
+    engine::Vector3 facing =
+        RandNumber::Random(0, 2) == 0 ? engine::Vector3{0, 0, 0} : engine::Vector3{0, 180, 0};
     cat->ChangeAnimation(MCCatAnimType::Idle, true, go->transform()->position(), facing);
     RandomCatPosition(catID, canMove, cat->catPosition, initPos);
 }

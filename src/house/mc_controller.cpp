@@ -115,8 +115,8 @@ void MCController::ActiveAI(bool active) {
     }
     aiActive = active;
     if (LevelManager* lm = LevelManager::Existing()) {
-        for (auto* c : {lm->livingroomCollider.Get(), lm->bedRoomCollider.Get(),
-                        lm->gardenCollider.Get()})
+        for (auto* c :
+             {lm->livingroomCollider.Get(), lm->bedRoomCollider.Get(), lm->gardenCollider.Get()})
             if (c) c->SetEnabled(active);
     }
 }

@@ -13,9 +13,10 @@ engine::GameObject* UsedOf(const rooms::ObjectList& ops, int used) {
     return ops[used].Get();
 }
 
-void SwitchOffCollider(engine::GameObject* entrance) {
+void SetColliders(engine::GameObject* entrance, bool enabled) {
     if (!entrance) return;
-    if (auto* c = entrance->GetComponentInChildren<engine::Collider2D>(true)) c->SetEnabled(false);
+    for (auto* c : entrance->GetComponentsInChildren<engine::Collider2D>(true))
+        c->SetEnabled(enabled);
 }
 }  // namespace
 
@@ -51,21 +52,34 @@ engine::GameObject* BedRoomEntrance(BedRoomController* room) {
 void CloseEntrance(LivingRoomController* room, engine::GameObject* entrance) {
     if (!room) return;
     room->KillTimeHand();
-    SwitchOffCollider(entrance);
+    SetColliders(entrance, false);
     if (room->hand) room->hand->SetActive(false);
 }
 
 void CloseEntrance(BedRoomController* room, engine::GameObject* entrance) {
     if (!room) return;
     room->KillTimeHand();
-    SwitchOffCollider(entrance);
+    SetColliders(entrance, false);
     if (room->hand) room->hand->SetActive(false);
+}
+
+void OpenEntrance(LivingRoomController* room) {
+    if (!room) return;
+    SetColliders(LivingRoomEntrance(room), true);
+    room->SetTimerHand();
+}
+
+void OpenEntrance(BedRoomController* room) {
+    if (!room) return;
+    SetColliders(BedRoomEntrance(room), true);
+    room->SetTimerHand();
 }
 
 void RoomEdges(engine::GameObject* room, engine::GameObject*& left, engine::GameObject*& right) {
     left = right = nullptr;
     if (!room) return;
-    if (engine::Transform* t = room->transform()->Find(room_layout::LEFT_EDGE)) left = t->gameObject();
+    if (engine::Transform* t = room->transform()->Find(room_layout::LEFT_EDGE))
+        left = t->gameObject();
     if (engine::Transform* t = room->transform()->Find(room_layout::RIGHT_EDGE))
         right = t->gameObject();
 }

@@ -21,5 +21,9 @@ engine::GameObject* BedRoomEntrance(BedRoomController* room);
 // and the hand hidden.
 void CloseEntrance(LivingRoomController* room, engine::GameObject* entrance);
 void CloseEntrance(BedRoomController* room, engine::GameObject* entrance);
+// Back in the house after the level: the entrance in use takes taps again and the hint hand's
+// timer starts over.
+void OpenEntrance(LivingRoomController* room);
+void OpenEntrance(BedRoomController* room);
 // The camera limits of a room object ("LeftEdge", "RightEdge").
 void RoomEdges(engine::GameObject* room, engine::GameObject*& left, engine::GameObject*& right);

@@ -104,8 +104,8 @@ TEST_F(CatFixture, DrawnBehindTheMCWhenHigherOnScreen) {
     engine::GameObject* house = engine::GameObject::Create("House");
     house->SetActive(false);
     LevelManager* lm = house->AddComponent<LevelManager>();
-    engine::GameObject* mcObject =
-        engine::Instantiate(engine::Resources::LoadPrefab("Prefabs/Characters/MC"), house->transform());
+    engine::GameObject* mcObject = engine::Instantiate(
+        engine::Resources::LoadPrefab("Prefabs/Characters/MC"), house->transform());
     lm->mcController = mcObject->GetComponent<MCController>();
     house->SetActive(true);
     mcObject->transform()->SetPosition({0, -2, 0});
@@ -114,7 +114,8 @@ TEST_F(CatFixture, DrawnBehindTheMCWhenHigherOnScreen) {
     struct Case {
         float y;
         int order;
-    } cases[] = {{-1, MCCatController::SORTING_BEHIND_MC}, {-3, MCCatController::SORTING_BEFORE_MC},
+    } cases[] = {{-1, MCCatController::SORTING_BEHIND_MC},
+                 {-3, MCCatController::SORTING_BEFORE_MC},
                  {-2, MCCatController::SORTING_BEFORE_MC}};
     for (const Case& c : cases) {
         cat->ChangeAnimation(MCCatAnimType::Idle, true, {1, c.y, 0}, {0, 0, 0});

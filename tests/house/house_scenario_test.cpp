@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/headless_host.h"
+#include "core/game_manager.h"
 #include "data/player_data_prefabs.h"
 #include "data/utility_game.h"
 #include "house/camera_move_controller.h"
@@ -26,7 +27,7 @@ using testing_support::TempDataDir;
 
 namespace {
 // A save with the story finished, two bought cats and the TV and bedside table placed.
-void WriteFinishedStory() {
+void WriteFinishedStory(bool passedMoveTutorial = true) {
     engine::World world(std::make_unique<engine::SimulatedClock>());
     DataCreatePlayer record;
     record.currentLevel = 21;
@@ -41,7 +42,7 @@ void WriteFinishedStory() {
     PlayerDataPrefabs::BUY_BEDROOM_TABLE(1);
     PlayerDataPrefabs::LIVINGROOM_UNLOCK_SOFA(1);
     PlayerDataPrefabs::BUY_LIVINGROOM_SOFA(1);
-    PlayerDataPrefabs::PASS_MOVE_TUTORIAL(1);
+    PlayerDataPrefabs::PASS_MOVE_TUTORIAL(passedMoveTutorial ? 1 : 0);
     PlayerDataPrefabs::CAT_OWNER_(3, 1);
     PlayerDataPrefabs::CAT_OWNER_(8, 1);
     engine::PlayerPrefs::Save();
@@ -214,6 +215,22 @@ TEST_F(HouseScenario, TheTVStartsTheNextTrickPuzzleAndTapsWaitWhileItPlays) {
     host->StepSeconds(1);
     EXPECT_FALSE(mc()->walking);  // a level is being played
     EXPECT_NEAR(McPos().x, at.x, 1e-3);
+
+    // Solved: the result, then the end window's next action brings the house back.
+    lm()->ShowResult(lm()->Center(), Result::True, true);
+    host->StepSeconds(0.6);
+    EXPECT_FALSE(lm()->isGameplaying);
+    GameManager::Instance()->CompleteLevel(false);
+    host->StepSeconds(0.6);
+    EXPECT_FALSE(lm()->currentLevel);
+    EXPECT_EQ(PlayerDataPrefabs::VEXALUMO_LEVEL(), 24);
+    EXPECT_TRUE(lm()->canMCMove);
+    host->StepSeconds(3);
+    EXPECT_TRUE(lm()->livingRoomObj->hand->activeSelf());  // the hint hand's timer ran again
+    host->Tap(*point);                                     // and the TV takes taps again
+    host->StepFrames(2);
+    ASSERT_TRUE(lm()->currentLevel);
+    EXPECT_EQ(lm()->currentLevel->name, "VL4");
 }
 
 TEST_F(HouseScenario, ATapOnTheInterfaceIsNoWalkOrder) {
@@ -232,6 +249,36 @@ TEST_F(HouseScenario, ATapOnTheInterfaceIsNoWalkOrder) {
     host->StepSeconds(1);
     EXPECT_FALSE(mc()->walking);
     EXPECT_NEAR(McPos().x, at.x, 1e-3);
+}
+
+TEST(HouseTutorial, TheFirstFloorTapPassesTheMoveTutorial) {
+    TempDataDir data;
+    WriteFinishedStory(false);
+    app::Options o;
+    o.headless = true;
+    o.scene = "ModePlay";
+    o.dataDir = data.dir().string();
+    app::HeadlessHost host(o);
+    host.StepSeconds(0.5);
+    LevelManager* lm = LevelManager::Existing();
+    MCController* mc = lm->mcController.Get();
+    EXPECT_FALSE(mc->aiActive);
+    EXPECT_FALSE(lm->moveTutorial->activeSelf());
+    EXPECT_FALSE(lm->livingroomCollider->enabled());
+    host.StepSeconds(0.6);
+    EXPECT_TRUE(lm->moveTutorial->activeSelf());  // a second after the house was set up
+    EXPECT_TRUE(lm->livingroomCollider->enabled());
+    EXPECT_FALSE(lm->gardenCollider->enabled());
+
+    engine::Vector3 to{mc->transform()->position().x + 2.5f, -3.5f, 0};
+    engine::Vector3 screen = engine::Camera::main()->WorldToScreenPoint(to);
+    host.Tap({screen.x, screen.y});
+    host.StepFrames(2);
+    EXPECT_TRUE(PlayerDataPrefabs::PASS_MOVE_TUTORIAL());
+    EXPECT_FALSE(lm->moveTutorial->activeSelf());
+    EXPECT_TRUE(mc->aiActive);
+    ASSERT_TRUE(host.StepUntil([&] { return !mc->walking; }, 5));
+    EXPECT_NEAR(mc->transform()->position().x, to.x, 0.1);
 }
 
 TEST(HouseContent, AMissingDoorPointCancelsTheRoomChange) {

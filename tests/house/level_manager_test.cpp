@@ -45,7 +45,8 @@ struct LevelManagerFixture : ::testing::Test {
         house = engine::GameObject::Create("House");
         house->SetActive(false);
         lm = house->AddComponent<LevelManager>();
-        lm->levelsParentTranform = engine::GameObject::Create("Levels", house->transform())->transform();
+        lm->levelsParentTranform =
+            engine::GameObject::Create("Levels", house->transform())->transform();
         lm->levelsParentRectTransform =
             engine::GameObject::Create("LevelsUI", house->transform())->transform();
         camera = engine::GameObject::Create("Main Camera", house->transform());
@@ -59,12 +60,10 @@ struct LevelManagerFixture : ::testing::Test {
         }
         lm->mcCatPrefab.path = "Prefabs/Characters/Cat";
         house->SetActive(true);
-        EventDispatcherExtension::RegisterListener(lm, EventID::ShowEndGame,
-                                                   [this](engine::Component*, const std::any& p) {
-                                                       endGames.push_back(
-                                                           {std::any_cast<bool>(p),
-                                                            int(engine::Time::frameCount())});
-                                                   });
+        EventDispatcherExtension::RegisterListener(
+            lm, EventID::ShowEndGame, [this](engine::Component*, const std::any& p) {
+                endGames.push_back({std::any_cast<bool>(p), int(engine::Time::frameCount())});
+            });
         game.Step();
         lm->levels.clear();
         for (int i = 1; i <= 20; ++i) lm->levels.push_back(Template("Story" + std::to_string(i)));
@@ -148,7 +147,7 @@ TEST_F(LevelManagerFixture, TestSegment1711SwapsTheRoomOfSomeStoryLevels) {
     struct Case {
         int level;
         std::string loads;
-    } cases[] = {{5, "Story5"},  {6, "Swap6"},    {7, "Swap7"},    {10, "Swap10"}, {11, "Story11"},
+    } cases[] = {{5, "Story5"},   {6, "Swap6"},   {7, "Swap7"},   {10, "Swap10"},  {11, "Story11"},
                  {13, "Story13"}, {14, "Swap14"}, {18, "Swap18"}, {19, "Story19"}, {20, "Story20"}};
     for (const Case& c : cases) {
         lm->LoadNormalLevel(c.level);
@@ -217,7 +216,7 @@ TEST_F(LevelManagerFixture, ALostStepThatIsNotForcedOnlyPlaysTheLoseSound) {
     game.world->StepSeconds(2);
     EXPECT_TRUE(endGames.empty());
     EXPECT_TRUE(lm->isGameplaying);
-    EXPECT_TRUE(lm->fail->activeSelf());  // the mark stays
+    EXPECT_TRUE(lm->fail->activeSelf());                      // the mark stays
     lm->ShowResult(camera->transform(), Result::True, true);  // a win always ends the level
     game.world->StepSeconds(0.6);
     EXPECT_EQ(endGames.size(), 1u);
@@ -276,7 +275,8 @@ struct CatPlacementFixture : LevelManagerFixture {
     void MakeNodes(int points) {
         nodes = engine::GameObject::Create("LivingNodes", house->transform());
         for (int i = 0; i < points; ++i) {
-            auto* p = engine::GameObject::Create("Point" + std::to_string(i + 1), nodes->transform());
+            auto* p =
+                engine::GameObject::Create("Point" + std::to_string(i + 1), nodes->transform());
             p->transform()->SetPosition({-12.0f + 6.0f * i, -4, 0});
         }
         engine::GameObject::Create("LivingToGardenEndPoint", nodes->transform())
@@ -298,8 +298,8 @@ TEST_F(CatPlacementFixture, NodeDrawsSkipDoorPointsAndTakenNodes) {
     for (int i = 0; i < 50; ++i) {
         int idx = lm->GetNextTargetNodeIdx(HousePosition::LivingRoom);
         ASSERT_GE(idx, 0);
-        EXPECT_TRUE(lm->nodesList[HousePosition::LivingRoom][idx]->gameObject()->name.starts_with(
-            "Point"));
+        EXPECT_TRUE(
+            lm->nodesList[HousePosition::LivingRoom][idx]->gameObject()->name.starts_with("Point"));
     }
 }
 
@@ -318,7 +318,8 @@ TEST_F(CatPlacementFixture, CatsAreOwnedCreatedAndPlacedApart) {
     EXPECT_NE(lm->timerCatID, -1);  // the story is finished: the cats wander
     for (auto& [id, cat] : lm->mcCatsDic) cat->catPosition = HousePosition::Garden;
     MakeNodes(5);
-    for (auto& [id, cat] : lm->mcCatsDic) lm->RandomCatPosition(id, false, HousePosition::LivingRoom, true);
+    for (auto& [id, cat] : lm->mcCatsDic)
+        lm->RandomCatPosition(id, false, HousePosition::LivingRoom, true);
     std::vector<engine::Vector3> at;
     for (auto& [id, cat] : lm->mcCatsDic) {
         EXPECT_EQ(cat->catPosition, HousePosition::LivingRoom);
@@ -327,7 +328,8 @@ TEST_F(CatPlacementFixture, CatsAreOwnedCreatedAndPlacedApart) {
     }
     for (size_t i = 0; i < at.size(); ++i)
         for (size_t j = i + 1; j < at.size(); ++j)
-            EXPECT_GE(engine::Vector2::Distance(engine::Vector2(at[i]), engine::Vector2(at[j])), 5.0f);
+            EXPECT_GE(engine::Vector2::Distance(engine::Vector2(at[i]), engine::Vector2(at[j])),
+                      5.0f);
 }
 
 TEST_F(CatPlacementFixture, TooFewFreePointsLeaveTheCatWhereItIs) {
@@ -359,8 +361,8 @@ TEST_F(CatPlacementFixture, TheWanderTimerSendsACatOfTheRoomToAFreeNode) {
     for (int frame = 0; frame < 60 * 8; ++frame) {
         game.Step();
         walked = walked || cat->moving;
-        farthest = std::max(farthest,
-                            engine::Vector2::Distance(before, engine::Vector2(cat->transform()->position())));
+        farthest = std::max(farthest, engine::Vector2::Distance(
+                                          before, engine::Vector2(cat->transform()->position())));
     }
     EXPECT_TRUE(walked);
     EXPECT_GE(farthest, 5.0f);  // a wander goes to a node away from where the cat stood
