@@ -139,3 +139,23 @@ TEST(EndGameWindowWrap, AnglesFoldIntoTheHalfOpenRange) {
         EXPECT_FLOAT_EQ(EndGameWindow::WrapAngle(c.in), c.out) << c.in;
     }
 }
+
+TEST_F(EndGameWindowTest, AWinMarkReportsTheLevelWhenItsAppearEnds) {
+    gm->dataCreatePlayer.currentLevel = 3;
+    TrackingHelper::countRetry = 2;
+    for (Result r : {Result::False, Result::True}) {
+        engine::GameObject* mark = engine::GameObject::Create("Mark");
+        auto* appear = mark->AddComponent<ResultAppear>();
+        appear->result = r;
+        TakeEvents();
+        appear->OnAnimationEvent("CompleteAppear");
+        EXPECT_FALSE(mark->activeSelf());
+        auto names = TakeNames();
+        if (r == Result::False) {
+            EXPECT_TRUE(names.empty());
+        } else {
+            EXPECT_EQ(names, (std::vector<std::string>{"level_win", "level_end"}));
+        }
+    }
+    TrackingHelper::countRetry = 0;
+}

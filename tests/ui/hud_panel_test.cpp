@@ -2,7 +2,10 @@
 // the cat-shop marker, the shop button before the shops exist and the developer panel.
 #include "ui/hud_fixture.h"
 
+#include "data/level_design.h"
+#include "data/localization.h"
 #include "data/player_data_prefabs.h"
+#include "house/level_manager.h"
 #include "platform/url.h"
 #include "platform/world.h"
 #include "services/tracking_helper.h"
@@ -191,4 +194,46 @@ TEST_F(HudPanelTest, FadeScreenRunsBothActionsAroundTheBlackAndHidesIt) {
     tw.StepSeconds(0.6);
     EXPECT_EQ(calls, (std::vector<std::string>{"dark", "clear"}));
     EXPECT_FALSE(hud->fadeScreen->gameObject()->activeSelf());
+}
+
+TEST_F(HudPanelTest, EachHintVideoShowsTheNextHintAndTheLastOneStays) {
+    auto table = std::make_shared<LevelDesignData>();
+    ASSERT_TRUE(table->LoadTextAsset(
+        "level,level_id_origin,start_question,mid_question,end_question,text_congratulation,"
+        "hint_0,hint_1\n"
+        "21,21,,,,,vl_1_hint_0,vl_1_hint_1\n"
+        "22,22,,,,,vl_2_hint_0,\n"));
+    hud->_levelDesignData = table;
+    hud->ActiveVLElement(true, false);  // a trick puzzle shows its buttons
+    auto& loc = Kelvo::Localization::Localization::Current();
+    struct Case {
+        int vlLevel;
+        std::vector<std::string> shown;  // after each of three videos
+    };
+    for (const Case& c :
+         {Case{1, {"vl_1_hint_0", "vl_1_hint_1", "vl_1_hint_1"}},
+          Case{2, {"vl_2_hint_0", "vl_2_hint_0", "vl_2_hint_0"}}}) {
+        PlayerDataPrefabs::VEXALUMO_LEVEL(c.vlLevel);
+        hud->UpdateLevel();  // a level starts: hints from the first
+        for (const std::string& key : c.shown) {
+            TapWidget(hud->hintButton.Get());
+            WatchVideo();
+            EXPECT_TRUE(hud->hint->activeSelf());
+            EXPECT_EQ(hud->textHint->text, loc.Get("localize", key)) << c.vlLevel;
+        }
+    }
+}
+
+TEST_F(HudPanelTest, RetryInAMarshmallowLevelCountsButRestartsNothing) {
+    LevelManager::currentGameType = GameType::MarshMallow;
+    TrackingHelper::countRetry = 0;
+    TakeEvents();
+    LogCapture log;
+    hud->ResetLevel();
+    EXPECT_EQ(TrackingHelper::countRetry, 1);
+    EXPECT_EQ(log.Errors(), 0);
+    auto names = TakeNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), "button_click_gameplay_retry_button"),
+              names.end());
+    LevelManager::currentGameType = GameType::Story;
 }
