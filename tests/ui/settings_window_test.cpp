@@ -21,7 +21,9 @@
 #include "platform/text.h"
 #include "platform/world.h"
 #include "services/sound_manager.h"
+#include "support/temp_assets.h"
 #include "support/temp_data_dir.h"
+#include "support/test_world.h"
 #include "ui/ui_button_language.h"
 #include "ui/ui_play_controller.h"
 
@@ -192,6 +194,36 @@ TEST_F(SettingsWindowTest, EachLanguageChosenRestartsFromHomeAndShowsItsOwnTexts
         }
         ASSERT_TRUE(host->TapObject("CloseSettings"));
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UIPlayController, OpensTheHudAndTheSettingsButtonThroughItsFrame) {
+    testing_support::TempAssets assets;
+    assets.Write("Prefabs/Screens/HUDPanel.json", R"({"name": "HUD"})");
+    assets.Write("Prefabs/Screens/SettingsButton.json", R"({"name": "Gear"})");
+    testing_support::TestWorld w;
+    auto* frame = engine::GameObject::Create("Frame")->AddComponent<engine::UIFrame>();
+    auto* play = engine::GameObject::Create("Play")->AddComponent<UIPlayController>();
+    play->uiFrame = frame;
+    w.Step();
+    EXPECT_TRUE(frame->IsPanelOpen(UIPlayController::HUD_PANEL));
+    EXPECT_TRUE(frame->IsPanelOpen(UIPlayController::SETTINGS_BUTTON));
+
+    // Without a frame it takes the scene's; a missing HUD is logged and the button still shows.
+    w.world.CreateScene("Play");
+    std::filesystem::remove(assets.root() / "Prefabs/Screens/HUDPanel.json");
+    engine::Resources::ClearCache();
+    testing_support::LogCapture log;
+    auto* bare = engine::GameObject::Create("Play")->AddComponent<UIPlayController>();
+    w.Step();
+    ASSERT_TRUE(bare->uiFrame);
+    EXPECT_NE(bare->uiFrame.Get(), frame);
+    EXPECT_TRUE(log.Contains("Prefabs/Screens/HUDPanel"));
+    EXPECT_FALSE(bare->uiFrame->IsPanelOpen(UIPlayController::HUD_PANEL));
+    EXPECT_TRUE(bare->uiFrame->IsPanelOpen(UIPlayController::SETTINGS_BUTTON));
 }
 
 }  // namespace
