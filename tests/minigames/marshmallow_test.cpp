@@ -32,11 +32,16 @@ namespace Solver = MarshmallowSolver;
 // One letter per kind keeps the boards of the tables readable.
 std::string Kind(char letter) {
     switch (letter) {
-        case 'S': return "Strawberry";
-        case 'V': return "Vanilla";
-        case 'M': return "Mint";
-        case 'L': return "Lemon";
-        default: return std::string(1, letter);
+        case 'S':
+            return "Strawberry";
+        case 'V':
+            return "Vanilla";
+        case 'M':
+            return "Mint";
+        case 'L':
+            return "Lemon";
+        default:
+            return std::string(1, letter);
     }
 }
 
@@ -160,7 +165,7 @@ TEST(MarshmallowSolver, FindsAShortestAnswerOrSaysThereIsNone) {
     }
     EXPECT_TRUE(Solver::IsSolved(board));
 
-    EXPECT_FALSE(Solver::Solve(Board({"SVSV", "VSVS"})).solved);  // no room to move at all
+    EXPECT_FALSE(Solver::Solve(Board({"SVSV", "VSVS"})).solved);          // no room to move at all
     EXPECT_FALSE(Solver::Solve(Board({"SSV", "VVS", ""}), 1, 0).solved);  // out of states
 }
 
@@ -316,7 +321,8 @@ TEST(MarshmallowBoard, TheWinComesOnceSomeTimeAfterTheLastBoxIsComplete) {
     while (!p.game->won() && frames++ < 120) tw.Step();
     ASSERT_TRUE(p.game->won());
     EXPECT_FALSE(p.game->idle());
-    for (auto& box : p.game->lstBox) EXPECT_FALSE(box->GetComponent<engine::Collider2D>()->enabled());
+    for (auto& box : p.game->lstBox)
+        EXPECT_FALSE(box->GetComponent<engine::Collider2D>()->enabled());
     tw.StepSeconds(1.0);
     EXPECT_EQ(p.wins, 0);
     tw.StepSeconds(0.2);
@@ -409,7 +415,8 @@ TEST(MarshmallowVideo, TheFourthUndoAsksForAVideoAndOnlyAWatchedOneRefills) {
         app.TakeEvents();
 
         std::optional<testing_support::ScopedSetting> failing;
-        if (outcome == Outcome::DisplayFails) failing.emplace("adNetworkDisplayFailCode", "NetworkError");
+        if (outcome == Outcome::DisplayFails)
+            failing.emplace("adNetworkDisplayFailCode", "NetworkError");
         testing_support::LogCapture log;
         p.game->OnBack();
         if (outcome == Outcome::Skipped) {
@@ -423,7 +430,8 @@ TEST(MarshmallowVideo, TheFourthUndoAsksForAVideoAndOnlyAWatchedOneRefills) {
         app.tw.StepSeconds(1.5);
         auto events = app.TakeEvents();
         ASSERT_FALSE(events.empty());
-        EXPECT_EQ(events.front(), (ads_testing::AdEvent{"ad_rv_click", "Marsh mallow", "BackButton"}));
+        EXPECT_EQ(events.front(),
+                  (ads_testing::AdEvent{"ad_rv_click", "Marsh mallow", "BackButton"}));
         EXPECT_EQ(p.Kinds(), before);  // the video request itself undoes nothing
         EXPECT_EQ(p.game->gameSteps.size(), 1u);
         if (outcome == Outcome::Watched) {
@@ -469,7 +477,8 @@ TEST_F(MarshmallowAds, TheExtraBoxComesOnceForAVideoAndRestartOffersItAgain) {
     EXPECT_FALSE(p.game->tubeButton->interactable);
     EXPECT_TRUE(p.game->gameSteps.empty());  // the old board's moves are gone with it
     EXPECT_EQ(p.game->BackLeftCount(), 3);
-    EXPECT_EQ(BoardEvents().front(), (ads_testing::AdEvent{"ad_rv_click", "Marsh mallow", "TubeButton"}));
+    EXPECT_EQ(BoardEvents().front(),
+              (ads_testing::AdEvent{"ad_rv_click", "Marsh mallow", "TubeButton"}));
 
     // No second extra box.
     tw.StepSeconds(11);  // past the pause between videos
@@ -507,7 +516,8 @@ TEST_F(MarshmallowAds, RestartShowsAnInterstitialAndBuildsTheLevelAsItStarts) {
     tw.Step(3);
     auto events = BoardEvents();
     ASSERT_FALSE(events.empty());
-    EXPECT_EQ(events.front(), (ads_testing::AdEvent{"ad_interstitial_eligible", "Marsh mallow", "RestartButton"}));
+    EXPECT_EQ(events.front(),
+              (ads_testing::AdEvent{"ad_interstitial_eligible", "Marsh mallow", "RestartButton"}));
     if (Card()) Card()->Close();
     tw.StepSeconds(1.5);
     EXPECT_EQ(p.Kinds(), Board({"SSS", "VVV", "SV"}));
@@ -535,7 +545,9 @@ TEST(MarshmallowTutorial, AHandUnderEveryBoxHidesWhenItsBoxIsTapped) {
         EXPECT_NEAR(hand->position().x, p.box(i)->transform()->position().x, 1e-4);
         EXPECT_NEAR(hand->position().y, under.y, 1e-4);
         EXPECT_NEAR(hand->eulerAngles().z, 45, 1e-3);
-        EXPECT_EQ(hand->gameObject()->GetComponentInChildren<engine::SpriteRenderer>()->sortingOrder, 100);
+        EXPECT_EQ(
+            hand->gameObject()->GetComponentInChildren<engine::SpriteRenderer>()->sortingOrder,
+            100);
         EXPECT_TRUE(hand->gameObject()->activeSelf());
     }
     p.Tap(0);
@@ -561,7 +573,8 @@ TEST(MarshmallowContent, BadTemplatesAreLoggedAndBuildNothing) {
           {"type": "MarshmallowLevelData", "totalBox": 2, "boxes": [{"box": ["Mint"]}]},
           {"type": "MarshmallowGameplay", "marshmallowBox": "Prefabs/Marshmallow/Nope",
            "container": {"ref": "C"}}],
-        "children": [{"name": "C"}]})"), "bad board");
+        "children": [{"name": "C"}]})"),
+                                                       "bad board");
     ASSERT_NE(root, nullptr);
     auto* game = root->GetComponent<MarshmallowGameplay>();
     game->InitGamePlay([] {});

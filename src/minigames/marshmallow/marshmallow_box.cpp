@@ -52,7 +52,8 @@ void MarshmallowBox::ChangeState(BoxState state) {
     Tween::LocalMoveY(transform(), originalPos.y + (lifted ? selectDistance : 0), SELECT_SECONDS);
     for (auto& item : ownerMarshmalowList)
         if (item)
-            item->PlayAnimation(lifted ? MarshmallowAnimType::Pickup : MarshmallowAnimType::Idle, true);
+            item->PlayAnimation(lifted ? MarshmallowAnimType::Pickup : MarshmallowAnimType::Idle,
+                                true);
 }
 
 std::vector<MarshmallowItem*> MarshmallowBox::GetCanMoveItems() const {
@@ -99,9 +100,10 @@ void MarshmallowBox::AddOrRemoveItems(const std::vector<MarshmallowItem*>& items
             Jump(item, place, lowest, callback);
         } else {
             Ref<MarshmallowBox> self = this;
-            Extensions::StartDelayMethod(this, JUMP_STAGGER * float(a), [self, item, place, callback] {
-                if (self) self->Jump(item, place, false, callback);
-            });
+            Extensions::StartDelayMethod(this, JUMP_STAGGER * float(a),
+                                         [self, item, place, callback] {
+                                             if (self) self->Jump(item, place, false, callback);
+                                         });
         }
     }
 }
@@ -117,38 +119,42 @@ void MarshmallowBox::Jump(Ref<MarshmallowItem> item, int place, bool lowest, Lan
     float riseTo = (oldBox ? oldBox->position().y : t->position().y) + JUMP_HEIGHT * unit;
     it->PlayAnimation(MarshmallowAnimType::Jump, true);
     Ref<MarshmallowBox> self = this;
-    Tween::MoveY(t, riseTo, JUMP_HEIGHT * speed).SetLink(this).OnComplete([self, item, place, lowest, landed, riseTo, unit] {
-        if (!self || !item) return;
-        engine::Transform* t = item->transform();
-        Vector3 from = t->position();
-        Vector3 to = self->transform()->position();
-        float above = to.y + JUMP_HEIGHT * unit;
-        std::vector<Vector3> points = {
-            {from.x, riseTo, from.z},
-            {(from.x + to.x) * 0.5f, std::max(riseTo, above) + JUMP_ARC * unit, from.z},
-            {to.x, above, from.z},
-        };
-        Tween::Path(t, points, FLIGHT_SECONDS, engine::PathType::CatmullRom, engine::PathMode::Full3D, 10)
-            .SetEase(engine::Ease::InExpo)
-            .SetLink(self.Get())
-            .OnComplete([self, item, place, lowest, landed, unit] {
-                if (!self || !item) return;
-                engine::Transform* t = item->transform();
-                t->SetParent(self->transform(), true);
-                item->PlayAnimation(MarshmallowAnimType::Fall, true);
-                item->SortOrder(place);
-                float restY = BOTTOM_POS + PADDING_ITEM * float(place);
-                // `speed` seconds per board unit of the fall: from above the box to its place.
-                // (Measured, not taken from the box's height, so low rows fall as long as high.)
-                float fallTo = self->transform()->TransformPoint({0, restY, 0}).y;
-                float seconds = (t->position().y - fallTo) / unit * self->speed;
-                Tween::LocalMove(t, {0, restY, t->localPosition.z}, std::max(seconds, 0.0f))
-                    .SetLink(self.Get())
-                    .OnComplete([self, item, lowest, landed] {
-                        if (self) self->Land(item, lowest, landed);
-                    });
-            });
-    });
+    Tween::MoveY(t, riseTo, JUMP_HEIGHT * speed)
+        .SetLink(this)
+        .OnComplete([self, item, place, lowest, landed, riseTo, unit] {
+            if (!self || !item) return;
+            engine::Transform* t = item->transform();
+            Vector3 from = t->position();
+            Vector3 to = self->transform()->position();
+            float above = to.y + JUMP_HEIGHT * unit;
+            std::vector<Vector3> points = {
+                {from.x, riseTo, from.z},
+                {(from.x + to.x) * 0.5f, std::max(riseTo, above) + JUMP_ARC * unit, from.z},
+                {to.x, above, from.z},
+            };
+            Tween::Path(t, points, FLIGHT_SECONDS, engine::PathType::CatmullRom,
+                        engine::PathMode::Full3D, 10)
+                .SetEase(engine::Ease::InExpo)
+                .SetLink(self.Get())
+                .OnComplete([self, item, place, lowest, landed, unit] {
+                    if (!self || !item) return;
+                    engine::Transform* t = item->transform();
+                    t->SetParent(self->transform(), true);
+                    item->PlayAnimation(MarshmallowAnimType::Fall, true);
+                    item->SortOrder(place);
+                    float restY = BOTTOM_POS + PADDING_ITEM * float(place);
+                    // `speed` seconds per board unit of the fall: from above the box to its place.
+                    // (Measured, not taken from the box's height, so low rows fall as long as
+                    // high.)
+                    float fallTo = self->transform()->TransformPoint({0, restY, 0}).y;
+                    float seconds = (t->position().y - fallTo) / unit * self->speed;
+                    Tween::LocalMove(t, {0, restY, t->localPosition.z}, std::max(seconds, 0.0f))
+                        .SetLink(self.Get())
+                        .OnComplete([self, item, lowest, landed] {
+                            if (self) self->Land(item, lowest, landed);
+                        });
+                });
+        });
 }
 
 float MarshmallowBox::BoardUnit() const {
@@ -177,7 +183,8 @@ bool MarshmallowBox::CheckCorrect() {
 }
 
 void MarshmallowBox::ActiveTouch(bool active) {
-    for (engine::Collider2D* c : gameObject()->GetComponents<engine::Collider2D>()) c->SetEnabled(active);
+    for (engine::Collider2D* c : gameObject()->GetComponents<engine::Collider2D>())
+        c->SetEnabled(active);
 }
 
 void MarshmallowBox::OnPointerClick(const engine::PointerEventData&) {

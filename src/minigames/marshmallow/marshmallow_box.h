@@ -31,10 +31,10 @@ public:
     static constexpr float SELECT_SECONDS = 0.05f;
     // Heights of the jump in board units (the box container's), so that they keep their
     // proportions on a board scaled to fit the screen.
-    static constexpr float JUMP_HEIGHT = 3;       // above a box's centre
-    static constexpr float JUMP_ARC = 2;          // the top of the flight above that
+    static constexpr float JUMP_HEIGHT = 3;  // above a box's centre
+    static constexpr float JUMP_ARC = 2;     // the top of the flight above that
     static constexpr float FLIGHT_SECONDS = 0.5f;
-    static constexpr float JUMP_STAGGER = 0.2f;   // between marshmallows of one run
+    static constexpr float JUMP_STAGGER = 0.2f;  // between marshmallows of one run
 
     using ClickCallback = std::function<void(MarshmallowBox*)>;
     using StepCallback = std::function<void(const GameStep&)>;
@@ -42,13 +42,13 @@ public:
 
     std::vector<engine::Ref<MarshmallowItem>> ownerMarshmalowList;  // bottom first
     BoxState boxState = BoxState::Normal;
-    int boxIndex = 0;       // its place in its row, 0 to 3
-    std::string boxTopId;   // the top kind; empty when the box is empty
+    int boxIndex = 0;                         // its place in its row, 0 to 3
+    std::string boxTopId;                     // the top kind; empty when the box is empty
     engine::Ref<engine::GameObject> fireEff;  // shown while the box is complete
-    bool corrected = false;  // complete at the last check
-    float selectDistance = 1;  // how far a lifted box rises
-    engine::Vector3 originalPos;  // its resting place (local)
-    float speed = 0.05f;  // seconds per world unit of a jump's rise and fall
+    bool corrected = false;                   // complete at the last check
+    float selectDistance = 1;                 // how far a lifted box rises
+    engine::Vector3 originalPos;              // its resting place (local)
+    float speed = 0.05f;                      // seconds per world unit of a jump's rise and fall
     ClickCallback callback;
     StepCallback pushStep;
 

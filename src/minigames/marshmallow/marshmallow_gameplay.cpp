@@ -37,11 +37,17 @@ void MarshmallowGameplay::Start() {
     hooked_ = true;
     Ref<MarshmallowGameplay> self = this;
     if (engine::Button* b = backButton.Get())
-        b->onClick.AddListener([self] { if (self) self->OnBack(); });
+        b->onClick.AddListener([self] {
+            if (self) self->OnBack();
+        });
     if (engine::Button* b = restartButton.Get())
-        b->onClick.AddListener([self] { if (self) self->OnRestart(); });
+        b->onClick.AddListener([self] {
+            if (self) self->OnRestart();
+        });
     if (engine::Button* b = tubeButton.Get())
-        b->onClick.AddListener([self] { if (self) self->OnTube(); });
+        b->onClick.AddListener([self] {
+            if (self) self->OnTube();
+        });
 }
 
 MarshmallowLevelData* MarshmallowGameplay::LevelData() {
@@ -72,15 +78,16 @@ void MarshmallowGameplay::InitGamePlay(std::function<void()> win) {
     touchActive_ = true;
     MarshmallowLevelData* level = LevelData();
     if (!level) {
-        engine::Debug::LogError("MarshmallowGameplay '" + gameObject()->name + "' has no level data");
+        engine::Debug::LogError("MarshmallowGameplay '" + gameObject()->name +
+                                "' has no level data");
         totalBox = 0;
         return;
     }
     totalBox = level->totalBox;
     if (int(level->boxes.size()) > totalBox)
-        engine::Debug::LogWarning("MarshmallowGameplay '" + gameObject()->name + "': the level fills " +
-                                  std::to_string(level->boxes.size()) + " boxes of " +
-                                  std::to_string(totalBox));
+        engine::Debug::LogWarning("MarshmallowGameplay '" + gameObject()->name +
+                                  "': the level fills " + std::to_string(level->boxes.size()) +
+                                  " boxes of " + std::to_string(totalBox));
     BuildBoard();
 
     if (engine::GameObject* bar = uiCanvas.Get()) bar->SetActive(!tutorial);
@@ -105,38 +112,48 @@ void MarshmallowGameplay::BuildBoard() {
     engine::GameObject* parent = container.Get();
     MarshmallowLevelData* level = LevelData();
     if (!parent || !level) {
-        engine::Debug::LogError("MarshmallowGameplay '" + gameObject()->name + "' has no box container");
+        engine::Debug::LogError("MarshmallowGameplay '" + gameObject()->name +
+                                "' has no box container");
         return;
     }
     int rows = (std::max(totalBox, 0) + BREAK_COL - 1) / BREAK_COL;
     if (rows > 0 && !containerScaleByRows.empty()) {
-        float s = containerScaleByRows[std::min<size_t>(size_t(rows), containerScaleByRows.size()) - 1];
+        float s =
+            containerScaleByRows[std::min<size_t>(size_t(rows), containerScaleByRows.size()) - 1];
         parent->transform()->localScale = {s, s, 1};
     }
     Ref<MarshmallowGameplay> self = this;
-    auto click = [self](MarshmallowBox* box) { if (self) self->OnBoxClick(box); };
-    auto step = [self](const GameStep& s) { if (self) self->PushStep(s); };
+    auto click = [self](MarshmallowBox* box) {
+        if (self) self->OnBoxClick(box);
+    };
+    auto step = [self](const GameStep& s) {
+        if (self) self->PushStep(s);
+    };
     for (int i = 0; i < rows; ++i) {
         int n = std::min(BREAK_COL, totalBox - BREAK_COL * i);
         for (int k = 0; k < n; ++k) {
-            engine::GameObject* boxObject = engine::Instantiate(marshmallowBox, parent->transform());
+            engine::GameObject* boxObject =
+                engine::Instantiate(marshmallowBox, parent->transform());
             MarshmallowBox* box = boxObject ? boxObject->GetComponent<MarshmallowBox>() : nullptr;
             if (!box) {
-                engine::Debug::LogError("MarshmallowGameplay: the box template '" + marshmallowBox.path +
-                                        "' has no MarshmallowBox");
+                engine::Debug::LogError("MarshmallowGameplay: the box template '" +
+                                        marshmallowBox.path + "' has no MarshmallowBox");
                 if (boxObject) engine::Destroy(boxObject);
                 return;
             }
             int number = BREAK_COL * i + k;
             boxObject->name = "Box" + std::to_string(number);
-            boxObject->transform()->localPosition = {(float(k) - float(n - 1) / 2) * paddingBox,
-                                                     (float(rows - 1) / 2 - float(i)) * ROW_DISTANCE, 0};
+            boxObject->transform()->localPosition = {
+                (float(k) - float(n - 1) / 2) * paddingBox,
+                (float(rows - 1) / 2 - float(i)) * ROW_DISTANCE, 0};
             std::vector<MarshmallowItem*> items;
             if (number < int(level->boxes.size())) {
                 const auto& kinds = level->boxes[size_t(number)].box;
                 for (size_t j = 0; j < kinds.size(); ++j) {
-                    engine::GameObject* itemObject = engine::Instantiate(marshmallowItem, box->transform());
-                    MarshmallowItem* item = itemObject ? itemObject->GetComponent<MarshmallowItem>() : nullptr;
+                    engine::GameObject* itemObject =
+                        engine::Instantiate(marshmallowItem, box->transform());
+                    MarshmallowItem* item =
+                        itemObject ? itemObject->GetComponent<MarshmallowItem>() : nullptr;
                     if (!item) {
                         engine::Debug::LogError("MarshmallowGameplay: the marshmallow template '" +
                                                 marshmallowItem.path + "' has no MarshmallowItem");
@@ -144,7 +161,8 @@ void MarshmallowGameplay::BuildBoard() {
                         break;
                     }
                     itemObject->name = "Marshmallow" + std::to_string(j);
-                    itemObject->transform()->localPosition = {0, bottomPos + paddingItem * float(j), 0};
+                    itemObject->transform()->localPosition = {0, bottomPos + paddingItem * float(j),
+                                                              0};
                     item->SetSkin(kinds[j]);
                     item->SortOrder(int(j));
                     items.push_back(item);
@@ -169,8 +187,10 @@ void MarshmallowGameplay::ClearHands() {
 }
 
 void MarshmallowGameplay::ShowHand(MarshmallowBox* box, bool shown) {
-    if (!tutorial || !box || box->boxIndex < 0 || box->boxIndex >= int(handTutorials.size())) return;
-    if (engine::GameObject* hand = handTutorials[size_t(box->boxIndex)].Get()) hand->SetActive(shown);
+    if (!tutorial || !box || box->boxIndex < 0 || box->boxIndex >= int(handTutorials.size()))
+        return;
+    if (engine::GameObject* hand = handTutorials[size_t(box->boxIndex)].Get())
+        hand->SetActive(shown);
 }
 
 void MarshmallowGameplay::OnBoxClick(MarshmallowBox* box) {
@@ -186,7 +206,10 @@ void MarshmallowGameplay::OnBoxClick(MarshmallowBox* box) {
         Ref<MarshmallowGameplay> self = this;
         Ref<MarshmallowBox> moving = lifted;
         lifted->MoveToBox(
-            box, [self](bool correct) { if (self) self->CheckWin(correct); },
+            box,
+            [self](bool correct) {
+                if (self) self->CheckWin(correct);
+            },
             [self](bool active) {
                 if (!self) return;
                 self->ActiveAllTouch(active);
@@ -205,7 +228,9 @@ void MarshmallowGameplay::OnBoxClick(MarshmallowBox* box) {
     ShowHand(box, false);
 }
 
-void MarshmallowGameplay::PushStep(const GameStep& step) { gameSteps.push(step); }
+void MarshmallowGameplay::PushStep(const GameStep& step) {
+    gameSteps.push(step);
+}
 
 void MarshmallowGameplay::ActiveAllTouch(bool active) {
     touchActive_ = active;
@@ -234,9 +259,9 @@ void MarshmallowGameplay::RequestVideo(const char* buttonName, std::function<voi
         engine::Debug::Log("fail video");
         return;
     }
-    ads->ShowRewardVideo(AD_LOCATION, buttonName, std::move(watched),
-                         [] { engine::Debug::Log("fail video"); },
-                         [] { engine::Debug::Log("skip video"); });
+    ads->ShowRewardVideo(
+        AD_LOCATION, buttonName, std::move(watched), [] { engine::Debug::Log("fail video"); },
+        [] { engine::Debug::Log("skip video"); });
 }
 
 void MarshmallowGameplay::OnBack() {
@@ -244,7 +269,9 @@ void MarshmallowGameplay::OnBack() {
     if (!idle()) return;
     Ref<MarshmallowGameplay> self = this;
     if (backLeftCount == 0) {
-        RequestVideo("BackButton", [self] { if (self) self->SetBackLeftCount(FREE_BACK_STEPS); });
+        RequestVideo("BackButton", [self] {
+            if (self) self->SetBackLeftCount(FREE_BACK_STEPS);
+        });
         return;
     }
     if (gameSteps.empty()) return;
@@ -279,7 +306,8 @@ void MarshmallowGameplay::OnBack() {
 
 void MarshmallowGameplay::OnRestart() {
     if (won_) return;
-    if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitialAds(AD_LOCATION, "RestartButton");
+    if (AdsManager* ads = AdsManager::Instance())
+        ads->ShowInterstitialAds(AD_LOCATION, "RestartButton");
     ClearBoard();
     InitGamePlay(winCallback);
 }

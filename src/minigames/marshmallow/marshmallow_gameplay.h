@@ -25,7 +25,7 @@ class MarshmallowItem;
 
 class MarshmallowGameplay : public engine::Component {
 public:
-    static constexpr int BREAK_COL = 4;  // boxes per row
+    static constexpr int BREAK_COL = 4;     // boxes per row
     static constexpr float paddingBox = 2;  // horizontal distance of boxes
     static constexpr float paddingItem = MarshmallowBox::PADDING_ITEM;
     static constexpr float bottomPos = MarshmallowBox::BOTTOM_POS;
@@ -45,7 +45,7 @@ public:
     engine::PrefabRef marshmallowItem;
     engine::Ref<engine::GameObject> container;  // holds the boxes
     engine::Ref<engine::Button> backButton, restartButton, tubeButton;
-    engine::Ref<engine::Text> countText;  // undo steps left
+    engine::Ref<engine::Text> countText;          // undo steps left
     engine::Ref<engine::GameObject> backIconAds;  // the video mark on the undo button
     // The level; when not set, the one on this object.
     engine::Ref<MarshmallowLevelData> gamePlayData;

@@ -31,16 +31,22 @@ void MarshmallowItem::SetSkin(const std::string& skinName) {
 }
 
 void MarshmallowItem::SortOrder(int index) {
-    if (engine::SkeletonAnimation* r = meshRenderer.Get()) r->sortingOrder = index + BASE_SORT_ORDER;
+    if (engine::SkeletonAnimation* r = meshRenderer.Get())
+        r->sortingOrder = index + BASE_SORT_ORDER;
 }
 
 const char* MarshmallowItem::AnimationName(MarshmallowAnimType animType) {
     switch (animType) {
-        case MarshmallowAnimType::FX_Slam: return "FX_Slam";
-        case MarshmallowAnimType::Fall: return "Fall";
-        case MarshmallowAnimType::Idle: return "Idle";
-        case MarshmallowAnimType::Jump: return "Jump";
-        case MarshmallowAnimType::Pickup: return "Pick up";
+        case MarshmallowAnimType::FX_Slam:
+            return "FX_Slam";
+        case MarshmallowAnimType::Fall:
+            return "Fall";
+        case MarshmallowAnimType::Idle:
+            return "Idle";
+        case MarshmallowAnimType::Jump:
+            return "Jump";
+        case MarshmallowAnimType::Pickup:
+            return "Pick up";
     }
     return "Idle";
 }

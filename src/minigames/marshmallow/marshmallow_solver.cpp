@@ -26,7 +26,8 @@ bool IsSolved(const MarshmallowBoard& board) {
 
 bool CanMove(const MarshmallowBoard& board, int from, int to) {
     int n = int(board.size());
-    if (from < 0 || to < 0 || from >= n || to >= n || from == to || board[from].empty()) return false;
+    if (from < 0 || to < 0 || from >= n || to >= n || from == to || board[from].empty())
+        return false;
     return int(board[to].size()) + TopRun(board[from]) <= BOX_CAPACITY;
 }
 
@@ -40,7 +41,8 @@ bool Apply(MarshmallowBoard& board, int from, int to) {
 }
 
 MarshmallowBoard FromLevel(const MarshmallowLevelData& level) {
-    MarshmallowBoard board(std::max<size_t>(size_t(std::max(level.totalBox, 0)), level.boxes.size()));
+    MarshmallowBoard board(
+        std::max<size_t>(size_t(std::max(level.totalBox, 0)), level.boxes.size()));
     for (size_t i = 0; i < level.boxes.size(); ++i) board[i] = level.boxes[i].box;
     return board;
 }
@@ -124,7 +126,7 @@ MarshmallowSolution Solve(const MarshmallowBoard& board, double weight, size_t m
     if (codes.size() > 250) return result;
 
     std::vector<Node> nodes;
-    std::unordered_map<State, int> bestG;  // canonical state -> fewest moves found
+    std::unordered_map<State, int> bestG;        // canonical state -> fewest moves found
     using Entry = std::tuple<double, int, int>;  // f, -g (deeper first on ties), node
     std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
 
@@ -139,7 +141,8 @@ MarshmallowSolution Solve(const MarshmallowBoard& board, double weight, size_t m
         State state = nodes[index].state;
         if (bestG[Canonical(state, boxes)] < g) continue;  // reached more cheaply since
         if (Solved(state, boxes)) {
-            for (int n = index; nodes[n].parent >= 0; n = nodes[n].parent) result.moves.push_back(nodes[n].move);
+            for (int n = index; nodes[n].parent >= 0; n = nodes[n].parent)
+                result.moves.push_back(nodes[n].move);
             std::reverse(result.moves.begin(), result.moves.end());
             result.solved = true;
             break;
