@@ -24,7 +24,9 @@ WH_REGISTER_COMPONENT(EndGameWindow, f) {
     f.Field("winOnly", &W::winOnly).Field("loseOnly", &W::loseOnly);
 }
 
-WH_REGISTER_COMPONENT(ResultAppear, f) { f.Field("result", &ResultAppear::result); }
+WH_REGISTER_COMPONENT(ResultAppear, f) {
+    f.Field("result", &ResultAppear::result);
+}
 
 namespace {
 void Bind(engine::Button* button, engine::Ref<EndGameWindow> self, void (EndGameWindow::*op)()) {
@@ -47,7 +49,9 @@ void EndGameWindow::Awake() {
     Bind(retryButton.Get(), self, &EndGameWindow::ReStart);
 }
 
-void EndGameWindow::Start() { UpdatePoint(); }
+void EndGameWindow::Start() {
+    UpdatePoint();
+}
 
 void EndGameWindow::OnEnable() {
     ++showing_;
@@ -57,8 +61,12 @@ void EndGameWindow::OnEnable() {
     StartArrow();
 }
 
-void EndGameWindow::OnDisable() { KillArrowTimer(); }
-void EndGameWindow::OnDestroy() { KillArrowTimer(); }
+void EndGameWindow::OnDisable() {
+    KillArrowTimer();
+}
+void EndGameWindow::OnDestroy() {
+    KillArrowTimer();
+}
 
 void EndGameWindow::UpdatePoint() {
     if (textPoint) textPoint->SetText(UtilityGame::ConvertKMT(float(ui_actions::Gold())));
@@ -73,8 +81,7 @@ void EndGameWindow::SetDialogType(bool win) {
         if (o) o->SetActive(win);
     for (auto& o : loseOnly)
         if (o) o->SetActive(!win);
-    if (coinTextNormal)
-        coinTextNormal->SetText(std::to_string(win ? COIN_NEXT : COIN_RETRY));
+    if (coinTextNormal) coinTextNormal->SetText(std::to_string(win ? COIN_NEXT : COIN_RETRY));
 }
 
 float EndGameWindow::WrapAngle(float angle) {
@@ -113,7 +120,8 @@ void EndGameWindow::ArrowTick() {
         bonusGold = 3;
     else if (abs <= ARROW_LIMIT)
         bonusGold = 2;
-    if (coinTextBonus) coinTextBonus->SetText(UtilityGame::Format("{0}", {bonusGold * COIN_BONUS_UNIT}));
+    if (coinTextBonus)
+        coinTextBonus->SetText(UtilityGame::Format("{0}", {bonusGold * COIN_BONUS_UNIT}));
     if (a >= ARROW_LIMIT)
         temp_ = -distance_;
     else if (a <= -ARROW_LIMIT)
@@ -168,7 +176,8 @@ void ResultAppear::CompleteAppear() {
         GameManager* gm = GameManager::Instance();
         if (auto* events = BaseTracking::Events(); events && gm) {
             int level = gm->dataCreatePlayer.currentLevel;
-            events->EventLevelCheck(QuillmarkEventName::LEVEL_WIN, level, TrackingHelper::countRetry);
+            events->EventLevelCheck(QuillmarkEventName::LEVEL_WIN, level,
+                                    TrackingHelper::countRetry);
             events->EventLevelEnd(level, TrackingHelper::countRetry, "win");
             events->SetProperty_BestLevel(level);
         }

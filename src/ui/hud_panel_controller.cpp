@@ -49,7 +49,9 @@ WH_REGISTER_COMPONENT(HUDPanelController, f) {
 
 namespace {
 
-GameManager* Game() { return GameManager::Instance(); }
+GameManager* Game() {
+    return GameManager::Instance();
+}
 
 void Show(const engine::Ref<engine::GameObject>& o, bool shown) {
     if (o) o->SetActive(shown);
@@ -76,8 +78,8 @@ void SetCanMCMove(bool can) {
 }  // namespace
 
 const std::vector<HUDPanelController::CatPrice>& HUDPanelController::CatPrices() {
-    static const std::vector<CatPrice> table = {{1, 100}, {2, 150}, {3, 200}, {4, 300},
-                                                {5, 400}, {6, 500}, {7, 600}, {8, 700},
+    static const std::vector<CatPrice> table = {{1, 100}, {2, 150},   {3, 200},  {4, 300},
+                                                {5, 400}, {6, 500},   {7, 600},  {8, 700},
                                                 {9, 800}, {10, 1000}, {11, 1500}};
     return table;
 }
@@ -118,7 +120,8 @@ void HUDPanelController::Awake() {
 
 void HUDPanelController::Start() {
     UpdateLevel();
-    if (GameManager* gm = Game(); gm && gm->segment) _levelDesignData = gm->segment->GetLevelDesignConfig();
+    if (GameManager* gm = Game(); gm && gm->segment)
+        _levelDesignData = gm->segment->GetLevelDesignConfig();
     _countShowHint = 0;
     ChangePoint();
     Show(cheatBtn, false);
@@ -131,7 +134,8 @@ void HUDPanelController::OnDestroy() {
 
 void HUDPanelController::BindButtons() {
     engine::Ref<HUDPanelController> self = this;
-    auto bind = [self](const engine::Ref<engine::Button>& b, std::function<void(HUDPanelController&)> op) {
+    auto bind = [self](const engine::Ref<engine::Button>& b,
+                       std::function<void(HUDPanelController&)> op) {
         if (!b) return;
         b->onClick.AddListener([self, op] {
             if (HUDPanelController* h = self.Get()) op(*h);
@@ -189,7 +193,8 @@ void HUDPanelController::UpdateLevel() {
     if (gm && gm->dataCreatePlayer.currentLevel > LevelManager::TOTAL_STORY_LEVEL && textLevel) {
         std::string word = Kelvo::Localization::Localization::Current().Get(
             LocalizationKeys::CATEGORY, LocalizationKeys::LEVEL);
-        textLevel->SetText(UtilityGame::Format("{0}. {1}", {word, PlayerDataPrefabs::VEXALUMO_LEVEL()}));
+        textLevel->SetText(
+            UtilityGame::Format("{0}. {1}", {word, PlayerDataPrefabs::VEXALUMO_LEVEL()}));
     }
     _countShowHint = 0;
     Show(_endGameWindow, false);
@@ -237,7 +242,8 @@ void HUDPanelController::NextLevel(bool showInter) {
     GameManager* gm = Game();
     if (!gm) return;
     const DataCreatePlayer& d = gm->dataCreatePlayer;
-    if (d.testSegment != Utils::GetSegmentId(1) || d.currentLevel > LevelManager::TOTAL_STORY_LEVEL) {
+    if (d.testSegment != Utils::GetSegmentId(1) ||
+        d.currentLevel > LevelManager::TOTAL_STORY_LEVEL) {
         gm->CompleteLevel(showInter);
         return;
     }
@@ -299,13 +305,15 @@ void HUDPanelController::ShowHint() {
             break;
         }
     if (!row || row->hints.empty()) {
-        engine::Debug::LogWarning("HUDPanelController: no hints for level " + std::to_string(level));
+        engine::Debug::LogWarning("HUDPanelController: no hints for level " +
+                                  std::to_string(level));
         return;
     }
     auto& loc = Kelvo::Localization::Localization::Current();
     int i = std::min(_countShowHint, int(row->hints.size()) - 1);
     std::string next;
-    if (i + 1 < int(row->hints.size())) next = loc.Get(LocalizationKeys::CATEGORY, row->hints[i + 1]);
+    if (i + 1 < int(row->hints.size()))
+        next = loc.Get(LocalizationKeys::CATEGORY, row->hints[i + 1]);
     if (textHint) textHint->SetText(loc.Get(LocalizationKeys::CATEGORY, row->hints[i]));
     if (i < int(row->hints.size()) && !next.empty()) _countShowHint = i + 1;
 }
@@ -354,7 +362,8 @@ void HUDPanelController::OpenShop(bool open) {
     if (!window) {
         // The cat and décor shops are not part of the game yet.
         engine::Debug::Log(std::string("HUDPanelController: no ") +
-                           (storyShop ? "cat shop" : "décor shop") + " yet; the shop button opens nothing");
+                           (storyShop ? "cat shop" : "décor shop") +
+                           " yet; the shop button opens nothing");
         return;
     }
     shopOpen_ = open;
@@ -396,7 +405,9 @@ void HUDPanelController::OnRate() {
     OpenRatePopup(false, nullptr);
 }
 
-void HUDPanelController::RateLater() { OpenRatePopup(false, nullptr); }
+void HUDPanelController::RateLater() {
+    OpenRatePopup(false, nullptr);
+}
 
 void HUDPanelController::FadeScreen(std::function<void()> action1, std::function<void()> action2) {
     engine::Image* image = fadeScreen.Get();
@@ -408,16 +419,14 @@ void HUDPanelController::FadeScreen(std::function<void()> action1, std::function
     image->gameObject()->SetActive(true);
     image->color = engine::Color{0, 0, 0, 0};
     engine::Ref<engine::Image> ref = image;
-    engine::Tween::Fade(image, 1, FADE_SECONDS)
-        .SetLink(this)
-        .OnComplete([ref, action1, action2] {
-            if (action1) action1();
-            if (!ref) return;
-            engine::Tween::Fade(ref.Get(), 0, FADE_SECONDS).OnComplete([ref, action2] {
-                if (action2) action2();
-                if (ref) ref->gameObject()->SetActive(false);
-            });
+    engine::Tween::Fade(image, 1, FADE_SECONDS).SetLink(this).OnComplete([ref, action1, action2] {
+        if (action1) action1();
+        if (!ref) return;
+        engine::Tween::Fade(ref.Get(), 0, FADE_SECONDS).OnComplete([ref, action2] {
+            if (action2) action2();
+            if (ref) ref->gameObject()->SetActive(false);
         });
+    });
 }
 
 // ---- developer panel ----
@@ -469,10 +478,13 @@ void HUDPanelController::OpenCheat(bool open) {
     Show(cheatPopup, open);
     GameManager* gm = Game();
     if (segmentText && gm)
-        segmentText->SetText("Current segment: " + std::to_string(gm->dataCreatePlayer.testSegment));
+        segmentText->SetText("Current segment: " +
+                             std::to_string(gm->dataCreatePlayer.testSegment));
 }
 
-void HUDPanelController::CheatGold() { ui_actions::AddGold(ParseInt(goldField).value_or(0)); }
+void HUDPanelController::CheatGold() {
+    ui_actions::AddGold(ParseInt(goldField).value_or(0));
+}
 
 void HUDPanelController::CheatSegment() {
     std::optional<int> n = ParseInt(segmentField);
@@ -480,7 +492,8 @@ void HUDPanelController::CheatSegment() {
     if (!n || *n < 0 || *n > 6 || !gm) return;
     gm->dataCreatePlayer.testSegment = Utils::GetSegmentId(*n);
     if (segmentText)
-        segmentText->SetText("Current segment: " + std::to_string(gm->dataCreatePlayer.testSegment));
+        segmentText->SetText("Current segment: " +
+                             std::to_string(gm->dataCreatePlayer.testSegment));
     gm->SaveDataCreatePlayer();
 }
 
@@ -488,8 +501,8 @@ void HUDPanelController::CheatLevel() {
     std::optional<int> level = ParseInt(levelField);
     GameManager* gm = Game();
     if (!level || *level < 2 || *level > 20 || !gm) return;
-    auto& steps =
-        gm->dataCreatePlayer.testSegment == Utils::GetSegmentId(1) ? levelFuncDicSwap : levelFuncDic;
+    auto& steps = gm->dataCreatePlayer.testSegment == Utils::GetSegmentId(1) ? levelFuncDicSwap
+                                                                             : levelFuncDic;
     for (auto& [key, step] : steps) {
         if (key > *level) break;
         if (step) step();

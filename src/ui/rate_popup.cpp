@@ -20,7 +20,9 @@ void RatePopup::Start() {
         });
 }
 
-void RatePopup::Nope() { LoadLevel(); }
+void RatePopup::Nope() {
+    LoadLevel();
+}
 
 void RatePopup::Rate() {
     if (AdsManager* ads = AdsManager::Instance()) ads->RateApp();

@@ -28,7 +28,9 @@ void ShopWindowController::Awake() {
                                                });
 }
 
-void ShopWindowController::OnEnable() { UpdatePoint(); }
+void ShopWindowController::OnEnable() {
+    UpdatePoint();
+}
 
 void ShopWindowController::UpdatePoint() {
     if (coinText) coinText->SetText(UtilityGame::ConvertKMT(float(ui_actions::Gold())));
