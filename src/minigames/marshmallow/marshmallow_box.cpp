@@ -108,6 +108,8 @@ void MarshmallowBox::AddOrRemoveItems(const std::vector<MarshmallowItem*>& items
     }
 }
 
+// A jump in three parts: up above the old box, along a curve to above this box, then down to
+// its place here.
 void MarshmallowBox::Jump(Ref<MarshmallowItem> item, int place, bool lowest, LandCallback landed) {
     MarshmallowItem* it = item.Get();
     if (!it) return;
@@ -115,45 +117,53 @@ void MarshmallowBox::Jump(Ref<MarshmallowItem> item, int place, bool lowest, Lan
     // A newer jump (an undo while in the air) takes over from the old one.
     Tween::Kill(t);
     engine::Transform* oldBox = t->parent();
-    const float unit = BoardUnit();
-    float riseTo = (oldBox ? oldBox->position().y : t->position().y) + JUMP_HEIGHT * unit;
+    float riseTo = (oldBox ? oldBox->position().y : t->position().y) + JUMP_HEIGHT * BoardUnit();
     it->PlayAnimation(MarshmallowAnimType::Jump, true);
     Ref<MarshmallowBox> self = this;
     Tween::MoveY(t, riseTo, JUMP_HEIGHT * speed)
         .SetLink(this)
-        .OnComplete([self, item, place, lowest, landed, riseTo, unit] {
-            if (!self || !item) return;
-            engine::Transform* t = item->transform();
-            Vector3 from = t->position();
-            Vector3 to = self->transform()->position();
-            float above = to.y + JUMP_HEIGHT * unit;
-            std::vector<Vector3> points = {
-                {from.x, riseTo, from.z},
-                {(from.x + to.x) * 0.5f, std::max(riseTo, above) + JUMP_ARC * unit, from.z},
-                {to.x, above, from.z},
-            };
-            Tween::Path(t, points, FLIGHT_SECONDS, engine::PathType::CatmullRom,
-                        engine::PathMode::Full3D, 10)
-                .SetEase(engine::Ease::InExpo)
-                .SetLink(self.Get())
-                .OnComplete([self, item, place, lowest, landed, unit] {
-                    if (!self || !item) return;
-                    engine::Transform* t = item->transform();
-                    t->SetParent(self->transform(), true);
-                    item->PlayAnimation(MarshmallowAnimType::Fall, true);
-                    item->SortOrder(place);
-                    float restY = BOTTOM_POS + PADDING_ITEM * float(place);
-                    // `speed` seconds per board unit of the fall: from above the box to its place.
-                    // (Measured, not taken from the box's height, so low rows fall as long as
-                    // high.)
-                    float fallTo = self->transform()->TransformPoint({0, restY, 0}).y;
-                    float seconds = (t->position().y - fallTo) / unit * self->speed;
-                    Tween::LocalMove(t, {0, restY, t->localPosition.z}, std::max(seconds, 0.0f))
-                        .SetLink(self.Get())
-                        .OnComplete([self, item, lowest, landed] {
-                            if (self) self->Land(item, lowest, landed);
-                        });
-                });
+        .OnComplete([self, item, place, lowest, landed, riseTo] {
+            if (self) self->Fly(item, place, lowest, landed, riseTo);
+        });
+}
+
+void MarshmallowBox::Fly(Ref<MarshmallowItem> item, int place, bool lowest, LandCallback landed,
+                         float riseTo) {
+    if (!item) return;
+    engine::Transform* t = item->transform();
+    Vector3 from = t->position();
+    Vector3 to = transform()->position();
+    float above = to.y + JUMP_HEIGHT * BoardUnit();
+    std::vector<Vector3> points = {
+        {from.x, riseTo, from.z},
+        {(from.x + to.x) * 0.5f, std::max(riseTo, above) + JUMP_ARC * BoardUnit(), from.z},
+        {to.x, above, from.z},
+    };
+    Ref<MarshmallowBox> self = this;
+    Tween::Path(t, points, FLIGHT_SECONDS, engine::PathType::CatmullRom, engine::PathMode::Full3D,
+                engine::kDefaultPathResolution)
+        .SetEase(engine::Ease::InExpo)
+        .SetLink(this)
+        .OnComplete([self, item, place, lowest, landed] {
+            if (self) self->Fall(item, place, lowest, landed);
+        });
+}
+
+void MarshmallowBox::Fall(Ref<MarshmallowItem> item, int place, bool lowest, LandCallback landed) {
+    if (!item) return;
+    engine::Transform* t = item->transform();
+    t->SetParent(transform(), true);
+    item->PlayAnimation(MarshmallowAnimType::Fall, true);
+    item->SortOrder(place);
+    float restY = BOTTOM_POS + PADDING_ITEM * float(place);
+    // `speed` seconds per board unit of the distance actually fallen, whatever the row.
+    float fallTo = transform()->TransformPoint({0, restY, 0}).y;
+    float seconds = std::max(0.0f, (t->position().y - fallTo) / BoardUnit() * speed);
+    Ref<MarshmallowBox> self = this;
+    Tween::LocalMove(t, {0, restY, t->localPosition.z}, seconds)
+        .SetLink(this)
+        .OnComplete([self, item, lowest, landed] {
+            if (self) self->Land(item, lowest, landed);
         });
 }
 

@@ -82,6 +82,9 @@ public:
 
 private:
     void Jump(engine::Ref<MarshmallowItem> item, int place, bool lowest, LandCallback landed);
+    void Fly(engine::Ref<MarshmallowItem> item, int place, bool lowest, LandCallback landed,
+             float riseTo);
+    void Fall(engine::Ref<MarshmallowItem> item, int place, bool lowest, LandCallback landed);
     void Land(engine::Ref<MarshmallowItem> item, bool lowest, const LandCallback& landed);
     void RefreshTop();
 };
