@@ -189,7 +189,7 @@ int main(int argc, char** argv) {
     }
 
     // Short alternating blocks; each side keeps its best block against machine noise.
-    constexpr int kRounds = 9, kFrames = 30;
+    constexpr int kRounds = 15, kFrames = 30;
     double bestUpdate = 1e9, bestRender = 1e9;
     int walking = 0;
     for (int round = 0; round < kRounds; ++round) {
