@@ -129,8 +129,8 @@ engine::Routine SceneLoadData::LoadResource() {
     if (gm) {
         DataCreatePlayer& record = gm->dataCreatePlayer;
         if (record.createdTimestamp <= 0) {
-            double unix = engine::World::Current().clock().UtcNow().ToUnixSeconds();
-            record.SetCreatedTimestamp(int64_t(std::floor(unix)));
+            double now = engine::World::Current().clock().UtcNow().ToUnixSeconds();
+            record.SetCreatedTimestamp(int64_t(std::floor(now)));
             if (AnalyticsTrackingBase* events = BaseTracking::Events())
                 events->SetProperty_TestSegment(record.testSegment);
             // Kept at once: a stamp lost to a crash would be made (and reported) again.
