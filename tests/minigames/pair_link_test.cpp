@@ -348,6 +348,35 @@ TEST_F(PairLinkBoardTest, AFoundPairShowsItsPathThenVanishesAndTapsWaitMeanwhile
     EXPECT_EQ(board->currentSelect.Get(), board->GetItem(other));
 }
 
+TEST_F(PairLinkBoardTest, TheLineBendsInTheEmptyCellsOfThePath) {
+    Load();
+    // A pair whose path turns in an empty cell.
+    std::optional<PairLinkRule::Found> found;
+    PairLinkMove move;
+    for (auto& m : PairLinkSolver::AvailableMoves(board->matrix)) {
+        auto f = PairLinkRule::FindPath(board->matrix, m.p1, m.p2);
+        if (f->pointCount == 4 && !board->GetItem(f->path[1]) && !board->GetItem(f->path[2])) {
+            found = f;
+            move = m;
+            break;
+        }
+    }
+    ASSERT_TRUE(found);
+    TapCell(move.p1);
+    TapCell(move.p2);
+    auto cellPosition = [&](Point p) {
+        engine::Transform* cell =
+            board->itemsParent->transform()->Find("item_" + std::to_string(p.x * 7 + p.y));
+        return cell->localPosition;
+    };
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(board->lineRenderers[size_t(k)]->GetPosition(0),
+                  cellPosition(found->path[size_t(k)]));
+        EXPECT_EQ(board->lineRenderers[size_t(k)]->GetPosition(1),
+                  cellPosition(found->path[size_t(k + 1)]));
+    }
+}
+
 TEST_F(PairLinkBoardTest, AWrongSecondTapOnlyUnselects) {
     Load();
     // Two tiles of different kinds.

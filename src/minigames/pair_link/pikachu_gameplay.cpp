@@ -25,8 +25,13 @@ void PikachuGameplay::Start() {
                                       std::to_string(row * col) + " cells");
         int x = 0, y = 0;
         for (int n = 0; n < children && n < row * col; ++n) {
-            auto* item = Utils::GetComponentByName<ConnectSelectItem>(itemsParent.Get(),
-                                                                      "item_" + std::to_string(n));
+            std::string name = "item_" + std::to_string(n);
+            auto* item = Utils::GetComponentByName<ConnectSelectItem>(itemsParent.Get(), name);
+            // A path may bend in an empty cell, so empty cells keep their place too; without it the
+            // line would be drawn through the board's middle.
+            if (!item)
+                if (auto* cell = Utils::GetGameObjectByName(itemsParent.Get(), name))
+                    position[size_t(x)][size_t(y)] = cell->transform()->localPosition;
             if (item) {
                 matrix[size_t(x)][size_t(y)] = item->type;
                 item->point = {x, y};

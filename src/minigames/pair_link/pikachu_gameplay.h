@@ -38,7 +38,8 @@ public:
     std::function<void()> winCallback;
 
     PairLinkMatrix matrix{};
-    std::array<std::array<engine::Vector3, col>, row> position{};  // tiles' local positions
+    // Local positions of the cells' objects (empty cells of the layout too).
+    std::array<std::array<engine::Vector3, col>, row> position{};
     bool canClick = true;
     int correctCount = 0;
     engine::Ref<ConnectSelectItem> currentSelect;
