@@ -63,8 +63,11 @@ void InitGameplay::Init() {
     for (const auto& child : gameObject()->children()) engine::Destroy(child.get());
 
     int segment = GameManager::Instance()->dataCreatePlayer.testSegment;
-    if (UsesOtherTemplate(segment, type)) {
-        bool pairLink = type == DRESS_UP;
+    // A board swapped from the dress-up kind is a pair-link board (kind 4, outside the rule);
+    // its retry must build the pair-link board again, not the dress-up template.
+    if (swapped_ || UsesOtherTemplate(segment, type)) {
+        swapped_ = true;
+        bool pairLink = type == DRESS_UP || type == PAIR_LINK;
         type = pairLink ? PAIR_LINK : MARSHMALLOW;
         engine::GameObject* game = Build(otherChildPrefab, "otherChildPrefab");
         if (!game) return;

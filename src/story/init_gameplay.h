@@ -34,10 +34,11 @@ public:
     // Keeps both callbacks for every later Init(); lose may be empty.
     void SetCallback(std::function<void()> onWin, std::function<void()> onLose);
     // Destroys the mini-game built before and builds it again with the stored callbacks. A swap
-    // rewrites `type`, so the next Init() builds what this one built.
+    // rewrites `type` and sticks: every later Init() builds the replacement again.
     void Init();
 
 private:
+    bool swapped_ = false;
     engine::GameObject* Build(const engine::PrefabRef& prefab, const char* which);
     void HandOver(engine::GameObject* game);
 };
