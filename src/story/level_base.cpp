@@ -41,7 +41,7 @@ void LevelBase::StartLevel() {
     stepIndex = 0;
     LevelManager* lm = LevelManager::Existing();
     if (!lm) {
-        engine::Debug::LogError("LevelBase: no level manager; the house is left as it is");
+        engine::Debug::LogWarning("LevelBase: no level manager; the house is left as it is");
         HideCoinBox();
         return;
     }
