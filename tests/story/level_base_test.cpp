@@ -7,6 +7,12 @@
 #include <vector>
 
 #include "core/utils.h"
+#include "house/cat_controller.h"
+#include "house/level_manager.h"
+#include "house/mc_controller.h"
+#include "house/rooms/bed_room_controller.h"
+#include "house/rooms/garden_controller.h"
+#include "house/rooms/living_room_controller.h"
 #include "minigames/dot_connect/connect_gameplay.h"
 #include "platform/camera.h"
 #include "platform/destructible.h"
@@ -236,4 +242,35 @@ TEST_F(StampTest, WithoutACameraNothingIsStamped) {
     ASSERT_EQ(engine::Camera::main(), nullptr);
     level->Stamp({100, 100}, {100, 100});
     EXPECT_FLOAT_EQ(stain->RemainingAlpha(), 1);
+}
+
+// The start clears the house: the three rooms and cat 0 are hidden, and the chapter takes the MC.
+TEST_F(LevelBaseTest, TheStartClearsTheHouseForTheChapter) {
+    game.gm->dataCreatePlayer.currentLevel = 3;
+    auto* house = engine::GameObject::Create("House");
+    house->SetActive(false);
+    auto* lm = house->AddComponent<LevelManager>();
+    auto room = [&](const char* name) {
+        return engine::GameObject::Create(name, house->transform());
+    };
+    lm->gardenObj = room("Garden")->AddComponent<GardenController>();
+    lm->livingRoomObj = room("LivingRoom")->AddComponent<LivingRoomController>();
+    lm->bedRoomObj = room("BedRoom")->AddComponent<BedRoomController>();
+    lm->mcController = room("MC")->AddComponent<MCController>();
+    house->SetActive(true);
+    game.Step();
+    // The manager makes its cat table at start; this one stands in for it.
+    lm->mcCatsDic[0] = room("Cat0")->AddComponent<MCCatController>();
+    lm->mcCatsDic[1] = room("Cat1")->AddComponent<MCCatController>();
+    ASSERT_TRUE(lm->gardenObj && lm->livingRoomObj && lm->bedRoomObj && lm->mcController &&
+                lm->mcCatsDic[0] && lm->mcCatsDic[1]);
+    lm->livingRoomObj->gameObject()->SetActive(true);
+
+    Build(2);
+    EXPECT_EQ(level->mcController.Get(), lm->mcController.Get());
+    for (engine::Component* hidden :
+         std::vector<engine::Component*>{lm->gardenObj.Get(), lm->livingRoomObj.Get(),
+                                         lm->bedRoomObj.Get(), lm->mcCatsDic[0].Get()})
+        EXPECT_FALSE(hidden->gameObject()->activeSelf()) << hidden->gameObject()->name;
+    EXPECT_TRUE(lm->mcCatsDic[1]->gameObject()->activeSelf());  // only the story cat
 }
