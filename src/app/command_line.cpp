@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/autoplay/autoplay.h"
 #include "app/desktop_host.h"
 #include "app/headless_host.h"
 #include "core/game_manager.h"
@@ -63,6 +64,13 @@ const std::vector<OptionSpec>& Specs() {
              if (!ParseDouble(a, v) || v != double(int(v)) || v > 1e9) return false;
              o.testSegment = int(v);
              return true;
+         }},
+        {"--autoplay", nullptr, "a bot plays headless until --until's goal (default story:21)",
+         [](Options& o, const std::string&) { return o.autoplay = o.headless = true; }},
+        {"--until", "GOAL", "the bot's goal: story:N, vl:N or mm:N (that counter reaches N)",
+         [](Options& o, const std::string& a) {
+             o.autoplayUntil = a;
+             return app::ParseAutoplayGoal(a).has_value();
          }},
         {"--dump-prefs", nullptr, "print every stored preference as one JSON object and exit",
          [](Options& o, const std::string&) { return o.dumpPrefs = true; }},
@@ -130,6 +138,7 @@ int RunFromCommandLine(int argc, char** argv) {
         return rc;
     }
     if (options.testSegment) GameManager::qaTestSegment = options.testSegment;
+    if (options.autoplay) return RunAutoplay(options);
     if (options.headless) return RunHeadless(options);
     return RunDesktop(options);
 }

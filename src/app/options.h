@@ -21,6 +21,8 @@ struct Options {
     bool dumpPrefs = false;
     bool dumpAnalytics = false;
     std::optional<int> testSegment;  // QA: the player's segment before start
+    bool autoplay = false;           // the bot plays (headless)
+    std::string autoplayUntil;       // its goal: "story:N", "vl:N" or "mm:N"
 };
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/extensions.h"
+#include "house/level_manager.h"
 #include "minigames/marshmallow/marshmallow_item.h"
 #include "minigames/marshmallow/marshmallow_level_data.h"
 #include "platform/log.h"
@@ -334,3 +335,19 @@ MarshmallowBoard MarshmallowGameplay::CurrentBoard() const {
     for (auto& box : lstBox) board.push_back(box ? box->Kinds() : std::vector<std::string>{});
     return board;
 }
+
+namespace {
+// The house starts a marshmallow level it has just placed through this hook.
+const bool kHouseHookFilled = [] {
+    LevelManager::initMarshmallow = [](engine::GameObject* level, std::function<void()> win) {
+        MarshmallowGameplay* board =
+            level ? level->GetComponentInChildren<MarshmallowGameplay>(true) : nullptr;
+        if (!board) {
+            engine::Debug::LogWarning("MarshmallowGameplay: the level has no board");
+            return;
+        }
+        board->InitGamePlay(std::move(win));
+    };
+    return true;
+}();
+}  // namespace

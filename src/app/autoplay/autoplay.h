@@ -1,0 +1,44 @@
+// The autoplay bot: plays from the saved state the way a player does, through taps on the
+// headless host only, until a goal counter is reached. It reads the scene to decide what to tap;
+// each kind of screen it meets has its own small player.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/options.h"
+
+namespace app {
+
+class HeadlessHost;
+
+struct AutoplayGoal {
+    enum class Kind { Story, VexaLumo, Marshmallow };
+    Kind kind = Kind::Story;
+    int level = 21;  // reached once the kind's counter is at least this
+};
+
+// "story:N", "vl:N" or "mm:N" with N >= 1; nullopt for anything else.
+std::optional<AutoplayGoal> ParseAutoplayGoal(const std::string& text);
+
+struct AutoplayLimits {
+    double idleSeconds = 60;       // nothing to do for this long: stuck
+    double levelSeconds = 20 * 60; // one level taking this long: stuck
+};
+
+struct AutoplayResult {
+    bool reached = false;
+    std::string reason;  // why it stopped when not reached
+};
+
+// Plays on `host` until the goal holds or the bot is stuck. `print` gets one line per finished
+// level.
+AutoplayResult Autoplay(HeadlessHost& host, const AutoplayGoal& goal,
+                        const std::function<void(const std::string&)>& print,
+                        const AutoplayLimits& limits = {});
+
+// The command line's --autoplay: a headless host from the options, then Autoplay; the exit code.
+int RunAutoplay(const Options& options);
+
+}  // namespace app
