@@ -1,0 +1,48 @@
+#include "puzzles/vl_drag_object.h"
+
+#include "house/level_manager.h"
+#include "platform/prefab_fields.h"
+
+void VLDragObject::Start() {
+    engine::Vector3 p = transform()->position();
+    previousPosition = {p.x, p.y};
+    auto* trigger = gameObject()->GetComponent<engine::EventTrigger>();
+    if (!trigger) trigger = gameObject()->AddComponent<engine::EventTrigger>();
+    engine::Ref<VLDragObject> self(this);
+    trigger->AddListener(engine::EventTriggerType::Drag, [self](const engine::PointerEventData& e) {
+        if (self) self->OnDragDelegate(e);
+    });
+    trigger->AddListener(engine::EventTriggerType::EndDrag, [self](const engine::PointerEventData&) {
+        if (self) self->OnDragReleaseFail();
+    });
+}
+
+void VLDragObject::OnDragDelegate(const engine::PointerEventData& data) {
+    // Screen pixels are this layer's coordinates.
+    transform()->SetPosition({data.position.x, data.position.y, 0});
+}
+
+void VLDragObject::OnDragReleaseFail() {
+    LevelManager* lm = LevelManager::Existing();
+    if (!lm || !lm->isGameplaying) return;
+    if (!lm->isActionCorrect) lm->ShowResult(lm->Center(), Result::False, true);
+    StartCoroutine(ReturnHome());
+}
+
+engine::Routine VLDragObject::ReturnHome() {
+    engine::Vector3 from = transform()->position();
+    engine::Vector3 home{previousPosition.x, previousPosition.y, 0};
+    float t = 0;
+    while (t < RETURN_SECONDS) {
+        co_await engine::NextFrame{};
+        t += engine::Time::deltaTime();
+        float k = t >= RETURN_SECONDS ? 1.0f : t / RETURN_SECONDS;
+        transform()->SetPosition(from + (home - from) * k);
+    }
+    engine::Vector3 local = transform()->localPosition;
+    local.z = 0;
+    transform()->localPosition = local;
+    if (LevelManager* lm = LevelManager::Existing()) lm->isActionCorrect = false;
+}
+
+WH_REGISTER_COMPONENT(VLDragObject, f) {}

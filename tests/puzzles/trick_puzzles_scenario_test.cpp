@@ -1,0 +1,129 @@
+// The first trick puzzles played in the free house through the headless host: taps only, the
+// right one wins, a wrong one only costs the lose sound.
+#include <gtest/gtest.h>
+
+#include <any>
+#include <memory>
+#include <vector>
+
+#include "app/headless_host.h"
+#include "core/event_dispatcher.h"
+#include "data/player_data_prefabs.h"
+#include "data/utility_game.h"
+#include "house/level_manager.h"
+#include "platform/prefs.h"
+#include "platform/ui.h"
+#include "support/temp_data_dir.h"
+
+using testing_support::TempDataDir;
+
+namespace {
+void WriteFinishedStory() {
+    engine::World world(std::make_unique<engine::SimulatedClock>());
+    DataCreatePlayer record;
+    record.currentLevel = 21;
+    record.lastLevel = 21;
+    record.testSegment = 1710;
+    UtilityGame::SaveUserData(record);
+    PlayerDataPrefabs::LIVINGROOM_UNLOCK_CATSIT(1);
+    PlayerDataPrefabs::BUY_LIVINGROOM_CATSIT(1);
+    PlayerDataPrefabs::LIVINGROOM_UNLOCK_TV(1);
+    PlayerDataPrefabs::BUY_LIVINGROOM_TV(2);
+    PlayerDataPrefabs::PASS_MOVE_TUTORIAL(1);
+    engine::PlayerPrefs::Save();
+}
+
+struct TrickScenario : ::testing::Test {
+    TempDataDir data;
+    std::unique_ptr<app::HeadlessHost> host;
+
+    std::vector<bool> endGames;  // won or lost, as the end-of-level window is asked for
+
+    void SetUp() override { Boot(); }
+    // A fresh run of the app on the same save: each puzzle starts from the house.
+    void Boot() {
+        host.reset();
+        endGames.clear();
+        WriteFinishedStory();
+        data.Restart();
+        app::Options o;
+        o.headless = true;
+        o.scene = "ModePlay";
+        o.dataDir = data.dir().string();
+        host = std::make_unique<app::HeadlessHost>(o);
+        host->StepSeconds(0.5);
+        ASSERT_NE(lm(), nullptr);
+        EventDispatcherExtension::RegisterListener(
+            lm(), EventID::ShowEndGame,
+            [this](engine::Component*, const std::any& p) { endGames.push_back(std::any_cast<bool>(p)); });
+    }
+    LevelManager* lm() { return LevelManager::Existing(); }
+    void Play(int puzzle) {
+        PlayerDataPrefabs::VEXALUMO_LEVEL(puzzle);
+        lm()->LoadVLLevel(puzzle);
+        host->StepSeconds(0.2);
+        ASSERT_TRUE(lm()->currentLevel) << "puzzle " << puzzle;
+        ASSERT_TRUE(lm()->isGameplaying);
+    }
+    std::string Question() {
+        auto* q = host->Find("Question");
+        auto* text = q ? q->GetComponent<engine::Text>() : nullptr;
+        return text ? text->text : "<none>";
+    }
+    bool Shown(const std::string& name) {
+        auto* go = host->Find(name, true);
+        return go && go->activeInHierarchy();
+    }
+};
+}  // namespace
+
+TEST_F(TrickScenario, EachOfTheFirstPuzzlesIsWonByItsRightTapAfterAWrongOne) {
+    struct Case {
+        int puzzle;
+        const char* question;
+        const char* wrong;
+        const char* right;
+    } cases[] = {
+        {1, "Find the odd one out.  ", "CatA", "CatC"},
+        {2, "Two of them are impostors. Find them!  ", "Blue", "Yellow"},
+        {3, "Who is the impostor?  ", "Green", "Red"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.puzzle);
+        Boot();
+        Play(c.puzzle);
+        EXPECT_EQ(Question(), c.question);
+        EXPECT_FALSE(Shown("QuestionDrag"));  // no middle word to drag
+
+        ASSERT_TRUE(host->TapObject(c.wrong));
+        host->StepSeconds(1);
+        EXPECT_TRUE(lm()->isGameplaying) << "a wrong tap leaves the puzzle running";
+        EXPECT_TRUE(endGames.empty());
+
+        ASSERT_TRUE(host->TapObject(c.right));
+        EXPECT_FALSE(lm()->isGameplaying);
+        host->StepSeconds(1);
+        EXPECT_EQ(endGames, std::vector<bool>{true});
+    }
+}
+
+TEST_F(TrickScenario, TheShadowlessPairAndTheExtraLegTurnIntoSkeletons) {
+    Play(2);
+    EXPECT_FALSE(Shown("SkeletonRed"));
+    ASSERT_TRUE(host->TapObject("Red"));
+    EXPECT_TRUE(Shown("SkeletonRed"));
+    EXPECT_TRUE(Shown("SkeletonYellow"));
+    EXPECT_FALSE(lm()->isGameplaying);
+
+    Boot();
+    Play(3);
+    ASSERT_TRUE(host->TapObject("Red"));
+    EXPECT_TRUE(Shown("SkeletonRed"));
+    EXPECT_FALSE(lm()->isGameplaying);
+}
+
+TEST_F(TrickScenario, PuzzleTwentyOneIsPuzzleOneAgain) {
+    Play(21);
+    EXPECT_EQ(lm()->currentLevel->name.rfind("Level101", 0), 0u);
+    EXPECT_EQ(Question(), "Find the odd one out.  ");
+}
