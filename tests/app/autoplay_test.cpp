@@ -7,13 +7,11 @@
 #include <vector>
 
 #include "app/autoplay/autoplay.h"
+#include "app/command_line.h"
 #include "app/headless_host.h"
 #include "core/game_manager.h"
 #include "data/player_data_prefabs.h"
 #include "data/utility_game.h"
-#include "house/level_manager.h"
-#include "house/room_access.h"
-#include "house/rooms/bed_room_controller.h"
 #include "platform/prefs.h"
 #include "support/temp_data_dir.h"
 
@@ -27,11 +25,16 @@ TEST(AutoplayGoal, ParsesTheThreeKindsAndRefusesTheRest) {
         Kind kind;
         int level;
     } cases[] = {
-        {"story:6", true, Kind::Story, 6},   {"vl:1", true, Kind::VexaLumo, 1},
-        {"mm:3", true, Kind::Marshmallow, 3}, {"mm:0", false, {}, 0},
-        {"mm:-2", false, {}, 0},              {"mm:", false, {}, 0},
-        {"mm3", false, {}, 0},                {"cats:3", false, {}, 0},
-        {"mm:3x", false, {}, 0},              {"", false, {}, 0},
+        {"story:6", true, Kind::Story, 6},
+        {"vl:1", true, Kind::VexaLumo, 1},
+        {"mm:3", true, Kind::Marshmallow, 3},
+        {"mm:0", false, {}, 0},
+        {"mm:-2", false, {}, 0},
+        {"mm:", false, {}, 0},
+        {"mm3", false, {}, 0},
+        {"cats:3", false, {}, 0},
+        {"mm:3x", false, {}, 0},
+        {"", false, {}, 0},
     };
     for (const Case& c : cases) {
         auto goal = app::ParseAutoplayGoal(c.text);
@@ -43,9 +46,9 @@ TEST(AutoplayGoal, ParsesTheThreeKindsAndRefusesTheRest) {
 }
 
 namespace {
-// A save with the story finished: the cat seat of chapter 11 and the bedside table placed,
-// written by the record code.
-void WriteFinishedStory() {
+// A save with the story finished (the cat seat of chapter 11 placed) and maybe the bedside table
+// that opens the marshmallow levels, written by the record code.
+void WriteFinishedStory(bool table) {
     engine::World world(std::make_unique<engine::SimulatedClock>());
     DataCreatePlayer record;
     record.currentLevel = 21;
@@ -54,8 +57,8 @@ void WriteFinishedStory() {
     UtilityGame::SaveUserData(record);
     PlayerDataPrefabs::LIVINGROOM_UNLOCK_CATSIT(1);
     PlayerDataPrefabs::BUY_LIVINGROOM_CATSIT(1);
-    PlayerDataPrefabs::BEDROOM_UNLOCK_TABLE(1);
-    PlayerDataPrefabs::BUY_BEDROOM_TABLE(1);
+    PlayerDataPrefabs::BEDROOM_UNLOCK_TABLE(table ? 1 : 0);
+    PlayerDataPrefabs::BUY_BEDROOM_TABLE(table ? 1 : 0);
     PlayerDataPrefabs::PASS_MOVE_TUTORIAL(1);
     engine::PlayerPrefs::Save();
 }
@@ -65,8 +68,8 @@ struct AutoplayRun : ::testing::Test {
     std::unique_ptr<app::HeadlessHost> host;
     std::vector<std::string> lines;
 
-    void SetUp() override {
-        WriteFinishedStory();
+    void Boot(bool table = true) {
+        WriteFinishedStory(table);
         data.Restart();
         app::Options o;
         o.headless = true;
@@ -74,6 +77,7 @@ struct AutoplayRun : ::testing::Test {
         host = std::make_unique<app::HeadlessHost>(o);
     }
     app::AutoplayResult Run(const std::string& goal, app::AutoplayLimits limits = {}) {
+        if (!host) Boot();
         auto parsed = app::ParseAutoplayGoal(goal);
         EXPECT_TRUE(parsed);
         return app::Autoplay(
@@ -93,6 +97,14 @@ TEST_F(AutoplayRun, SolvesTheFirstMarshmallowLevelThroughTaps) {
     EXPECT_EQ(GameManager::Instance()->dataCreatePlayer.currentLevel, 21);
 }
 
+TEST_F(AutoplayRun, ALevelThatTakesTooLongIsStuckToo) {
+    app::AutoplayLimits limits;
+    limits.levelSeconds = 2;  // less than a walk to the bedroom and one board
+    app::AutoplayResult r = Run("mm:2", limits);
+    EXPECT_FALSE(r.reached);
+    EXPECT_NE(r.reason.find("one level took over 2 s"), std::string::npos) << r.reason;
+}
+
 TEST_F(AutoplayRun, AGoalAlreadyReachedEndsAtOnce) {
     app::AutoplayResult r = Run("mm:1");
     EXPECT_TRUE(r.reached);
@@ -100,13 +112,7 @@ TEST_F(AutoplayRun, AGoalAlreadyReachedEndsAtOnce) {
 }
 
 TEST_F(AutoplayRun, WithoutTheTableItIsStuckAndSaysSo) {
-    // Let the house wake up, then take the bedside table away.
-    ASSERT_TRUE(host->StepUntil([] { return LevelManager::Existing() != nullptr; }, 10));
-    host->StepSeconds(0.5);
-    LevelManager* lm = LevelManager::Existing();
-    engine::GameObject* table = BedRoomEntrance(lm->bedRoomObj.Get());
-    ASSERT_NE(table, nullptr);
-    table->SetActive(false);
+    Boot(false);
 
     app::AutoplayLimits limits;
     limits.idleSeconds = 20;
@@ -116,4 +122,46 @@ TEST_F(AutoplayRun, WithoutTheTableItIsStuckAndSaysSo) {
     EXPECT_NE(r.reason.find("bedroom"), std::string::npos) << r.reason;
     EXPECT_EQ(PlayerDataPrefabs::MARSHMALLOW_LEVEL(), 1);
     EXPECT_TRUE(lines.empty());
+}
+
+// The command line as a player's QA run types it, in-process: exit codes and printed lines.
+TEST_F(AutoplayRun, TheCommandLinePlaysTwoLevelsAndExitsZero) {
+    WriteFinishedStory(true);
+    data.Restart();
+    std::string dir = data.dir().string();
+    std::vector<std::string> args = {"whiskerhouse", "--headless", "--autoplay", "--until",
+                                     "mm:3",         "--data-dir", dir};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    testing::internal::CaptureStdout();
+    int rc = app::RunFromCommandLine(int(argv.size()), argv.data());
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(rc, 0) << out;
+    EXPECT_NE(out.find("mm level 1 finished"), std::string::npos) << out;
+    EXPECT_NE(out.find("mm level 2 finished"), std::string::npos) << out;
+    EXPECT_EQ(out.find("mm level 3 finished"), std::string::npos) << out;
+    data.Restart();
+    EXPECT_EQ(PlayerDataPrefabs::MARSHMALLOW_LEVEL(), 3);
+}
+
+TEST_F(AutoplayRun, TheCommandLineRefusesABadGoalAndExitsNonZeroWhenStuck) {
+    WriteFinishedStory(false);
+    data.Restart();
+    std::string dir = data.dir().string();
+    struct Case {
+        std::string goal;
+        int rc;
+    } cases[] = {{"mm:x", 2}, {"mm:2", 1}};
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"whiskerhouse", "--autoplay", "--until",
+                                         c.goal,         "--data-dir", dir};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        testing::internal::CaptureStderr();
+        int rc = app::RunFromCommandLine(int(argv.size()), argv.data());
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(rc, c.rc) << c.goal << ": " << err;
+        if (c.rc == 1)
+            EXPECT_NE(err.find("autoplay: stuck: nothing to do"), std::string::npos) << err;
+    }
 }

@@ -73,9 +73,12 @@ Progress ReadProgress(HeadlessHost& host) {
 
 int CounterOf(const Progress& p, AutoplayGoal::Kind kind) {
     switch (kind) {
-        case AutoplayGoal::Kind::Story: return p.story;
-        case AutoplayGoal::Kind::VexaLumo: return p.vl;
-        case AutoplayGoal::Kind::Marshmallow: return p.mm;
+        case AutoplayGoal::Kind::Story:
+            return p.story;
+        case AutoplayGoal::Kind::VexaLumo:
+            return p.vl;
+        case AutoplayGoal::Kind::Marshmallow:
+            return p.mm;
     }
     return 0;
 }
@@ -95,7 +98,9 @@ T* FindActive(HeadlessHost& host) {
     return found;
 }
 
-bool Shown(const engine::GameObject* o) { return o && o->activeInHierarchy(); }
+bool Shown(const engine::GameObject* o) {
+    return o && o->activeInHierarchy();
+}
 
 bool TapAt(HeadlessHost& host, const engine::GameObject* o) {
     auto point = HeadlessHost::ScreenPointOf(o);
@@ -228,8 +233,8 @@ public:
                 door = RoomDoor(lm->bedRoomObj.Get(), HousePosition::LivingRoom);
             if (!TapCollider(host, door)) return Outcome::Waiting;
             // A walk through a door counts once it has brought the MC somewhere else.
-            bool moved = host.StepUntil(
-                [&] { return LevelManager::currentHousePosition != at; }, 15);
+            bool moved =
+                host.StepUntil([&] { return LevelManager::currentHousePosition != at; }, 15);
             return moved ? Outcome::Acted : Outcome::Waiting;
         }
         engine::GameObject* entrance = want == HousePosition::BedRoom
@@ -248,9 +253,12 @@ public:
 
 const char* KindName(AutoplayGoal::Kind kind) {
     switch (kind) {
-        case AutoplayGoal::Kind::Story: return "story";
-        case AutoplayGoal::Kind::VexaLumo: return "vl";
-        case AutoplayGoal::Kind::Marshmallow: return "mm";
+        case AutoplayGoal::Kind::Story:
+            return "story";
+        case AutoplayGoal::Kind::VexaLumo:
+            return "vl";
+        case AutoplayGoal::Kind::Marshmallow:
+            return "mm";
     }
     return "?";
 }
@@ -261,9 +269,15 @@ std::string DescribeScreen(HeadlessHost& host) {
     if (!lm) return "no house loaded";
     std::string s = lm->isGameplaying ? "a level is open" : "in the free house";
     switch (LevelManager::currentHousePosition) {
-        case HousePosition::Garden: s += ", garden"; break;
-        case HousePosition::LivingRoom: s += ", living room"; break;
-        case HousePosition::BedRoom: s += ", bedroom"; break;
+        case HousePosition::Garden:
+            s += ", garden";
+            break;
+        case HousePosition::LivingRoom:
+            s += ", living room";
+            break;
+        case HousePosition::BedRoom:
+            s += ", bedroom";
+            break;
     }
     if (!lm->isGameplaying && !lm->StoryFinished()) s += ", story not finished";
     if (FindActive<MarshmallowGameplay>(host)) s += ", marshmallow board";
@@ -320,8 +334,8 @@ AutoplayResult Autoplay(HeadlessHost& host, const AutoplayGoal& goal,
                             std::to_string(goal.level) + " at " +
                             std::to_string(CounterOf(p, goal.kind)) + "; " + DescribeScreen(host);
         if (now - lastAction >= limits.idleSeconds)
-            return {false, "nothing to do for " + std::to_string(int(limits.idleSeconds)) +
-                               " s (" + where + (failure.empty() ? "" : "; " + failure) + ")"};
+            return {false, "nothing to do for " + std::to_string(int(limits.idleSeconds)) + " s (" +
+                               where + (failure.empty() ? "" : "; " + failure) + ")"};
         if (now - levelStart >= limits.levelSeconds)
             return {false, "one level took over " + std::to_string(int(limits.levelSeconds)) +
                                " s (" + where + ")"};

@@ -23,8 +23,8 @@ struct AutoplayGoal {
 std::optional<AutoplayGoal> ParseAutoplayGoal(const std::string& text);
 
 struct AutoplayLimits {
-    double idleSeconds = 60;       // nothing to do for this long: stuck
-    double levelSeconds = 20 * 60; // one level taking this long: stuck
+    double idleSeconds = 60;        // nothing to do for this long: stuck
+    double levelSeconds = 20 * 60;  // one level taking this long: stuck
 };
 
 struct AutoplayResult {
