@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "data/utility_game.h"
 #include "house/level_manager.h"
 #include "platform/prefs.h"
+#include "platform/screenshot.h"
 #include "platform/ui.h"
 #include "support/temp_data_dir.h"
 
@@ -70,6 +73,13 @@ struct TrickScenario : ::testing::Test {
         auto* text = q ? q->GetComponent<engine::Text>() : nullptr;
         return text ? text->text : "<none>";
     }
+    // With WH_SCREENSHOT_DIR set, the screen as it is now.
+    void Shot(const std::string& file) {
+        const char* dir = std::getenv("WH_SCREENSHOT_DIR");
+        if (!dir) return;
+        auto path = std::filesystem::path(dir) / file;
+        EXPECT_TRUE(engine::Screenshot::SavePng(host->world(), path.string(), 720, 1280));
+    }
     bool Shown(const std::string& name) {
         auto* go = host->Find(name, true);
         return go && go->activeInHierarchy();
@@ -94,6 +104,7 @@ TEST_F(TrickScenario, EachOfTheFirstPuzzlesIsWonByItsRightTapAfterAWrongOne) {
         Play(c.puzzle);
         EXPECT_EQ(Question(), c.question);
         EXPECT_FALSE(Shown("QuestionDrag"));  // no middle word to drag
+        Shot("trick_" + std::to_string(c.puzzle) + ".png");
 
         ASSERT_TRUE(host->TapObject(c.wrong));
         host->StepSeconds(1);
