@@ -120,6 +120,7 @@ TEST_F(AutoplayRun, WithoutTheTableItIsStuckAndSaysSo) {
     EXPECT_FALSE(r.reached);
     EXPECT_NE(r.reason.find("nothing to do for 20 s"), std::string::npos) << r.reason;
     EXPECT_NE(r.reason.find("bedroom"), std::string::npos) << r.reason;
+    EXPECT_NE(r.reason.find("no bedside table to tap"), std::string::npos) << r.reason;
     EXPECT_EQ(PlayerDataPrefabs::MARSHMALLOW_LEVEL(), 1);
     EXPECT_TRUE(lines.empty());
 }

@@ -215,7 +215,7 @@ private:
 // The free house: walk to the room whose entrance starts the wanted series, then tap it.
 class HousePlayer {
 public:
-    Outcome Play(HeadlessHost& host, AutoplayGoal::Kind kind) {
+    Outcome Play(HeadlessHost& host, AutoplayGoal::Kind kind, std::string& failure) {
         LevelManager* lm = LevelManager::Existing();
         if (!lm || lm->isGameplaying || !lm->StoryFinished()) return Outcome::None;
         MCController* mc = lm->mcController.Get();
@@ -240,7 +240,10 @@ public:
         engine::GameObject* entrance = want == HousePosition::BedRoom
                                            ? BedRoomEntrance(lm->bedRoomObj.Get())
                                            : LivingRoomEntrance(lm->livingRoomObj.Get());
-        if (!TapCollider(host, entrance)) return Outcome::Waiting;
+        if (!TapCollider(host, entrance)) {
+            failure = want == HousePosition::BedRoom ? "no bedside table to tap" : "no TV to tap";
+            return Outcome::Waiting;
+        }
         bool started = host.StepUntil(
             [&] {
                 LevelManager* now = LevelManager::Existing();
@@ -321,7 +324,7 @@ AutoplayResult Autoplay(HeadlessHost& host, const AutoplayGoal& goal,
         if (o == Outcome::None) o = PlayEndWindow(host);
         if (o == Outcome::None) o = PlayDecorChoice(host);
         if (o == Outcome::None) o = marshmallow.Play(host, failure);
-        if (o == Outcome::None) o = house.Play(host, goal.kind);
+        if (o == Outcome::None) o = house.Play(host, goal.kind, failure);
 
         now = host.clock().RealSeconds();
         if (o == Outcome::Acted) {
