@@ -67,8 +67,21 @@ float LevelBaseController::Distance(engine::Vector2 start, engine::Vector2 end) 
 
 float LevelBaseController::Distance(engine::Transform* a, engine::Transform* b) {
     if (!a || !b) return INFINITY;
-    engine::Vector3 pa = a->position(), pb = b->position();
-    return Distance(engine::Vector2{pa.x, pa.y}, engine::Vector2{pb.x, pb.y});
+    return Distance(PointOf(a), PointOf(b));
+}
+
+engine::Canvas* LevelBaseController::CanvasOf(const engine::Transform* t) {
+    for (; t; t = t->parent())
+        if (auto* c = t->gameObject()->GetComponent<engine::Canvas>()) return c;
+    return nullptr;
+}
+
+engine::Vector2 LevelBaseController::PointOf(const engine::Transform* t) {
+    engine::UiFrame frame;
+    if (engine::Canvas* canvas = CanvasOf(t); canvas && canvas->FrameOf(t, frame))
+        return canvas->CanvasToScreen(frame.toCanvas.Apply(frame.rect.center()));
+    engine::Vector3 p = t->position();
+    return {p.x, p.y};
 }
 
 void LevelBaseController::SetTitleDrag() {

@@ -28,6 +28,11 @@ public:
 
     static float Distance(engine::Vector2 start, engine::Vector2 end);
     static float Distance(engine::Transform* a, engine::Transform* b);
+    // Where an object is for the distance rules: the middle of its rect in screen pixels on
+    // the interface layer, its world x, y elsewhere.
+    static engine::Vector2 PointOf(const engine::Transform* t);
+    // The canvas an interface object is drawn on, if any.
+    static engine::Canvas* CanvasOf(const engine::Transform* t);
 
     void SetTitleDrag();
     void SetTitleQuestionNormal();

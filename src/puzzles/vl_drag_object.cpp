@@ -1,11 +1,12 @@
 #include "puzzles/vl_drag_object.h"
 
 #include "house/level_manager.h"
+#include "puzzles/level_base_controller.h"
 #include "platform/prefab_fields.h"
 
 void VLDragObject::Start() {
-    engine::Vector3 p = transform()->position();
-    previousPosition = {p.x, p.y};
+    previousPosition = LevelBaseController::PointOf(transform());
+    homeLocal_ = transform()->localPosition;
     auto* trigger = gameObject()->GetComponent<engine::EventTrigger>();
     if (!trigger) trigger = gameObject()->AddComponent<engine::EventTrigger>();
     engine::Ref<VLDragObject> self(this);
@@ -18,8 +19,13 @@ void VLDragObject::Start() {
 }
 
 void VLDragObject::OnDragDelegate(const engine::PointerEventData& data) {
-    // Screen pixels are this layer's coordinates.
-    transform()->SetPosition({data.position.x, data.position.y, 0});
+    // Its middle goes under the finger; on a canvas the offset is in canvas units.
+    engine::Vector2 now = LevelBaseController::PointOf(transform());
+    engine::Vector2 move = data.position - now;
+    if (engine::Canvas* canvas = LevelBaseController::CanvasOf(transform()))
+        move = canvas->ScreenToCanvas(data.position) - canvas->ScreenToCanvas(now);
+    engine::Vector3& local = transform()->localPosition;
+    local = {local.x + move.x, local.y + move.y, 0};
 }
 
 void VLDragObject::OnDragReleaseFail() {
@@ -30,14 +36,14 @@ void VLDragObject::OnDragReleaseFail() {
 }
 
 engine::Routine VLDragObject::ReturnHome() {
-    engine::Vector3 from = transform()->position();
-    engine::Vector3 home{previousPosition.x, previousPosition.y, 0};
+    engine::Vector3 from = transform()->localPosition;
+    engine::Vector3 home{homeLocal_.x, homeLocal_.y, 0};
     float t = 0;
     while (t < RETURN_SECONDS) {
         co_await engine::NextFrame{};
         t += engine::Time::deltaTime();
         float k = t >= RETURN_SECONDS ? 1.0f : t / RETURN_SECONDS;
-        transform()->SetPosition(from + (home - from) * k);
+        transform()->localPosition = from + (home - from) * k;
     }
     engine::Vector3 local = transform()->localPosition;
     local.z = 0;

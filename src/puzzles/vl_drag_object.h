@@ -20,5 +20,5 @@ public:
 
 private:
     engine::Routine ReturnHome();
-    bool returning_ = false;
+    engine::Vector3 homeLocal_;  // the layout offset it started with
 };

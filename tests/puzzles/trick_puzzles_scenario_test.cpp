@@ -16,6 +16,7 @@
 #include "platform/prefs.h"
 #include "platform/screenshot.h"
 #include "platform/ui.h"
+#include "puzzles/level_base_controller.h"
 #include "support/temp_data_dir.h"
 
 using testing_support::TempDataDir;
@@ -137,4 +138,28 @@ TEST_F(TrickScenario, PuzzleTwentyOneIsPuzzleOneAgain) {
     Play(21);
     EXPECT_EQ(lm()->currentLevel->name.rfind("Level101", 0), 0u);
     EXPECT_EQ(Question(), "Find the odd one out.  ");
+}
+
+TEST_F(TrickScenario, TheWordDogDraggedOutOfTheQuestionOntoTheBoneWins) {
+    Play(4);
+    EXPECT_TRUE(Shown("QuestionDrag"));
+    EXPECT_EQ(Question(), "Give the <color=#ff000000>dog</color> a bone.");
+    auto* word = host->Find("QuestionDrag");
+    engine::Vector2 home = LevelBaseController::PointOf(word->transform());
+
+    // Let go over the dog instead: the lose sound, and the word slides home.
+    auto dogPoint = app::HeadlessHost::ScreenPointOf(host->Find("Head"));
+    ASSERT_TRUE(dogPoint);
+    ASSERT_TRUE(host->DragObject("QuestionDrag", *dogPoint, 0.3));
+    host->StepSeconds(1);
+    EXPECT_TRUE(lm()->isGameplaying);
+    EXPECT_NEAR(LevelBaseController::PointOf(word->transform()).x, home.x, 1e-3);
+    EXPECT_NEAR(LevelBaseController::PointOf(word->transform()).y, home.y, 1e-3);
+
+    auto bonePoint = app::HeadlessHost::ScreenPointOf(host->Find("Bone"));
+    ASSERT_TRUE(bonePoint);
+    ASSERT_TRUE(host->DragObject("QuestionDrag", *bonePoint, 0.3));
+    host->StepSeconds(1);
+    EXPECT_FALSE(lm()->isGameplaying);
+    EXPECT_EQ(endGames, std::vector<bool>{true});
 }
