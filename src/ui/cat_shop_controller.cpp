@@ -11,6 +11,7 @@
 #include "services/analytics_tracking.h"
 #include "services/base_tracking.h"
 #include "ui/hud_panel_controller.h"
+#include "ui/shop_item_box_ui.h"
 #include "ui/ui_actions.h"
 
 WH_REGISTER_COMPONENT(CatShopController, f) {
@@ -23,8 +24,18 @@ namespace {
 const engine::Color kOwnedTint{159.0f / 255, 159.0f / 255, 159.0f / 255, 1};
 const engine::Color kWhite{1, 1, 1, 1};
 
+// A part anywhere under the box, by name.
+engine::Transform* FindDeep(engine::Transform* t, std::string_view name) {
+    for (int i = 0; i < t->childCount(); ++i) {
+        engine::Transform* c = t->GetChild(i);
+        if (c->gameObject()->name == name) return c;
+        if (engine::Transform* d = FindDeep(c, name)) return d;
+    }
+    return nullptr;
+}
+
 engine::GameObject* Part(engine::GameObject* box, std::string_view name) {
-    engine::Transform* t = box->transform()->Find(name);
+    engine::Transform* t = FindDeep(box->transform(), name);
     if (!t) {
         engine::Debug::LogWarning("CatShopController: box " + box->name + " has no " +
                                   std::string(name));
@@ -71,6 +82,7 @@ void CatShopController::Awake() {
 }
 
 void CatShopController::Start() {
+    ui_shop::BindDismiss(buySuccessObj.Get());
     InitShopData();
 }
 

@@ -17,6 +17,7 @@
 #include "services/base_tracking.h"
 #include "ui/cat_shop_controller.h"
 #include "ui/hud_panel_controller.h"
+#include "ui/shop_item_box_ui.h"
 #include "ui/ui_actions.h"
 
 WH_REGISTER_COMPONENT(ShopController, f) {
@@ -25,6 +26,7 @@ WH_REGISTER_COMPONENT(ShopController, f) {
     f.Field("gardenTabButton", &S::gardenTabButton).Field("bedRoomTabButton", &S::bedRoomTabButton);
     f.Field("container", &S::container).Field("itemPrefab", &S::itemPrefab);
     f.Field("buySuccessObj", &S::buySuccessObj).Field("buySuccessIcon", &S::buySuccessIcon);
+    f.Field("columns", &S::columns).Field("cellSize", &S::cellSize);
 }
 
 namespace {
@@ -155,13 +157,11 @@ void ShopController::Awake() {
                      {ShopTabEvent::LivingRoom, livingRoomTabButton},
                      {ShopTabEvent::Garden, gardenTabButton},
                      {ShopTabEvent::BedRoom, bedRoomTabButton}};
-    // Showing happens before the first frame too: the cat tab is drawn from the first showing.
-    if (currentTab == ShopTabEvent::None && gameObject()->activeInHierarchy())
-        SelectedTab(ShopTabEvent::Cat);
 }
 
 void ShopController::Start() {
     engine::Ref<ShopController> self = this;
+    ui_shop::BindDismiss(buySuccessObj.Get());
     for (auto& [tab, ref] : buttonTypeDic) {
         if (!ref) continue;
         ShopTabEvent t = tab;
@@ -228,6 +228,11 @@ void ShopController::RefreshShopTab(ShopTabEvent evt) {
         }
         d.itemName = ShownName(d);
         engine::GameObject* child = parent->GetChild(int(i))->gameObject();
+        if (auto* rt = child->GetComponent<engine::RectTransform>(); rt && columns > 0) {
+            int col = int(i) % columns, row = int(i) / columns;
+            rt->anchoredPosition = {(col - (columns - 1) * 0.5f) * cellSize.x,
+                                    -(row + 0.5f) * cellSize.y};
+        }
         child->SetActive(true);
         if (auto* box = child->GetComponent<ShopItemBoxUI>())
             box->SetData(d, PictureName(d), equip, buy, i % 2 == 0);

@@ -27,6 +27,9 @@ public:
     engine::PrefabRef itemPrefab;
     engine::Ref<engine::GameObject> buySuccessObj;
     engine::Ref<engine::Image> buySuccessIcon;
+    // The boxes' grid inside the container, from its top edge (canvas units).
+    int columns = 4;
+    engine::Vector2 cellSize{154, 162};
 
     ShopTabEvent currentTab = ShopTabEvent::None;
     std::map<ShopTabEvent, std::vector<ShopItemBoxData>> dataDic;

@@ -64,3 +64,13 @@ void ShopItemBoxUI::SetData(const ShopItemBoxData& data, const std::string& spri
         }
     }
 }
+
+void ui_shop::BindDismiss(engine::GameObject* popup) {
+    if (!popup) return;
+    auto* b = popup->GetComponent<engine::Button>();
+    if (!b) return;
+    engine::Ref<engine::GameObject> target = popup;
+    b->onClick.AddListener([target] {
+        if (target) target->SetActive(false);
+    });
+}

@@ -48,3 +48,8 @@ private:
     ShopItemBoxData data_;
     Callback equip_, buy_;
 };
+
+namespace ui_shop {
+// The "bought" popup goes away at a tap on it (when it carries a Button).
+void BindDismiss(engine::GameObject* popup);
+}  // namespace ui_shop
