@@ -276,5 +276,194 @@ def dress_up():
   fill="{P['butter']}" {stroke('deep', 6)}/>'''))
 
 
+
+
+# ---------------------------------------------------------------- hide and seek
+
+def hns_backgrounds():
+    # Living room: wallpaper above, warm planks below with a long rug in front.
+    stripes = ''.join(f'<rect x="{x}" y="0" width="30" height="700" fill="{P["blush"]}" fill-opacity="0.55"/>'
+                      for x in range(15, 720, 90))
+    planks = ''.join(f'<path d="M0 {y} L720 {y}" {stroke("cocoa", 3)} stroke-opacity="0.35"/>'
+                     for y in range(760, 1280, 70))
+    seams = ''.join(f'<path d="M{x} {y} L{x} {y + 70}" {stroke("cocoa", 3)} stroke-opacity="0.3"/>'
+                    for i, y in enumerate(range(690, 1280, 70)) for x in range(60 + (i % 2) * 120, 720, 240))
+    write('HideAndSeek', 'bg_living', svg(720, 1280, f'''<rect width="720" height="700" fill="{P['cream']}"/>
+{stripes}
+<rect x="0" y="640" width="720" height="60" fill="{P['paper']}" {stroke('brown', 6)}/>
+<rect x="0" y="700" width="720" height="580" fill="{P['brown']}"/>
+<rect x="0" y="700" width="720" height="580" fill="{P['orange']}" fill-opacity="0.25"/>
+{planks}{seams}
+<rect x="40" y="930" width="640" height="300" rx="40" fill="{P['rose']}" fill-opacity="0.85" {stroke('cocoa', 6)}/>
+<rect x="70" y="960" width="580" height="240" rx="28" fill="none" stroke="{P['blush']}" stroke-width="10" stroke-dasharray="26 16"/>'''))
+    # Garden: sky, a fence far off, grass in front.
+    clouds = ''.join(f'<g fill="{P["paper"]}"><ellipse cx="{x}" cy="{y}" rx="70" ry="30"/>'
+                     f'<ellipse cx="{x + 50}" cy="{y - 18}" rx="50" ry="30"/><ellipse cx="{x - 50}" cy="{y - 8}" rx="40" ry="24"/></g>'
+                     for x, y in ((160, 180), (540, 300), (330, 470)))
+    fence = ''.join(f'<path d="M{x} 700 L{x} 600 L{x + 20} 580 L{x + 40} 600 L{x + 40} 700 Z" fill="{P["paper"]}" {stroke("brown", 4)}/>'
+                    for x in range(0, 720, 60))
+    tufts = ''.join(f'<path d="M{x} {y} l8 -22 l8 22 l8 -16 l6 16" fill="none" {stroke("leaf", 5)}/>'
+                    for x, y in ((60, 800), (250, 760), (480, 820), (640, 780), (140, 1140), (380, 1200), (600, 1100)))
+    write('HideAndSeek', 'bg_garden', svg(720, 1280, f'''<rect width="720" height="700" fill="{P['sky']}"/>
+{clouds}
+<rect x="0" y="620" width="720" height="20" fill="{P['paper']}" {stroke('brown', 4)}/>
+{fence}
+<rect x="0" y="700" width="720" height="580" fill="{P['sage']}"/>
+<rect x="0" y="700" width="720" height="24" fill="{P['leaf']}"/>
+{tufts}
+<ellipse cx="360" cy="1080" rx="330" ry="150" fill="{P['leaf']}" fill-opacity="0.35"/>'''))
+
+
+def hns_strips():
+    # Parallax strips, 16 x 3 units, drawn behind the course.
+    def window(x):
+        return (f'<rect x="{x}" y="40" width="200" height="220" rx="16" fill="{P["sky"]}" {stroke("brown", 10)}/>'
+                f'<path d="M{x + 100} 40 L{x + 100} 260 M{x} 150 L{x + 200} 150" {stroke("brown", 8)}/>'
+                f'<path d="M{x - 20} 30 L{x + 220} 30" {stroke("rose", 16)}/>')
+
+    def frame(x, c):
+        return (f'<rect x="{x}" y="70" width="120" height="150" rx="10" fill="{P["butter"]}" {stroke("cocoa", 8)}/>'
+                f'<circle cx="{x + 60}" cy="135" r="34" fill="{P[c]}"/>')
+
+    def shelf(x):
+        return (f'<rect x="{x}" y="180" width="260" height="18" rx="6" fill="{P["brown"]}"/>'
+                f'<rect x="{x + 20}" y="120" width="30" height="60" fill="{P["sage"]}" {stroke(width=4)}/>'
+                f'<rect x="{x + 56}" y="110" width="30" height="70" fill="{P["deepsky"]}" {stroke(width=4)}/>'
+                f'<rect x="{x + 92}" y="130" width="30" height="50" fill="{P["rose"]}" {stroke(width=4)}/>'
+                f'<circle cx="{x + 200}" cy="150" r="28" fill="{P["leaf"]}" {stroke(width=4)}/>')
+    write('HideAndSeek', 'strip_living_a', svg(1600, 300, window(60) + frame(400, 'sky') + shelf(620) + window(1000) + frame(1340, 'rose')))
+    write('HideAndSeek', 'strip_living_b', svg(1600, 300, frame(80, 'sage') + window(320) + shelf(700) + frame(1080, 'blush') + window(1300)))
+
+    def tree(x, h=240):
+        return (f'<rect x="{x - 14}" y="{300 - h * 0.45}" width="28" height="{h * 0.45}" fill="{P["brown"]}"/>'
+                f'<circle cx="{x}" cy="{300 - h * 0.6}" r="{h * 0.28}" fill="{P["leaf"]}" {stroke("cocoa", 5)}/>'
+                f'<circle cx="{x - 40}" cy="{300 - h * 0.5}" r="{h * 0.2}" fill="{P["sage"]}"/>')
+
+    def shed(x):
+        return (f'<rect x="{x}" y="120" width="220" height="180" fill="{P["rose"]}" {stroke("cocoa", 6)}/>'
+                f'<path d="M{x - 20} 130 L{x + 110} 40 L{x + 240} 130 Z" fill="{P["rust"]}" {stroke("cocoa", 6)}/>'
+                f'<rect x="{x + 80}" y="190" width="60" height="110" fill="{P["brown"]}"/>')
+    write('HideAndSeek', 'strip_garden_a', svg(1600, 300, tree(120) + tree(360, 200) + shed(600) + tree(1050, 260) + tree(1400, 210)))
+    write('HideAndSeek', 'strip_garden_b', svg(1600, 300, shed(80) + tree(500, 230) + tree(760, 190) + tree(1150, 250) + tree(1450, 200)))
+
+
+def hns_course():
+    # The ground under the cat, 10 x 1.2 units a piece.
+    write('HideAndSeek', 'runner_living', svg(1000, 120, f'''<rect x="0" y="10" width="1000" height="100" fill="{P['deepsky']}"/>
+<rect x="0" y="22" width="1000" height="76" fill="none" stroke="{P['butter']}" stroke-width="8" stroke-dasharray="40 20"/>
+{''.join(f'<circle cx="{x}" cy="60" r="12" fill="{P["sky"]}"/>' for x in range(50, 1000, 100))}'''))
+    write('HideAndSeek', 'path_garden', svg(1000, 120, ''.join(
+        f'<ellipse cx="{x}" cy="{60 + (i % 2) * 10 - 5}" rx="70" ry="36" fill="{P["stone"]}" {stroke("cocoa", 4)}/>'
+        for i, x in enumerate(range(60, 1000, 160)))))
+    # Covers: 220 x 220 px, standing on the bottom edge.
+    write('HideAndSeek', 'armchair', svg(220, 220, f'''<rect x="20" y="40" width="180" height="130" rx="40" fill="{P['deep']}" {stroke()}/>
+<rect x="4" y="100" width="50" height="100" rx="22" fill="{P['orange']}" {stroke()}/>
+<rect x="166" y="100" width="50" height="100" rx="22" fill="{P['orange']}" {stroke()}/>
+<rect x="46" y="128" width="128" height="60" rx="16" fill="{P['orange']}" {stroke()}/>
+<path d="M40 198 L40 216 M180 198 L180 216" {stroke('cocoa', 12)}/>'''))
+    write('HideAndSeek', 'plant', svg(220, 220, f'''<path d="M110 120 C60 110 30 60 40 20 C80 40 100 80 110 120 Z" fill="{P['leaf']}" {stroke()}/>
+<path d="M110 120 C160 110 190 60 180 14 C140 36 118 80 110 120 Z" fill="{P['sage']}" {stroke()}/>
+<path d="M110 126 C100 70 110 30 124 4 C140 40 130 90 110 126 Z" fill="{P['leaf']}" {stroke()}/>
+<path d="M50 120 L170 120 L152 214 L68 214 Z" fill="{P['rust']}" {stroke()}/>
+<rect x="40" y="112" width="140" height="26" rx="8" fill="{P['deep']}" {stroke()}/>'''))
+    write('HideAndSeek', 'box', svg(220, 220, f'''<path d="M16 70 L204 70 L204 214 L16 214 Z" fill="{P['sand']}" {stroke()}/>
+<path d="M16 70 L44 30 L176 30 L204 70 Z" fill="{P['grey']}" {stroke()}/>
+<path d="M80 70 L80 120 L140 120 L140 70" fill="{P['butter']}" fill-opacity="0.7"/>
+<path d="M60 160 L100 160 M60 180 L130 180" {stroke('brown', 6)}/>'''))
+    write('HideAndSeek', 'bush', svg(220, 220, f'''<circle cx="60" cy="140" r="58" fill="{P['leaf']}" {stroke()}/>
+<circle cx="160" cy="140" r="58" fill="{P['leaf']}" {stroke()}/>
+<circle cx="110" cy="90" r="70" fill="{P['sage']}" {stroke()}/>
+<rect x="8" y="150" width="204" height="64" rx="30" fill="{P['leaf']}" {stroke()}/>
+{''.join(f'<circle cx="{x}" cy="{y}" r="9" fill="{P["rose"]}"/>' for x, y in ((80, 70), (140, 96), (60, 150), (170, 160), (112, 170)))}'''))
+    write('HideAndSeek', 'bench', svg(220, 220, f'''<rect x="14" y="40" width="192" height="24" rx="8" fill="{P['brown']}" {stroke()}/>
+<rect x="14" y="76" width="192" height="24" rx="8" fill="{P['brown']}" {stroke()}/>
+<rect x="6" y="120" width="208" height="30" rx="8" fill="{P['brown']}" {stroke()}/>
+<rect x="14" y="150" width="192" height="64" fill="{P['leaf']}" {stroke()}/>
+<path d="M30 40 L30 214 M190 40 L190 214" {stroke('cocoa', 14)}/>'''))
+    write('HideAndSeek', 'barrel', svg(220, 220, f'''<path d="M40 20 C20 80 20 150 40 214 L180 214 C200 150 200 80 180 20 Z" fill="{P['brown']}" {stroke()}/>
+<path d="M30 70 L190 70 M26 160 L194 160" {stroke('navy', 12)}/>
+<ellipse cx="110" cy="22" rx="70" ry="14" fill="{P['rust']}" {stroke()}/>
+<circle cx="110" cy="10" r="20" fill="{P['sage']}" {stroke(width=4)}/>'''))
+    # Coins, pads, finish.
+    write('HideAndSeek', 'coin', svg(100, 100, f'''<circle cx="50" cy="50" r="44" fill="{P['butter']}" {stroke('deep', 6)}/>
+<circle cx="50" cy="50" r="32" fill="none" stroke="{P['paper']}" stroke-width="4"/>
+<ellipse cx="50" cy="58" rx="11" ry="9" fill="{P['deep']}"/>
+<circle cx="38" cy="44" r="5" fill="{P['deep']}"/><circle cx="46" cy="38" r="5" fill="{P['deep']}"/>
+<circle cx="55" cy="38" r="5" fill="{P['deep']}"/><circle cx="63" cy="44" r="5" fill="{P['deep']}"/>'''))
+    write('HideAndSeek', 'coin_shadow', svg(100, 40, f'<ellipse cx="50" cy="20" rx="40" ry="12" fill="{P["cocoa"]}" fill-opacity="0.35"/>'))
+    write('HideAndSeek', 'pad_fast', svg(180, 70, f'''<rect x="4" y="4" width="172" height="62" rx="30" fill="{P['sage']}" {stroke('leaf', 6)}/>
+<path d="M50 18 L80 35 L50 52 M90 18 L120 35 L90 52" fill="none" {stroke('paper', 10)}/>'''))
+    write('HideAndSeek', 'pad_slow', svg(180, 70, f'''<rect x="4" y="4" width="172" height="62" rx="30" fill="{P['rose']}" {stroke('rust', 6)}/>
+<path d="M120 18 L90 35 L120 52" fill="none" {stroke('paper', 10)}/>
+<circle cx="66" cy="35" r="14" fill="none" {stroke('paper', 7)}/>'''))
+    write('HideAndSeek', 'finish', svg(260, 320, f'''<path d="M40 320 L40 40 M220 320 L220 40" {stroke('brown', 16)}/>
+<path d="M30 40 C90 0 170 0 230 40 L230 90 C170 50 90 50 30 90 Z" fill="{P['rose']}" {stroke()}/>
+{''.join(f'<circle cx="{x}" cy="{y}" r="8" fill="{P["butter"]}"/>' for x, y in ((70, 50), (130, 36), (190, 50)))}
+<ellipse cx="130" cy="290" rx="100" ry="30" fill="{P['blush']}" {stroke()}/>
+<ellipse cx="130" cy="282" rx="70" ry="16" fill="{P['paper']}"/>'''))
+    write('HideAndSeek', 'play_button', svg(240, 240, f'''<circle cx="120" cy="126" r="110" fill="{P['rust']}"/>
+<circle cx="120" cy="114" r="110" fill="{P['orange']}" {stroke('cocoa', 6)}/>
+<path d="M92 66 L172 114 L92 162 Z" fill="{P['paper']}" {stroke('cocoa', 6)}/>'''))
+    write('HideAndSeek', 'box_chat', svg(300, 200, f'''<path d="M30 20 L270 20 Q290 20 290 40 L290 130 Q290 150 270 150 L150 150 L120 190 L110 150 L30 150 Q10 150 10 130 L10 40 Q10 20 30 20 Z"
+  fill="{P['paper']}" {stroke('navy', 6)}/>
+<circle cx="90" cy="85" r="16" fill="{P['navy']}"/><circle cx="150" cy="85" r="16" fill="{P['navy']}"/>
+<circle cx="210" cy="85" r="16" fill="{P['navy']}"/>
+<path d="M250 50 L250 100" {stroke('rose', 14)}/><circle cx="250" cy="124" r="8" fill="{P['rose']}"/>'''))
+    write('HideAndSeek', 'tutorial', svg(560, 360, f'''<rect x="6" y="6" width="548" height="348" rx="40" fill="{P['paper']}" {stroke('navy', 8)}/>
+<rect x="40" y="70" width="180" height="200" rx="20" fill="{P['sand']}" {stroke()}/>
+<path d="M70 70 L90 40 L170 40 L190 70" fill="{P['grey']}" {stroke()}/>
+{cat(130, 120, 0.55, body=False, tail=False)}
+<path d="M240 170 L300 170" {stroke('deep', 12)}/><path d="M290 150 L312 170 L290 190" fill="none" {stroke('deep', 12)}/>
+<circle cx="420" cy="150" r="80" fill="{P['butter']}" fill-opacity="0.45"/>
+<circle cx="420" cy="150" r="56" fill="{P['butter']}" fill-opacity="0.6"/>
+<path d="M404 96 C404 84 424 84 424 96 L424 160 L428 142 C430 132 446 132 446 144 L446 166 C448 156 464 156 464 168 L464 206
+  C464 232 444 250 420 250 L404 250 C384 250 372 236 364 220 L346 186 C340 174 352 166 362 174 L404 206 Z"
+  fill="{P['paper']}" {stroke('navy', 7)}/>
+<path d="M120 300 L440 300" {stroke('sand', 10)}/>'''))
+    write('HideAndSeek', 'win_badge', svg(300, 300, f'''<circle cx="150" cy="150" r="140" fill="{P['butter']}" {stroke('deep', 10)}/>
+<circle cx="150" cy="150" r="110" fill="none" stroke="{P['paper']}" stroke-width="8" stroke-dasharray="20 14"/>
+<ellipse cx="150" cy="175" rx="44" ry="36" fill="{P['deep']}"/>
+<circle cx="100" cy="122" r="20" fill="{P['deep']}"/><circle cx="132" cy="96" r="20" fill="{P['deep']}"/>
+<circle cx="168" cy="96" r="20" fill="{P['deep']}"/><circle cx="200" cy="122" r="20" fill="{P['deep']}"/>'''))
+    write('HideAndSeek', 'star', svg(100, 100, f'''<path d="M50 4 L62 36 L96 38 L70 60 L80 94 L50 74 L20 94 L30 60 L4 38 L38 36 Z"
+  fill="{P['butter']}" {stroke('deep', 5)}/>'''))
+
+
+def hns_hand_skeleton():
+    # The seeker's hand at its brow: one bone, one image.
+    folder = os.path.join(ROOT, '..', '..', 'Skeletons', 'HideAndSeek')
+    os.makedirs(os.path.join(folder, 'parts'), exist_ok=True)
+    hand = svg(120, 90, f'''<path d="M10 60 C10 40 30 30 50 32 L104 24 C116 22 118 38 106 40 L70 46 L110 44 C122 44 122 60 110 60
+  L70 62 L104 66 C116 68 114 84 102 82 L56 78 C30 80 12 76 10 60 Z" fill="{P['blush']}" {stroke()}/>
+<path d="M6 60 C-4 66 -4 86 10 88" fill="none" {stroke('navy', 10)}/>''')
+    with open(os.path.join(folder, 'parts', 'hand.svg'), 'w') as f:
+        f.write(hand)
+    import json
+    doc = {
+        'bones': [{'name': 'root'}, {'name': 'hand', 'parent': 'root', 'x': 0, 'y': 0}],
+        'slots': [{'name': 'hand', 'bone': 'hand', 'attachment': 'hand'}],
+        'skins': {'default': {'hand': {'hand': {'image': 'parts/hand', 'size': [0.6, 0.45],
+                                                 'pivot': [0.1, 0.55]}}}},
+        'animations': {
+            'Idle': {'duration': 1, 'bones': {'hand': {'rotate': [{'time': 0, 'angle': 0}, {'time': 1, 'angle': 0}]}}},
+            'Scan': {'duration': 1.2, 'bones': {'hand': {
+                'rotate': [{'time': 0, 'angle': -4}, {'time': 0.6, 'angle': 6}, {'time': 1.2, 'angle': -4}],
+                'translate': [{'time': 0, 'x': 0, 'y': 0}, {'time': 0.6, 'x': -0.04, 'y': 0.02},
+                              {'time': 1.2, 'x': 0, 'y': 0}]}}},
+        },
+    }
+    with open(os.path.join(folder, 'hand.json'), 'w') as f:
+        json.dump(doc, f, indent=1)
+        f.write('\n')
+
+
+def hide_and_seek():
+    hns_backgrounds()
+    hns_strips()
+    hns_course()
+    hns_hand_skeleton()
+
+
 if __name__ == '__main__':
     dress_up()
+    hide_and_seek()

@@ -134,6 +134,182 @@ def dress_up_board(chapter, theme, rows, tutorial):
     return {'name': f'DressUpLevel{chapter}', 'components': [fields], 'children': children}
 
 
+# ---------------------------------------------------------------- hide and seek
+
+CAT_X = -1.6      # the cat's place on screen; course items are placed by distance ahead of it
+CAT_FEET = -1.6
+COVER_FEET = -1.7
+MC_FEET = -0.7
+SCAN_POS = (2.3, MC_FEET)
+HIDDEN_HALF_POS = (3.95, MC_FEET)
+HIDDEN_POS = (5.6, MC_FEET)
+
+# Story chapter -> the course. Items are (kind, distance ahead of the cat, extra).
+HIDE_AND_SEEK = {
+    3: {'theme': 'living', 'tutorial': True, 'items': [
+        ('coin', 4), ('coin', 6), ('coin', 8),
+        ('scan', 11, 1.5), ('cover', 15.5, 'armchair'), ('boxTutorial', 16.2),
+        ('coin', 20), ('coin', 22), ('coin', 24),
+        ('fast', 27), ('coin', 31), ('coin', 33),
+        ('scan', 40, 1.3), ('cover', 50, 'plant'),
+        ('coin', 56), ('coin', 58), ('coin', 60),
+        ('finish', 66)]},
+    6: {'theme': 'garden', 'tutorial': False, 'items': [
+        ('coin', 4), ('coin', 6), ('coin', 8),
+        ('scan', 11, 1.3), ('cover', 18.5, 'bush'),
+        ('coin', 24), ('coin', 26), ('coin', 28),
+        ('fast', 31), ('coin', 35), ('coin', 37), ('coin', 39),
+        ('scan', 46, 1.0), ('cover', 53.5, 'bench'),
+        ('coin', 59), ('coin', 61),
+        ('slow', 64), ('scan', 69, 1.4), ('cover', 77, 'barrel'),
+        ('coin', 82), ('coin', 84),
+        ('finish', 90)]},
+    9: {'theme': 'garden', 'tutorial': False, 'items': [
+        ('coin', 4), ('coin', 6),
+        ('slow', 9), ('scan', 13, 1.0), ('cover', 19, 'bush'),
+        ('coin', 25), ('coin', 27),
+        ('fast', 30), ('coin', 34), ('coin', 36), ('coin', 38),
+        ('scan', 42, 0.8), ('cover', 50, 'bench'),
+        ('coin', 56), ('coin', 58),
+        ('scan', 62, 0.8), ('cover', 67, 'barrel'),
+        ('coin', 73), ('coin', 75),
+        ('scan', 79, 1.2), ('cover', 86, 'bush'),
+        ('coin', 91), ('coin', 93),
+        ('finish', 99)]},
+}
+
+HNS = f'{TEX}/HideAndSeek'
+
+
+def trigger(name, x, y, size, extra=None):
+    comps = [{'type': 'BoxCollider2D', 'size': size, 'isTrigger': True}]
+    if extra:
+        comps.append(extra)
+    return {'name': name, 'position': [round(x, 3), y, 0], 'components': comps}
+
+
+def course(chapter, items, theme):
+    kids = []
+    end = max(d for _, d, *_ in items) + 12
+    ground = 'runner_living' if theme == 'living' else 'path_garden'
+    for i, x in enumerate(range(-6, int(end), 10)):
+        kids.append({'name': f'Ground{i}', 'position': [x + 5, CAT_FEET - 0.15, 0],
+                     'components': [sprite(f'{HNS}/{ground}', [10, 1.2], 4)]})
+    counts = {}
+    for kind, d, *extra in items:
+        x = CAT_X + d
+        n = counts[kind] = counts.get(kind, 0) + 1
+        if kind == 'coin':
+            name = f'Coin{n}'
+            kids.append({'name': name, 'position': [round(x, 3), -1.0, 0], 'children': [
+                {'name': 'Shadow', 'position': [0, CAT_FEET + 0.05 + 1.0, 0],
+                 'components': [sprite(f'{HNS}/coin_shadow', [0.6, 0.24], 9)]},
+                {'name': 'Gold', 'components': [
+                    sprite(f'{HNS}/coin', [0.6, 0.6], 15),
+                    {'type': 'CircleCollider2D', 'radius': 0.3, 'isTrigger': True},
+                    {'type': 'Golden', 'posInArray': round(n * 0.7, 2),
+                     'shadow': {'ref': f'Course/{name}/Shadow'},
+                     '_animator': {'ref': f'Course/{name}/Gold'}},
+                    {'type': 'Animator', 'states': [
+                        {'name': 'TakeGold', 'duration': 0.3, 'event': 'OnEndGold',
+                         'scale': [[0, 1], [0.12, 1.4], [0.3, 0.2]], 'alpha': [[0, 1], [0.3, 0]]}]},
+                ]}]})
+        elif kind == 'scan':
+            kids.append(trigger('ScanTrigger', x, -1.1, [0.3, 2.0],
+                                {'type': 'ShibaTimeScan', 'delayToScan': extra[0]}))
+        elif kind == 'boxTutorial':
+            kids.append(trigger('BoxTutorial', x, -1.1, [0.2, 2.0]))
+        elif kind == 'cover':
+            kids.append({'name': f'Cover{n}', 'position': [round(x, 3), COVER_FEET + 1.25, 0], 'components': [
+                sprite(f'{HNS}/{extra[0]}', [2.6, 2.5], 30),
+                {'type': 'BoxCollider2D', 'size': [2.6, 2.3], 'offset': [0, -0.1]},
+                {'type': 'LightOccluder2D'}]})
+        elif kind in ('fast', 'slow'):
+            name = 'IncSpeed' if kind == 'fast' else 'RedSpeed'
+            kids.append({'name': name, 'position': [round(x, 3), CAT_FEET + 0.05, 0], 'components': [
+                sprite(f'{HNS}/pad_{kind}', [1.8, 0.7], 8),
+                {'type': 'BoxCollider2D', 'size': [1.0, 1.2], 'isTrigger': True}]})
+        elif kind == 'finish':
+            kids.append({'name': 'Finish', 'tag': 'Finish', 'position': [round(x, 3), -1.1, 0],
+                         'components': [{'type': 'BoxCollider2D', 'size': [0.6, 2.0], 'isTrigger': True}],
+                         'children': [{'name': 'Art', 'position': [0.7, 0.1, 0],
+                                       'components': [sprite(f'{HNS}/finish', [2.6, 3.2], 6)]}]})
+    return {'name': 'Course', 'children': kids}
+
+
+def hide_and_seek(chapter, spec):
+    theme, tutorial = spec['theme'], spec['tutorial']
+    strips = [f'{HNS}/strip_{theme}_a', f'{HNS}/strip_{theme}_b']
+    eye = lambda name, degrees: {
+        'name': name, 'active': False, 'position': [-0.25, 2.45, 0], 'rotation': degrees,
+        'components': [{'type': 'Light2D', 'radius': 0.1, 'fieldOfView': 40, 'softness': 0.3,
+                        'color': '#FFFBF3', 'intensity': 1},
+                       {'type': 'EyeCheck', 'targetSize': 7.0, 'timeHalfScanCircle': 2.0,
+                        'timeDelayHalfScan': 0.2}]}
+    children = [
+        {'name': 'Background', 'components': [sprite(f'{HNS}/bg_{theme}', [7.2, 12.8], 0)]},
+        {'name': 'BackProp', 'position': [0, 1.6, 0], 'components': [
+            sprite(strips[0], [16, 3], 2),
+            {'type': 'PropBack', 'mulSpeed': 0.35, 'sprites': strips}],
+         'children': [{'name': f'Strip{i}', 'position': [16 * i, 0, 0],
+                       'components': [sprite(strips[i % 2], [16, 3], 2)]} for i in (1, 2, 3)]},
+        course(chapter, spec['items'], theme),
+        {'name': 'ScanPos', 'position': [SCAN_POS[0], SCAN_POS[1], 0]},
+        {'name': 'HiddenPos', 'position': [HIDDEN_POS[0], HIDDEN_POS[1], 0]},
+        {'name': 'HiddenHalfPos', 'position': [HIDDEN_HALF_POS[0], HIDDEN_HALF_POS[1], 0]},
+        {'name': 'MCGroup', 'position': [SCAN_POS[0], SCAN_POS[1], 0], 'children': [
+            {'name': 'MC', 'scale': [-1, 1, 1], 'components': [
+                {'type': 'SkeletonAnimation', 'skeletonData': 'Skeletons/MC/mc',
+                 'initialSkinName': 'Clothes/Skin _Default', 'animationName': 'Idle',
+                 'loop': True, 'sortingOrder': 12}]},
+            {'name': 'Hand', 'active': False, 'position': [-0.42, 2.42, 0], 'scale': [-1, 1, 1],
+             'components': [{'type': 'SkeletonAnimation', 'skeletonData': 'Skeletons/HideAndSeek/hand',
+                             'animationName': 'Scan', 'loop': True, 'sortingOrder': 14}]},
+            eye('EyeA', 228), eye('EyeB', 200),
+            {'name': 'BoxChat', 'active': False, 'position': [-1.7, 3.3, 0],
+             'components': [sprite(f'{HNS}/box_chat', [2.1, 1.4], 1100)]},
+        ]},
+        {'name': 'Cat', 'position': [CAT_X, CAT_FEET, 0], 'scale': 2, 'components': [
+            {'type': 'SkeletonAnimation', 'skeletonData': 'Skeletons/Cat/cat',
+             'initialSkinName': 'Cat', 'animationName': 'Idle', 'loop': True, 'sortingOrder': 20},
+            {'type': 'BoxCollider2D', 'size': [0.6, 0.45], 'offset': [0, 0.24], 'isTrigger': True},
+            {'type': 'HnSCatController', 'anim': {'ref': 'Cat'}}]},
+        {'name': 'Lighting', 'components': [
+            {'type': 'LightOverlay2D', 'ambient': '#A9AECB', 'cellPixels': 8, 'sortingOrder': 1000}]},
+        {'name': 'PlayButton', 'position': [0, -4.3, 0], 'components': [
+            sprite(f'{HNS}/play_button', [2.0, 2.0], 1100),
+            {'type': 'CircleCollider2D', 'radius': 1.0},
+            {'type': 'Animator', 'defaultState': 'Pulse', 'states': [
+                {'name': 'Pulse', 'loop': True, 'scale': [[0, 1], [0.6, 1.08], [1.2, 1]]}]}]},
+        {'name': 'WinEffect', 'active': False, 'position': [CAT_X, 0.6, 0], 'children': [
+            {'name': 'Badge', 'components': [
+                sprite(f'{HNS}/win_badge', [1.6, 1.6], 1100),
+                {'type': 'Animator', 'defaultState': 'Pop', 'states': [
+                    {'name': 'Pop', 'scale': [[0, 0], [0.25, 1.2], [0.4, 1]]}]}]},
+            {'name': 'Stars', 'components': [
+                {'type': 'ParticleSystem', 'sprite': f'{HNS}/star', 'loop': False, 'duration': 0.5,
+                 'emissionRate': 0, 'burstCount': 14, 'startLifetime': 1.0, 'startSpeed': 3,
+                 'startSize': 0.35, 'endSize': 0.1, 'spreadAngle': 360, 'gravity': [0, -3],
+                 'sortingOrder': 1101}]}]},
+    ]
+    fields = {
+        'type': 'HnSGameplay',
+        'mcGroup': {'ref': 'MCGroup'}, 'mcAnim': {'ref': 'MCGroup/MC'},
+        'handAnim': {'ref': 'MCGroup/Hand'}, 'catAnim': {'ref': 'Cat'},
+        'lights': [{'ref': 'MCGroup/EyeA'}, {'ref': 'MCGroup/EyeB'}],
+        'catController': {'ref': 'Cat'}, 'moveObj': {'ref': 'Course'},
+        'backProp': {'ref': 'BackProp'}, 'boxChat': {'ref': 'MCGroup/BoxChat'},
+        'playBtn': {'ref': 'PlayButton'}, 'scanPos': {'ref': 'ScanPos'},
+        'hiddenPos': {'ref': 'HiddenPos'}, 'hiddenHalfPos': {'ref': 'HiddenHalfPos'},
+        'winEff': {'ref': 'WinEffect'},
+    }
+    if tutorial:
+        children.append({'name': 'Tutorial', 'active': False, 'position': [0, 3.4, 0],
+                         'components': [sprite(f'{HNS}/tutorial', [5.6, 3.6], 1200)]})
+        fields['tutorial'] = {'ref': 'Tutorial'}
+    return {'name': f'HideAndSeekLevel{chapter}', 'components': [fields], 'children': children}
+
+
 def save(rel, node):
     path = os.path.join(ROOT, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -146,6 +322,8 @@ def main():
     for chapter, (theme, rows, tutorial) in DRESS_UP.items():
         save(f'Prefabs/MiniGames/DressUp/Level{chapter}.json',
              dress_up_board(chapter, theme, rows, tutorial))
+    for chapter, spec in HIDE_AND_SEEK.items():
+        save(f'Prefabs/MiniGames/HideAndSeek/Level{chapter}.json', hide_and_seek(chapter, spec))
 
 
 if __name__ == '__main__':
