@@ -163,3 +163,24 @@ TEST_F(TrickScenario, TheWordDogDraggedOutOfTheQuestionOntoTheBoneWins) {
     EXPECT_FALSE(lm()->isGameplaying);
     EXPECT_EQ(endGames, std::vector<bool>{true});
 }
+
+TEST_F(TrickScenario, TheLegCountIsEnteredWithTheButtonsAndOnlyTenWins) {
+    Play(5);
+    Shot("trick_5.png");
+    auto digits = [&] { return host->Find("Digits")->GetComponent<engine::Text>()->text; };
+    ASSERT_TRUE(host->TapObject("Minus"));  // stays at 0
+    EXPECT_EQ(digits(), "0");
+    for (int i = 0; i < 8; ++i) ASSERT_TRUE(host->TapObject("Plus"));
+    EXPECT_EQ(digits(), "8");  // four cat legs twice, the bird forgotten
+    ASSERT_TRUE(host->TapObject("Accept"));
+    host->StepSeconds(1);
+    EXPECT_TRUE(lm()->isGameplaying);
+    EXPECT_TRUE(endGames.empty());
+
+    ASSERT_TRUE(host->TapObject("Clear"));
+    EXPECT_EQ(digits(), "0");
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(host->TapObject("Plus"));
+    ASSERT_TRUE(host->TapObject("Accept"));
+    host->StepSeconds(1);
+    EXPECT_EQ(endGames, std::vector<bool>{true});
+}
