@@ -13,6 +13,7 @@
 #include "puzzles/level_base_controller.h"
 #include "puzzles/level_count_number.h"
 #include "puzzles/level_drag_one_step.h"
+#include "puzzles/question_text.h"
 #include "puzzles/ui_handle_number.h"
 #include "puzzles/vl_drag_object.h"
 #include "support/game_fixture.h"
@@ -170,4 +171,23 @@ TEST_F(TrickFrame, ADraggedElementGoesHomeAndIsAWrongMoveOnlyBeforeTheRightDrag)
     game.world->StepSeconds(0.6);
     EXPECT_EQ(Sounds("Sounds/lose"), 1);  // no second lose sound
     EXPECT_EQ(endGames, std::vector<bool>{true});
+}
+
+TEST(QuestionTextMarkup, ColouredStretchesAreFoundAndOtherTextIsLeftAsItIs) {
+    std::vector<QuestionText::Span> spans;
+    EXPECT_EQ(QuestionText::Parse("<color=#ff000000>Give the</color> dog <color=#ff000000>a bone.</color>",
+                                  &spans),
+              "Give the dog a bone.");
+    ASSERT_EQ(spans.size(), 2u);
+    EXPECT_EQ(spans[0].begin, 0u);
+    EXPECT_EQ(spans[0].end, 8u);
+    EXPECT_EQ(spans[0].color.a, 0);
+    EXPECT_EQ(spans[1].begin, 13u);
+    EXPECT_EQ(spans[1].end, 20u);
+
+    spans.clear();
+    EXPECT_EQ(QuestionText::Parse("a <color=#zz>b</color> c", &spans), "a <color=#zz>b</color> c");
+    EXPECT_EQ(QuestionText::Parse("open <color=#ff0000ff>never closed", &spans),
+              "open <color=#ff0000ff>never closed");
+    EXPECT_TRUE(spans.empty());
 }

@@ -144,6 +144,7 @@ TEST_F(TrickScenario, TheWordDogDraggedOutOfTheQuestionOntoTheBoneWins) {
     Play(4);
     EXPECT_TRUE(Shown("QuestionDrag"));
     EXPECT_EQ(Question(), "Give the <color=#ff000000>dog</color> a bone.");
+    Shot("trick_4.png");
     auto* word = host->Find("QuestionDrag");
     engine::Vector2 home = LevelBaseController::PointOf(word->transform());
 
