@@ -2,6 +2,7 @@
 // a stuck run that says why.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,8 +13,11 @@
 #include "core/game_manager.h"
 #include "data/player_data_prefabs.h"
 #include "data/utility_game.h"
+#include "house/rooms/choose_item_controller.h"
+#include "house/rooms/item_type.h"
 #include "platform/prefs.h"
 #include "support/temp_data_dir.h"
+#include "ui/hud_panel_controller.h"
 
 using testing_support::TempDataDir;
 
@@ -60,6 +64,7 @@ void WriteFinishedStory(bool table) {
     PlayerDataPrefabs::BEDROOM_UNLOCK_TABLE(table ? 1 : 0);
     PlayerDataPrefabs::BUY_BEDROOM_TABLE(table ? 1 : 0);
     PlayerDataPrefabs::PASS_MOVE_TUTORIAL(1);
+    PlayerDataPrefabs::MARSHMALLOW_LEVEL(1);
     engine::PlayerPrefs::Save();
 }
 
@@ -95,6 +100,35 @@ TEST_F(AutoplayRun, SolvesTheFirstMarshmallowLevelThroughTaps) {
     EXPECT_EQ(lines[0].rfind("mm level 1 finished", 0), 0u) << lines[0];
     // The story record is untouched by a marshmallow level.
     EXPECT_EQ(GameManager::Instance()->dataCreatePlayer.currentLevel, 21);
+}
+
+// What a story chapter leaves open at its end; the bot closes it by taps before it plays on.
+TEST_F(AutoplayRun, ClosesTheRatingPromptAndMakesTheDecorChoiceFirst) {
+    struct Case {
+        const char* what;
+        std::function<void(std::function<void()> closed)> open;
+    } cases[] = {
+        {"rating prompt",
+         [](std::function<void()> closed) {
+             HUDPanelController::Instance()->OpenRatePopup(true, std::move(closed));
+         }},
+        {"decor choice",
+         [](std::function<void()> closed) {
+             ChooseItemController::Instance()->Show(ItemType::Sofa, std::move(closed));
+         }},
+    };
+    for (const Case& c : cases) {
+        host.reset();
+        Boot();
+        ASSERT_TRUE(host->StepUntil([] { return HUDPanelController::Instance() != nullptr; }, 10));
+        host->StepSeconds(0.5);
+        bool closed = false;
+        c.open([&] { closed = true; });
+        app::AutoplayResult r = Run("mm:2");
+        EXPECT_TRUE(r.reached) << c.what << ": " << r.reason;
+        EXPECT_TRUE(closed) << c.what;
+    }
+    EXPECT_EQ(PlayerDataPrefabs::LIVINGROOM_SOFA_USED(), 1);  // the free variant
 }
 
 TEST_F(AutoplayRun, ALevelThatTakesTooLongIsStuckToo) {

@@ -163,12 +163,14 @@ Outcome PlayEndWindow(HeadlessHost& host) {
 
 // The décor choice: the free variant, then its confirmation.
 Outcome PlayDecorChoice(HeadlessHost& host) {
-    if (ChooseItemController::IsNull()) return Outcome::None;
-    ChooseItemController* choice = ChooseItemController::Instance();
+    ChooseItemController* choice = FindActive<ChooseItemController>(host);
+    if (!choice) return Outcome::None;
     if (Shown(choice->confirmOp1Button.Get()))
-        return TapAt(host, choice->confirmOp1Button.Get()) ? Outcome::Acted : Outcome::Waiting;
+        return TapCollider(host, choice->confirmOp1Button.Get()) ? Outcome::Acted
+                                                                 : Outcome::Waiting;
     if (Shown(choice->chooseFreeButton.Get()))
-        return TapAt(host, choice->chooseFreeButton.Get()) ? Outcome::Acted : Outcome::Waiting;
+        return TapCollider(host, choice->chooseFreeButton.Get()) ? Outcome::Acted
+                                                                 : Outcome::Waiting;
     return Outcome::None;
 }
 
