@@ -185,3 +185,21 @@ TEST_F(TrickScenario, TheLegCountIsEnteredWithTheButtonsAndOnlyTenWins) {
     host->StepSeconds(1);
     EXPECT_EQ(endGames, std::vector<bool>{true});
 }
+
+TEST_F(TrickScenario, AfterTheClockStrikesTwelveCinderellaIsTheRightTap) {
+    Play(6);
+    EXPECT_EQ(Question(), "Which one is Cinderella?  ");
+    Shot("trick_6.png");
+    ASSERT_TRUE(host->TapObject("Princess"));  // before midnight she is only a princess
+    host->StepSeconds(1);
+    EXPECT_TRUE(lm()->isGameplaying);
+
+    ASSERT_TRUE(host->TapObject("Clock"));
+    EXPECT_FALSE(Shown("Princess"));
+    EXPECT_TRUE(Shown("Dark"));
+    EXPECT_TRUE(Shown("FaceMidnight"));
+    EXPECT_TRUE(lm()->isGameplaying);  // the clock alone does not win
+    ASSERT_TRUE(host->TapObject("Cinderella"));
+    host->StepSeconds(1);
+    EXPECT_EQ(endGames, std::vector<bool>{true});
+}
