@@ -131,6 +131,27 @@ TEST_F(AutoplayRun, ClosesTheRatingPromptAndMakesTheDecorChoiceFirst) {
     EXPECT_EQ(PlayerDataPrefabs::LIVINGROOM_SOFA_USED(), 1);  // the free variant
 }
 
+TEST_F(AutoplayRun, TheSecondDecorChoiceTakesTheVideoVariant) {
+    Boot();
+    ASSERT_TRUE(host->StepUntil([] { return HUDPanelController::Instance() != nullptr; }, 10));
+    host->StepSeconds(0.5);
+    int finished = 0;
+    // Each choice opens the next one a frame after it closes, as a chapter's steps do.
+    std::function<void(ItemType)> offer = [&](ItemType type) {
+        ChooseItemController::Instance()->Show(type, [&, type] {
+            ++finished;
+            if (type == ItemType::Sofa)
+                host->world().PostToMainThread([&] { offer(ItemType::Table); });
+        });
+    };
+    offer(ItemType::Sofa);
+    app::AutoplayResult r = Run("mm:2");
+    EXPECT_TRUE(r.reached) << r.reason;
+    EXPECT_EQ(finished, 2);
+    EXPECT_EQ(PlayerDataPrefabs::LIVINGROOM_SOFA_USED(), 1);
+    EXPECT_EQ(PlayerDataPrefabs::LIVINGROOM_TABLE_USED(), 2);
+}
+
 TEST_F(AutoplayRun, ALevelThatTakesTooLongIsStuckToo) {
     app::AutoplayLimits limits;
     limits.levelSeconds = 2;  // less than a walk to the bedroom and one board

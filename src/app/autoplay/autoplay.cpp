@@ -161,18 +161,45 @@ Outcome PlayEndWindow(HeadlessHost& host) {
     return TapButton(host, window->retryButton) ? Outcome::Acted : Outcome::Waiting;
 }
 
-// The décor choice: the free variant, then its confirmation.
-Outcome PlayDecorChoice(HeadlessHost& host) {
-    ChooseItemController* choice = FindActive<ChooseItemController>(host);
-    if (!choice) return Outcome::None;
-    if (Shown(choice->confirmOp1Button.Get()))
-        return TapCollider(host, choice->confirmOp1Button.Get()) ? Outcome::Acted
-                                                                 : Outcome::Waiting;
-    if (Shown(choice->chooseFreeButton.Get()))
+// The décor choice: the free variant (then its confirmation), and every second choice the video
+// one, as players do. A video that does not pay leaves the choice open; then the free one.
+class DecorPlayer {
+public:
+    Outcome Play(HeadlessHost& host) {
+        ChooseItemController* choice = FindActive<ChooseItemController>(host);
+        bool open = choice && (Shown(choice->confirmOp1Button.Get()) ||
+                               Shown(choice->chooseFreeButton.Get()));
+        if (!open) {
+            if (videoTried_) ++choices_;  // the video paid and closed the choice
+            videoTried_ = false;
+            return Outcome::None;
+        }
+        if (Shown(choice->confirmOp1Button.Get())) {
+            if (!TapCollider(host, choice->confirmOp1Button.Get())) return Outcome::Waiting;
+            ++choices_;
+            videoTried_ = false;
+            return Outcome::Acted;
+        }
+        if (choices_ % 2 == 1 && !videoTried_ && Shown(choice->chooseAdsButton.Get()) &&
+            TapCollider(host, choice->chooseAdsButton.Get())) {
+            videoTried_ = true;
+            // The video comes up over the game, or it failed and the choice stays.
+            engine::Ref<engine::GameObject> free = choice->chooseFreeButton;
+            host.StepUntil(
+                [&] {
+                    return engine::AdNetwork::Current().IsShowingFullscreen() || !Shown(free.Get());
+                },
+                3);
+            return Outcome::Acted;
+        }
         return TapCollider(host, choice->chooseFreeButton.Get()) ? Outcome::Acted
                                                                  : Outcome::Waiting;
-    return Outcome::None;
-}
+    }
+
+private:
+    int choices_ = 0;
+    bool videoTried_ = false;
+};
 
 // The marshmallow board: a solver's plan, replayed one move (two box taps) at a time. The plan
 // is made again whenever the board is not the one it expects.
@@ -296,6 +323,7 @@ AutoplayResult Autoplay(HeadlessHost& host, const AutoplayGoal& goal,
                         const AutoplayLimits& limits) {
     MarshmallowPlayer marshmallow;
     HousePlayer house;
+    DecorPlayer decor;
     Progress last = ReadProgress(host);
     double lastAction = host.clock().RealSeconds();
     double levelStart = lastAction;
@@ -324,7 +352,7 @@ AutoplayResult Autoplay(HeadlessHost& host, const AutoplayGoal& goal,
         Outcome o = PlayAd(host);
         if (o == Outcome::None) o = PlayRatePrompt(host);
         if (o == Outcome::None) o = PlayEndWindow(host);
-        if (o == Outcome::None) o = PlayDecorChoice(host);
+        if (o == Outcome::None) o = decor.Play(host);
         if (o == Outcome::None) o = marshmallow.Play(host, failure);
         if (o == Outcome::None) o = house.Play(host, goal.kind, failure);
 
