@@ -304,6 +304,14 @@ def hns_backgrounds():
                     for x in range(0, 720, 60))
     tufts = ''.join(f'<path d="M{x} {y} l8 -22 l8 22 l8 -16 l6 16" fill="none" {stroke("leaf", 5)}/>'
                     for x, y in ((60, 800), (250, 760), (480, 820), (640, 780), (140, 1140), (380, 1200), (600, 1100)))
+    def flower(x, y, c):
+        petals = ''.join(f'<circle cx="{x + dx}" cy="{y + dy}" r="13" fill="{P[c]}" {stroke("cocoa", 3)}/>'
+                         for dx, dy in ((0, -14), (14, 0), (0, 14), (-14, 0)))
+        return (f'<path d="M{x} {y + 14} L{x} {y + 60}" {stroke("leaf", 6)}/>{petals}'
+                f'<circle cx="{x}" cy="{y}" r="9" fill="{P["butter"]}"/>')
+    flowers = ''.join(flower(x, y, c) for x, y, c in (
+        (70, 960, 'rose'), (120, 1010, 'butter'), (600, 950, 'blush'), (660, 1000, 'rose'),
+        (300, 1180, 'paper'), (350, 1150, 'rose'), (520, 1200, 'butter'), (40, 1210, 'blush')))
     write('HideAndSeek', 'bg_garden', svg(720, 1280, f'''<rect width="720" height="700" fill="{P['sky']}"/>
 {clouds}
 <rect x="0" y="620" width="720" height="20" fill="{P['paper']}" {stroke('brown', 4)}/>
@@ -311,7 +319,8 @@ def hns_backgrounds():
 <rect x="0" y="700" width="720" height="580" fill="{P['sage']}"/>
 <rect x="0" y="700" width="720" height="24" fill="{P['leaf']}"/>
 {tufts}
-<ellipse cx="360" cy="1080" rx="330" ry="150" fill="{P['leaf']}" fill-opacity="0.35"/>'''))
+<ellipse cx="360" cy="1080" rx="330" ry="150" fill="{P['leaf']}" fill-opacity="0.35"/>
+{flowers}'''))
 
 
 def hns_strips():
@@ -350,7 +359,7 @@ def hns_strips():
 def hns_course():
     # The ground under the cat, 10 x 1.2 units a piece.
     write('HideAndSeek', 'runner_living', svg(1000, 120, f'''<rect x="0" y="10" width="1000" height="100" fill="{P['deepsky']}"/>
-<rect x="0" y="22" width="1000" height="76" fill="none" stroke="{P['butter']}" stroke-width="8" stroke-dasharray="40 20"/>
+<path d="M0 22 L1000 22 M0 98 L1000 98" stroke="{P['butter']}" stroke-width="8" stroke-dasharray="40 20"/>
 {''.join(f'<circle cx="{x}" cy="60" r="12" fill="{P["sky"]}"/>' for x in range(50, 1000, 100))}'''))
     write('HideAndSeek', 'path_garden', svg(1000, 120, ''.join(
         f'<ellipse cx="{x}" cy="{60 + (i % 2) * 10 - 5}" rx="70" ry="36" fill="{P["stone"]}" {stroke("cocoa", 4)}/>'

@@ -141,7 +141,7 @@ CAT_FEET = -1.6
 COVER_FEET = -1.7
 MC_FEET = -0.7
 SCAN_POS = (2.3, MC_FEET)
-HIDDEN_HALF_POS = (3.95, MC_FEET)
+HIDDEN_HALF_POS = (3.6, MC_FEET)
 HIDDEN_POS = (5.6, MC_FEET)
 
 # Story chapter -> the course. Items are (kind, distance ahead of the cat, extra).
@@ -262,7 +262,7 @@ def hide_and_seek(chapter, spec):
                 {'type': 'SkeletonAnimation', 'skeletonData': 'Skeletons/MC/mc',
                  'initialSkinName': 'Clothes/Skin _Default', 'animationName': 'Idle',
                  'loop': True, 'sortingOrder': 12}]},
-            {'name': 'Hand', 'active': False, 'position': [-0.42, 2.42, 0], 'scale': [-1, 1, 1],
+            {'name': 'Hand', 'active': False, 'position': [-0.32, 2.6, 0], 'scale': [-1, 1, 1],
              'components': [{'type': 'SkeletonAnimation', 'skeletonData': 'Skeletons/HideAndSeek/hand',
                              'animationName': 'Scan', 'loop': True, 'sortingOrder': 14}]},
             eye('EyeA', 228), eye('EyeB', 200),
@@ -275,7 +275,7 @@ def hide_and_seek(chapter, spec):
             {'type': 'BoxCollider2D', 'size': [0.6, 0.45], 'offset': [0, 0.24], 'isTrigger': True},
             {'type': 'HnSCatController', 'anim': {'ref': 'Cat'}}]},
         {'name': 'Lighting', 'components': [
-            {'type': 'LightOverlay2D', 'ambient': '#A9AECB', 'cellPixels': 8, 'sortingOrder': 1000}]},
+            {'type': 'LightOverlay2D', 'ambient': '#B9BDD6', 'cellPixels': 8, 'sortingOrder': 1000}]},
         {'name': 'PlayButton', 'position': [0, -4.3, 0], 'components': [
             sprite(f'{HNS}/play_button', [2.0, 2.0], 1100),
             {'type': 'CircleCollider2D', 'radius': 1.0},
