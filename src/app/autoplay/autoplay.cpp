@@ -363,15 +363,16 @@ AutoplayResult Autoplay(HeadlessHost& host, const AutoplayGoal& goal,
             host.StepSeconds(0.1);
             now = host.clock().RealSeconds();
         }
-        std::string where = std::string(KindName(goal.kind)) + " goal " +
-                            std::to_string(goal.level) + " at " +
-                            std::to_string(CounterOf(p, goal.kind)) + "; " + DescribeScreen(host);
+        auto where = [&] {
+            return std::string(KindName(goal.kind)) + " goal " + std::to_string(goal.level) +
+                   " at " + std::to_string(CounterOf(p, goal.kind)) + "; " + DescribeScreen(host);
+        };
         if (now - lastAction >= limits.idleSeconds)
             return {false, "nothing to do for " + std::to_string(int(limits.idleSeconds)) + " s (" +
-                               where + (failure.empty() ? "" : "; " + failure) + ")"};
+                               where() + (failure.empty() ? "" : "; " + failure) + ")"};
         if (now - levelStart >= limits.levelSeconds)
             return {false, "one level took over " + std::to_string(int(limits.levelSeconds)) +
-                               " s (" + where + ")"};
+                               " s (" + where() + ")"};
     }
 }
 
