@@ -168,7 +168,8 @@ void Match2Gameplay::Match(MatchDragItem* item1, MatchDragItem* item2, bool need
 void Match2Gameplay::Arrive(Ref<MatchDragItem> ref, bool needMatch, bool counts) {
     MatchDragItem* item = ref.Get();
     if (!item) return;
-    if (counts) SoundManager::Instance()->PlaySound(SoundName::Coin);
+    auto* sounds = counts ? SoundManager::Instance() : nullptr;
+    if (sounds) sounds->PlaySound(SoundName::Coin);
     if (needMatch) {
         if (counts) ++matchCount;
         auto it = typeObjDic.find(item->type);
