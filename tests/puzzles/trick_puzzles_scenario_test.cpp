@@ -203,3 +203,25 @@ TEST_F(TrickScenario, AfterTheClockStrikesTwelveCinderellaIsTheRightTap) {
     host->StepSeconds(1);
     EXPECT_EQ(endGames, std::vector<bool>{true});
 }
+
+TEST_F(TrickScenario, TheQuarrellingKidsArePulledApart) {
+    Play(7);
+    Shot("trick_7.png");
+    auto at = [&](const char* name) {
+        return LevelBaseController::PointOf(host->Find(name)->transform());
+    };
+    engine::Vector2 girlHome = at("Girl");
+    // A small pull is not enough: the lose sound, and the girl goes back.
+    ASSERT_TRUE(host->DragObject("Girl", girlHome + engine::Vector2{-100, 0}, 0.3));
+    host->StepSeconds(1);
+    EXPECT_TRUE(lm()->isGameplaying);
+    EXPECT_NEAR(at("Girl").x, girlHome.x, 1e-3);
+
+    // Far enough is measured every frame: won while the girl is still being pulled.
+    ASSERT_TRUE(host->DragObject("Girl", girlHome + engine::Vector2{-300, 0}, 0.3));
+    host->StepSeconds(1);
+    EXPECT_FALSE(lm()->isGameplaying);
+    EXPECT_TRUE(Shown("Calm"));
+    EXPECT_FALSE(Shown("Quarrel"));
+    EXPECT_EQ(endGames, std::vector<bool>{true});
+}
