@@ -114,8 +114,7 @@ void CatShopController::InitShopData() {
     for (; i < parent->childCount(); ++i) parent->GetChild(i)->gameObject()->SetActive(false);
 }
 
-void CatShopController::RefreshItem(engine::GameObject* box, const CatInfo& info,
-                                    bool forceReset) {
+void CatShopController::RefreshItem(engine::GameObject* box, const CatInfo& info, bool forceReset) {
     if (!box) return;
     if (forceReset) {
         if (engine::GameObject* img = Part(box, "CatImg"))

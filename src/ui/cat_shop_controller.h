@@ -21,7 +21,7 @@ class CatShopController : public engine::Component {
 public:
     static constexpr int CAT_COUNT = 11;
 
-    engine::Ref<engine::Transform> container;  // one prepared child per cat
+    engine::Ref<engine::Transform> container;   // one prepared child per cat
     std::vector<engine::SpriteRef> catSprites;  // index ID - 1
     engine::Ref<engine::GameObject> buySuccessObj;
     engine::Ref<engine::Image> buySuccessCatIcon;

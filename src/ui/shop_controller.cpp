@@ -67,7 +67,8 @@ std::string ShownName(const ShopItemBoxData& d) {
     std::string key = d.itemType == ItemType::Cat
                           ? LocalizationKeys::CatNameKey(d.RealId())
                           : LocalizationKeys::ShopItemKey(ItemTypeName(d.itemType), d.RealId());
-    std::string text = Kelvo::Localization::Localization::Current().Get(LocalizationKeys::CATEGORY, key);
+    std::string text =
+        Kelvo::Localization::Localization::Current().Get(LocalizationKeys::CATEGORY, key);
     return text.empty() ? d.itemName : text;
 }
 
@@ -75,45 +76,90 @@ std::string ShownName(const ShopItemBoxData& d) {
 void RedrawSlot(ItemType type) {
     using T = ItemType;
     switch (type) {
-        case T::Sofa: case T::Table: case T::Cabinet: case T::Carpet: case T::TV:
-        case T::CatSit: case T::Wall: case T::Floor: case T::LivingRoomPot: case T::Aquarium:
+        case T::Sofa:
+        case T::Table:
+        case T::Cabinet:
+        case T::Carpet:
+        case T::TV:
+        case T::CatSit:
+        case T::Wall:
+        case T::Floor:
+        case T::LivingRoomPot:
+        case T::Aquarium:
         case T::CatFood: {
             auto* r = rooms::FindRoom<LivingRoomController>();
             if (!r) return;
             switch (type) {
-                case T::Sofa: r->SetSofaState(false); break;
-                case T::Table: r->SetTableState(false); break;
-                case T::Cabinet: r->SetCabinetState(false); break;
-                case T::Carpet: r->SetCarpetState(false); break;
-                case T::TV: r->SetTVState(false, false); break;
-                case T::CatSit: r->SetCatSitState(false); break;
-                case T::Wall: r->SetWallState(false); break;
-                case T::Floor: r->SetFloorState(false); break;
-                case T::LivingRoomPot: r->SetPotState(false); break;
-                case T::Aquarium: r->SetAquariumState(false); break;
-                default: r->SetCatFoodState(false); break;
+                case T::Sofa:
+                    r->SetSofaState(false);
+                    break;
+                case T::Table:
+                    r->SetTableState(false);
+                    break;
+                case T::Cabinet:
+                    r->SetCabinetState(false);
+                    break;
+                case T::Carpet:
+                    r->SetCarpetState(false);
+                    break;
+                case T::TV:
+                    r->SetTVState(false, false);
+                    break;
+                case T::CatSit:
+                    r->SetCatSitState(false);
+                    break;
+                case T::Wall:
+                    r->SetWallState(false);
+                    break;
+                case T::Floor:
+                    r->SetFloorState(false);
+                    break;
+                case T::LivingRoomPot:
+                    r->SetPotState(false);
+                    break;
+                case T::Aquarium:
+                    r->SetAquariumState(false);
+                    break;
+                default:
+                    r->SetCatFoodState(false);
+                    break;
             }
             return;
         }
-        case T::Swing: case T::SwimmingPool: case T::Lamp: case T::Pot: {
+        case T::Swing:
+        case T::SwimmingPool:
+        case T::Lamp:
+        case T::Pot: {
             auto* r = rooms::FindRoom<GardenController>();
             if (!r) return;
-            if (type == T::Swing) r->SetSwingState(false);
-            else if (type == T::SwimmingPool) r->SetSwimmingPoolState(false);
-            else if (type == T::Lamp) r->SetLampState(false);
-            else r->SetPotState(false);
+            if (type == T::Swing)
+                r->SetSwingState(false);
+            else if (type == T::SwimmingPool)
+                r->SetSwimmingPoolState(false);
+            else if (type == T::Lamp)
+                r->SetLampState(false);
+            else
+                r->SetPotState(false);
             return;
         }
-        case T::Bed: case T::BedRoomCurtain: case T::BedRoomTable: case T::BedRoomCabinet: {
+        case T::Bed:
+        case T::BedRoomCurtain:
+        case T::BedRoomTable:
+        case T::BedRoomCabinet: {
             auto* r = rooms::FindRoom<BedRoomController>();
             if (!r) return;
-            if (type == T::Bed) r->SetBedState(false);
-            else if (type == T::BedRoomCurtain) r->SetCurtainState(false);
-            else if (type == T::BedRoomTable) r->SetTableState(false);
-            else r->SetCabinetState(false);
+            if (type == T::Bed)
+                r->SetBedState(false);
+            else if (type == T::BedRoomCurtain)
+                r->SetCurtainState(false);
+            else if (type == T::BedRoomTable)
+                r->SetTableState(false);
+            else
+                r->SetCabinetState(false);
             return;
         }
-        default: return;
+        default:
+            return;
     }
 }
 

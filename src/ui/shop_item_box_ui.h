@@ -35,8 +35,8 @@ public:
     engine::Color lockedColor{0.62f, 0.62f, 0.66f, 1};
 
     // Shows `data`; `spriteName` is under "Textures/Shop/". `left` puts the divider on the right.
-    void SetData(const ShopItemBoxData& data, const std::string& spriteName,
-                 Callback equipCallback, Callback buyCallback, bool left);
+    void SetData(const ShopItemBoxData& data, const std::string& spriteName, Callback equipCallback,
+                 Callback buyCallback, bool left);
 
     const ShopItemBoxData& data() const { return data_; }
     // The box can be pressed to equip: owned, not equipped, not a cat.

@@ -55,7 +55,9 @@ struct CatShopTest : HudFixture {
         if (!t) t = Box(index)->transform()->Find(std::string("BuyButton/") + name);
         return t ? t->gameObject() : nullptr;
     }
-    void TapBuy(int index) { TapWidget(PartOf(index, "BuyButton")->GetComponent<engine::Button>()); }
+    void TapBuy(int index) {
+        TapWidget(PartOf(index, "BuyButton")->GetComponent<engine::Button>());
+    }
     bool Noti() { return hud->catShopNoti->activeSelf(); }
 };
 }  // namespace
@@ -101,8 +103,7 @@ TEST_F(CatShopTest, BuyingCatOneWith600CoinsOwnsItGreysTheBoxAndReportsIt) {
     EXPECT_FALSE(PartOf(0, "BuyButton")->activeSelf());
     EXPECT_TRUE(PartOf(0, "txtGot")->activeSelf());
     EXPECT_NEAR(PartOf(0, "CatImg")->GetComponent<engine::Image>()->color.r, 159.0 / 255, 1e-4);
-    EXPECT_NEAR(PartOf(0, "txt_CatName")->GetComponent<engine::Text>()->color.g, 159.0 / 255,
-                1e-4);
+    EXPECT_NEAR(PartOf(0, "txt_CatName")->GetComponent<engine::Text>()->color.g, 159.0 / 255, 1e-4);
     EXPECT_EQ(PartOf(1, "CatImg")->GetComponent<engine::Image>()->color.r, 1);
     EXPECT_TRUE(shop->buySuccessObj->activeSelf());
     EXPECT_EQ(shop->buySuccessCatIcon->sprite.path, "Textures/Shop/Cat_1");
@@ -192,6 +193,9 @@ TEST_F(CatShopInHouse, ABoughtCatAppearsInTheHouseAtOnce) {
     ASSERT_TRUE(lm->mcCatsDic.count(3));
     MCCatController* cat = lm->mcCatsDic[3].Get();
     ASSERT_NE(cat, nullptr);
-    EXPECT_TRUE(cat->gameObject()->activeSelf());
+    // It lands in a drawn room and is shown when that room is the one on screen.
+    EXPECT_EQ(cat->gameObject()->activeSelf(),
+              cat->catPosition == LevelManager::currentHousePosition);
     EXPECT_EQ(ui_actions::Gold(), 400);
+    EXPECT_TRUE(PlayerDataPrefabs::CAT_OWNER_(3));
 }
