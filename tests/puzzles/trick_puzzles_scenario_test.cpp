@@ -225,3 +225,19 @@ TEST_F(TrickScenario, TheQuarrellingKidsArePulledApart) {
     EXPECT_FALSE(Shown("Quarrel"));
     EXPECT_EQ(endGames, std::vector<bool>{true});
 }
+
+TEST_F(TrickScenario, TheLeapYearFebruaryTakesExactlyTwentyNine) {
+    for (int answer : {28, 30, 29}) {
+        SCOPED_TRACE(answer);
+        if (answer == 28) {
+            Play(8);
+            Shot("trick_8.png");
+        }
+        ASSERT_TRUE(host->TapObject("Clear"));
+        for (int i = 0; i < answer; ++i) ASSERT_TRUE(host->TapObject("Plus"));
+        ASSERT_TRUE(host->TapObject("Accept"));
+        host->StepSeconds(1);
+        EXPECT_EQ(lm()->isGameplaying, answer != 29);
+    }
+    EXPECT_EQ(endGames, std::vector<bool>{true});
+}
