@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -10,11 +12,14 @@
 
 #include "app/headless_host.h"
 #include "core/event_dispatcher.h"
+#include "data/locale.h"
+#include "data/localization.h"
 #include "data/player_data_prefabs.h"
 #include "data/utility_game.h"
 #include "house/level_manager.h"
 #include "platform/prefs.h"
 #include "platform/screenshot.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 #include "puzzles/level_base_controller.h"
 #include "support/temp_data_dir.h"
@@ -240,4 +245,36 @@ TEST_F(TrickScenario, TheLeapYearFebruaryTakesExactlyTwentyNine) {
         EXPECT_EQ(lm()->isGameplaying, answer != 29);
     }
     EXPECT_EQ(endGames, std::vector<bool>{true});
+}
+
+// The question in three scripts far from English, each drawn with the fonts at hand.
+TEST_F(TrickScenario, QuestionsShowInJapaneseRussianAndThai) {
+    struct Case {
+        SystemLanguage language;
+        const char* table;
+    } languages[] = {
+        {SystemLanguage::Japanese, "ja"}, {SystemLanguage::Russian, "ru"}, {SystemLanguage::Thai, "th"}};
+    for (const Case& l : languages) {
+        std::ifstream in(std::string(WH_SOURCE_DIR "/assets/Localization/") + l.table +
+                         "/localize.json");
+        nlohmann::json table = nlohmann::json::parse(in);
+        for (int puzzle : {1, 4, 5}) {
+            SCOPED_TRACE(std::string(l.table) + " " + std::to_string(puzzle));
+            Boot();
+            Kelvo::Localization::Localization::Current().SetLocalCultureInfo(
+                Locale::GetCultureInfoByLanguage(l.language));
+            Play(puzzle);
+            std::string n = std::to_string(puzzle);
+            std::string start = table["vl_" + n + "_start"];
+            if (puzzle == 4) {
+                std::string mid = table["vl_4_mid"], end = table["vl_4_end"];
+                EXPECT_EQ(Question(), start + " <color=#ff000000>" + mid + "</color> " + end);
+            } else {
+                EXPECT_EQ(Question(), start + "  ");
+            }
+            engine::TextStyle style;
+            EXPECT_EQ(engine::LayoutText(Question(), style).missingGlyphs, 0);
+            Shot("trick_" + n + "_" + l.table + ".png");
+        }
+    }
 }
