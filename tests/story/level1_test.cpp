@@ -1,0 +1,186 @@
+// Chapter 1 played through the headless host from a fresh save, by taps and drags only: the
+// intro pictures, the garden walk, the bubbles, the hand, the scrub, the sofa choice and the
+// end-of-level window.
+#include "story/level1_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/headless_host.h"
+#include "core/event_dispatcher.h"
+#include "core/game_manager.h"
+#include "data/player_data_prefabs.h"
+#include "data/utility_game.h"
+#include "house/bubble_controller.h"
+#include "house/level_manager.h"
+#include "platform/camera.h"
+#include "platform/destructible.h"
+#include "platform/prefs.h"
+#include "platform/sprite.h"
+#include "ui/end_game_window.h"
+#include "support/temp_data_dir.h"
+
+using engine::Vector2;
+using engine::Vector3;
+using testing_support::TempDataDir;
+
+namespace {
+
+struct Chapter1 : ::testing::Test {
+    TempDataDir data;
+    std::unique_ptr<app::HeadlessHost> host;
+    std::vector<bool> endGames;
+
+    void Boot(int segment) {
+        {
+            engine::World world(std::make_unique<engine::SimulatedClock>());
+            DataCreatePlayer record;
+            record.currentLevel = 1;
+            record.lastLevel = 1;
+            record.testSegment = segment;
+            UtilityGame::SaveUserData(record);
+            // A replay must start without the sofa of an earlier run.
+            PlayerDataPrefabs::LIVINGROOM_UNLOCK_SOFA(1);
+            PlayerDataPrefabs::BUY_LIVINGROOM_SOFA(2);
+            engine::PlayerPrefs::Save();
+        }
+        data.Restart();
+        app::Options o;
+        o.headless = true;
+        o.scene = "ModePlay";
+        o.dataDir = data.dir().string();
+        host = std::make_unique<app::HeadlessHost>(o);
+        host->StepSeconds(0.2);
+        ASSERT_NE(LevelManager::Existing(), nullptr);
+        EventDispatcherExtension::RegisterListener(
+            LevelManager::Existing(), EventID::ShowEndGame,
+            [this](engine::Component*, const std::any& p) {
+                endGames.push_back(std::any_cast<bool>(p));
+            });
+    }
+    Level1Controller* level() {
+        LevelManager* lm = LevelManager::Existing();
+        engine::GameObject* go = lm ? lm->currentLevel.Get() : nullptr;
+        return go ? go->GetComponent<Level1Controller>() : nullptr;
+    }
+    bool Shown(const std::string& name) {
+        engine::GameObject* go = host->Find(name, true);
+        return go && go->activeInHierarchy();
+    }
+    // Waits for the bubble with `text`, lets it type out, and taps it closed.
+    void CloseBubble(const std::string& text) {
+        auto* bubbles = BubbleController::Instance();
+        ASSERT_TRUE(host->StepUntil([&] { return bubbles->currentContent == text; }, 10))
+            << "waiting for \"" << text << "\", shown \"" << bubbles->currentContent << "\"";
+        host->StepSeconds(text.size() * BubbleController::CHARACTER_SECONDS + 0.3);
+        ASSERT_TRUE(host->TapObject("TapArea"));
+        host->StepSeconds(0.1);
+        EXPECT_NE(bubbles->currentContent == text && bubbles->curentType != BubbleType::None,
+                  true)
+            << "\"" << text << "\" still open";
+    }
+    Vector2 Screen(Vector3 world) {
+        Vector3 s = engine::Camera::main()->WorldToScreenPoint(world);
+        return {s.x, s.y};
+    }
+    // Mops the stain row by row, as a player sweeps a finger across it.
+    void Scrub() {
+        engine::DestructibleSprite* stain = level()->destructible.Get();
+        ASSERT_NE(stain, nullptr);
+        Vector3 c = stain->transform()->position();
+        Vector2 half = stain->DrawSize() * 0.5f;
+        for (int pass = 0; pass < 6 && stain->RemainingAlpha() >= 0.0001f; ++pass)
+            for (float y = -half.y - 0.2f; y <= half.y + 0.25f; y += 0.4f)
+                host->Drag(Screen({c.x - half.x - 0.8f, c.y + y, 0}),
+                           Screen({c.x + half.x + 0.8f, c.y + y, 0}), 0.5);
+    }
+    void PlayToTheScrubbedFloor() {
+        Level1Controller* l = level();
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(l->stepIndex, 1);
+        EXPECT_FALSE(PlayerDataPrefabs::LIVINGROOM_UNLOCK_SOFA());
+        EXPECT_EQ(PlayerDataPrefabs::LIVINGROOM_SOFA_USED(), 0);
+
+        // The pictures come one a second; the button answers only after the last.
+        ASSERT_TRUE(host->TapObject("ContinueButton"));
+        EXPECT_EQ(l->stepIndex, 1);
+        host->StepSeconds(4.5);
+        for (auto& img : l->introsImg) EXPECT_FLOAT_EQ(img->GetAlpha(), 1);
+        EXPECT_TRUE(l->isPlayable);
+        ASSERT_TRUE(host->TapObject("ContinueButton"));
+        EXPECT_EQ(l->stepIndex, 2);
+        EXPECT_TRUE(Shown("Garden"));
+        EXPECT_FALSE(Shown("Intro"));
+
+        // The walk through the garden brings MC and cat into the living room.
+        ASSERT_TRUE(host->StepUntil([&] { return l->stepIndex == 3; }, 10));
+        EXPECT_TRUE(Shown("LivingRoom"));
+        EXPECT_TRUE(Shown("StainPicture"));
+        CloseBubble(
+            "Kitty, I guess it's just you and me now! We'll be fine on our own. You think so?");
+        CloseBubble("Meow~");
+        CloseBubble("Let's start a beautiful life together in this house!");
+        EXPECT_FALSE(Shown("TapHand"));
+        CloseBubble("I need to clean up the floor!");
+        EXPECT_TRUE(PlayerDataPrefabs::LIVINGROOM_UNLOCK_SOFA());
+        EXPECT_TRUE(Shown("TapHand"));
+
+        ASSERT_TRUE(host->TapObject("TapHand"));
+        EXPECT_EQ(l->stepIndex, Level1Controller::SCRUB_STEP);
+        EXPECT_FALSE(Shown("TapHand"));
+        EXPECT_FALSE(Shown("StainPicture"));
+        EXPECT_TRUE(Shown("Scrub"));
+        Scrub();
+        EXPECT_LT(l->destructible->RemainingAlpha(), 0.0001f);
+        EXPECT_EQ(l->stepIndex, 5);
+        EXPECT_FALSE(l->isPlayable);
+    }
+    void PickFreeSofa() {
+        ASSERT_TRUE(host->StepUntil([&] { return Shown("ChooseFreeButton"); }, 5));
+        ASSERT_TRUE(host->TapObject("ChooseFreeButton"));
+        host->StepSeconds(0.3);
+        ASSERT_TRUE(host->TapObject("ConfirmButton"));
+        host->StepSeconds(0.3);
+    }
+    bool WindowOpenAsWin() {
+        engine::GameObject* w = host->Find("EndGameWindow", true);
+        auto* window = w ? w->GetComponent<EndGameWindow>() : nullptr;
+        return window && w->activeInHierarchy() && window->isWin();
+    }
+};
+
+}  // namespace
+
+TEST_F(Chapter1, PlayedFromTheIntroToTheSofaAndTheEndWindow) {
+    Boot(1710);
+    PlayToTheScrubbedFloor();
+
+    CloseBubble("Yay me! Smell so good~");
+    CloseBubble("It's time for a new sofa");
+    EXPECT_TRUE(endGames.empty()) << "the window waits for the sofa";
+    PickFreeSofa();
+    EXPECT_EQ(PlayerDataPrefabs::LIVINGROOM_SOFA_USED(), 1);
+    host->StepSeconds(1.5);
+    EXPECT_EQ(endGames, std::vector<bool>{true});
+    EXPECT_TRUE(WindowOpenAsWin());
+}
+
+TEST_F(Chapter1, InSegment1711TheWindowComesFirstAndTheSofaAfter) {
+    Boot(1711);
+    PlayToTheScrubbedFloor();
+    host->StepSeconds(1.5);
+    EXPECT_EQ(endGames, std::vector<bool>{true});
+    EXPECT_TRUE(WindowOpenAsWin());
+    EXPECT_FALSE(Shown("ChooseFreeButton"));
+
+    int before = GameManager::Instance()->dataCreatePlayer.currentLevel;
+    level()->ShowChooseItem();  // what the window's next action calls
+    CloseBubble("Yay me! Smell so good~");
+    CloseBubble("It's time for a new sofa");
+    PickFreeSofa();
+    EXPECT_EQ(PlayerDataPrefabs::LIVINGROOM_SOFA_USED(), 1);
+    EXPECT_EQ(GameManager::Instance()->dataCreatePlayer.currentLevel, before + 1);
+}
