@@ -82,12 +82,16 @@ boxes = []
 for i in range(11):
     col, row = i % 3, i // 3
     pos = ((col - 1) * CELL[0], 330 - row * CELL[1])
-    boxes.append(node(f"CatBox{i + 1}", [rt(pos, (188, 206)), image(color="#FFFFFF")], [
+    # The shop tints every text white (grey once owned), so names sit on a dark bar.
+    boxes.append(node(f"CatBox{i + 1}", [rt(pos, (188, 206))], [
         node("Bg", [stretch(), image("Textures/Shop/box")]),
-        node("CatImg", [rt((0, 30), (126, 108)), image(aspect=True)]),
-        label("txt_CatName", CAT_NAMES[i], (0, -40), (180, 30), 20),
+        node("CatImg", [rt((0, 34), (126, 108)), image(aspect=True)]),
+        node("NameBar", [rt((0, -36), (176, 32)), image("Textures/Shop/name_bar")]),
+        label("txt_CatName", CAT_NAMES[i], (0, -36), (170, 30), 19, CREAM),
         coin_button("BuyButton", (0, -78), (130, 42)),
-        label("txtGot", "Owned", (0, -78), (160, 40), 26, "#2F6B3A", key="shop_owned"),
+        node("txtGot", [rt((0, -78), (140, 42)), image("Textures/Shop/got_badge")], [
+            label("Label", "Owned", (0, 0), (130, 38), 24, CREAM, key="shop_owned"),
+        ]),
     ]))
 cat_shop = node("CatShop", [
     {"type": "Canvas", "referenceResolution": [720, 1280], "sortingOrder": 15},
@@ -107,19 +111,19 @@ write("Prefabs/Screens/CatShop.json", cat_shop)
 
 # --- the décor shop's box ---
 box = node("ShopItemBox", [
-    rt((0, 0), (150, 156), anchor=(0.5, 1)), image(color="#FFFFFF", raycast=True),
+    rt((0, 0), (150, 150), anchor=(0.5, 1)), image("Textures/Shop/item_box", raycast=True),
     {"type": "Button"},
     {"type": "ShopItemBoxUI", "boxBg": {"ref": ""}, "icon": {"ref": "Icon"},
      "itemNameText": {"ref": "Name"}, "costText": {"ref": "BuyButton/Cost"},
      "lockObj": {"ref": "Lock"}, "equipedObj": {"ref": "Equiped"}, "line": {"ref": "Line"},
      "buyBtn": {"ref": "BuyButton"}, "button": {"ref": ""}, "lockedColor": "#9E9EA8"},
 ], [
-    node("Icon", [rt((0, 22), (100, 70)), image(aspect=True)]),
-    label("Name", "", (0, -26), (146, 26), 17),
-    node("Line", [rt((77, 0), (4, 132)), image(color="#C9B8A6")]),
-    node("Lock", [rt((0, 22), (52, 58)), image("Textures/Shop/lock")], active=False),
-    node("Equiped", [rt((52, 56), (40, 40)), image("Textures/Shop/check")], active=False),
-    coin_button("BuyButton", (0, -56), (120, 38), "Cost"),
+    node("Icon", [rt((0, 24), (100, 70)), image(aspect=True)]),
+    label("Name", "", (0, -22), (146, 26), 17),
+    node("Line", [rt((77, 0), (4, 120)), image(color="#C9B8A6")]),
+    node("Lock", [rt((0, 24), (52, 58)), image("Textures/Shop/lock")], active=False),
+    node("Equiped", [rt((52, 52), (38, 38)), image("Textures/Shop/check")], active=False),
+    coin_button("BuyButton", (0, -52), (120, 38), "Cost"),
 ])
 write("Prefabs/Screens/ShopItemBox.json", box)
 
@@ -127,7 +131,7 @@ TABS = [("CatTab", "Cats", "shop_tab_cats"), ("LivingRoomTab", "Living room", "s
         ("GardenTab", "Garden", "shop_tab_garden"), ("BedRoomTab", "Bedroom", "shop_tab_bedroom")]
 tabs = []
 for i, (name, t, key) in enumerate(TABS):
-    tabs.append(node(name, [rt(((i - 1.5) * 156, 0), (150, 66)), image(color="#FFFFFF", raycast=True),
+    tabs.append(node(name, [rt(((i - 1.5) * 156, 0), (150, 66)), image(color="#FFFFFF00", raycast=True),
                             {"type": "Button"}], [
         node("Normal", [stretch(), image("Textures/Shop/tab")]),
         node("Select", [stretch(), image("Textures/Shop/tab_select")], active=False),
@@ -141,13 +145,13 @@ decor_shop = node("DecorShop", [
      "bedRoomTabButton": {"ref": "Window/Tabs/BedRoomTab"},
      "container": {"ref": "Window/Container"}, "itemPrefab": "Prefabs/Screens/ShopItemBox",
      "buySuccessObj": {"ref": "BuySuccess"}, "buySuccessIcon": {"ref": "BuySuccess/Window/Icon"},
-     "columns": 4, "cellSize": [154, 162]},
+     "columns": 4, "cellSize": [156, 154]},
 ], [
     node("Dim", [stretch(), image(color=BROWN, raycast=True)]),
     node("Window", [rt((0, -20), (680, 1140)), image("Textures/UI/window")], [
         label("Title", "Shop", (0, 520), (500, 64), 42, key="shop_title"),
         node("Tabs", [rt((0, 440), (640, 70))], tabs),
-        node("Container", [rt((0, -70), (640, 980))]),
+        node("Container", [rt((0, -80), (640, 940))]),
     ]),
     bought_popup("Icon"),
 ], active=False)
