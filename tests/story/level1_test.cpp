@@ -177,7 +177,8 @@ TEST_F(Chapter1, InSegment1711TheWindowComesFirstAndTheSofaAfter) {
     EXPECT_FALSE(Shown("ChooseFreeButton"));
 
     int before = GameManager::Instance()->dataCreatePlayer.currentLevel;
-    level()->ShowChooseItem();  // what the window's next action calls
+    ASSERT_TRUE(host->StepUntil([&] { return Shown("NextButton"); }, 10));
+    ASSERT_TRUE(host->TapObject("NextButton"));
     CloseBubble("Yay me! Smell so good~");
     CloseBubble("It's time for a new sofa");
     PickFreeSofa();
