@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "platform/camera.h"
 #include "platform/destructible.h"
 #include "platform/prefs.h"
+#include "platform/screenshot.h"
 #include "platform/sprite.h"
 #include "ui/end_game_window.h"
 #include "support/temp_data_dir.h"
@@ -33,6 +35,8 @@ struct Chapter1 : ::testing::Test {
     TempDataDir data;
     std::unique_ptr<app::HeadlessHost> host;
     std::vector<bool> endGames;
+    std::string shotFile_;
+    const char* shotFile = nullptr;  // where to save the scrub picture, when asked to
 
     void Boot(int segment) {
         {
@@ -92,10 +96,17 @@ struct Chapter1 : ::testing::Test {
         ASSERT_NE(stain, nullptr);
         Vector3 c = stain->transform()->position();
         Vector2 half = stain->DrawSize() * 0.5f;
+        int rows = 0;
         for (int pass = 0; pass < 6 && stain->RemainingAlpha() >= 0.0001f; ++pass)
-            for (float y = -half.y - 0.2f; y <= half.y + 0.25f; y += 0.4f)
+            for (float y = -half.y - 0.2f; y <= half.y + 0.25f; y += 0.4f) {
                 host->Drag(Screen({c.x - half.x - 0.8f, c.y + y, 0}),
                            Screen({c.x + half.x + 0.8f, c.y + y, 0}), 0.5);
+                // Half-way through the floor: the picture of the chapter.
+                if (++rows == 3 && shotFile) {
+                    host->Hold(Screen({c.x + 0.4f, c.y + 0.2f, 0}), 0.1);
+                    EXPECT_TRUE(engine::Screenshot::SavePng(host->world(), shotFile, 720, 1280));
+                }
+            }
     }
     void PlayToTheScrubbedFloor() {
         Level1Controller* l = level();
@@ -155,6 +166,10 @@ struct Chapter1 : ::testing::Test {
 }  // namespace
 
 TEST_F(Chapter1, PlayedFromTheIntroToTheSofaAndTheEndWindow) {
+    if (const char* dir = std::getenv("WH_SCREENSHOT_DIR")) {
+        shotFile_ = std::string(dir) + "/chapter1.png";
+        shotFile = shotFile_.c_str();
+    }
     Boot(1710);
     PlayToTheScrubbedFloor();
 
