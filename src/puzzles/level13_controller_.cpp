@@ -8,4 +8,6 @@ bool Level13Controller_::Call(const std::string& action, engine::Transform* targ
     return LevelBaseController::Call(action, target);
 }
 
-WH_REGISTER_COMPONENT(Level13Controller_, f) { DescribeLevelBase(f); }
+WH_REGISTER_COMPONENT(Level13Controller_, f) {
+    DescribeLevelBase(f);
+}

@@ -44,8 +44,12 @@ engine::Transform* LevelBaseController::Center() {
     return lm ? lm->Center() : nullptr;
 }
 
-void LevelBaseController::ClickCorrect() { ClickCorrect(Center()); }
-void LevelBaseController::ClickInCorrect() { ClickInCorrect(Center()); }
+void LevelBaseController::ClickCorrect() {
+    ClickCorrect(Center());
+}
+void LevelBaseController::ClickInCorrect() {
+    ClickInCorrect(Center());
+}
 
 void LevelBaseController::ClickCorrect(engine::Transform* targetTransform) {
     if (SoundManager* s = SoundManager::Instance()) s->PlaySound(SoundName::Win);
@@ -114,7 +118,9 @@ void LevelBaseController::RefreshQuestion() {
     }
 }
 
-void LevelBaseController::OnEnable() { RefreshQuestion(); }
+void LevelBaseController::OnEnable() {
+    RefreshQuestion();
+}
 
 bool LevelBaseController::Call(const std::string& action, engine::Transform* target) {
     if (action == "ClickCorrect") {
@@ -140,7 +146,9 @@ void VLTapBinding::Fire() {
     engine::Debug::LogWarning("Trick puzzle: tap on " + gameObject()->name + " has no level");
 }
 
-WH_REGISTER_COMPONENT(LevelBaseController, f) { DescribeLevelBase(f); }
+WH_REGISTER_COMPONENT(LevelBaseController, f) {
+    DescribeLevelBase(f);
+}
 
 WH_REGISTER_COMPONENT(VLTapBinding, f) {
     f.Field("action", &VLTapBinding::action);

@@ -12,7 +12,9 @@ void LevelDragOneStep::CheckDrag() {
     PlayAnimationScript();
 }
 
-void LevelDragOneStep::PlayAnimationScript() { ClickCorrect(); }
+void LevelDragOneStep::PlayAnimationScript() {
+    ClickCorrect();
+}
 
 WH_REGISTER_COMPONENT(LevelDragOneStep, f) {
     DescribeLevelBase(f);

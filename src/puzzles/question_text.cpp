@@ -42,7 +42,8 @@ std::string QuestionText::Parse(const std::string& marked, std::vector<Span>* sp
         size_t at = marked.find(open, i);
         if (at == std::string::npos) break;
         size_t tagEnd = marked.find('>', at);
-        size_t closeAt = tagEnd == std::string::npos ? std::string::npos : marked.find(close, tagEnd);
+        size_t closeAt =
+            tagEnd == std::string::npos ? std::string::npos : marked.find(close, tagEnd);
         engine::Color color;
         if (closeAt == std::string::npos ||
             !ParseColor(marked.substr(at + open.size(), tagEnd - at - open.size()), color)) {
@@ -73,8 +74,8 @@ void QuestionText::Draw(engine::RenderContext& context, const engine::UiQuad& qu
     style.lineSpacing = lineSpacing;
     if (style.pixelSize < 1) return;
     std::string key = text + '\x1f' + std::to_string(style.pixelSize) + ',' +
-                      std::to_string(fontStyle) + ',' + language + ',' +
-                      std::to_string(alignment) + ',' + std::to_string(style.maxWidth) + ',' +
+                      std::to_string(fontStyle) + ',' + language + ',' + std::to_string(alignment) +
+                      ',' + std::to_string(style.maxWidth) + ',' +
                       FontLibrary::Get().defaultLanguage();
     auto* rs = World::Current().FindSubsystem<RenderSystem>();
     uint64_t generation = rs ? rs->generation() : 0;
@@ -106,8 +107,8 @@ void QuestionText::Draw(engine::RenderContext& context, const engine::UiQuad& qu
                         int top = std::max(0, line.y);
                         int bottom = std::min(surface->h, line.y + line.ascent + line.descent);
                         for (int row = top; row < bottom; ++row) {
-                            auto* p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
-                                                                row * surface->pitch);
+                            auto* p = reinterpret_cast<Uint32*>(
+                                static_cast<Uint8*>(surface->pixels) + row * surface->pitch);
                             for (int col = left; col < right; ++col) {
                                 Uint32 a = p[col] >> 24;
                                 a = Uint32(std::lround(a * s.color.a));
@@ -128,10 +129,10 @@ void QuestionText::Draw(engine::RenderContext& context, const engine::UiQuad& qu
     float w = float(texture_->width()), h = float(texture_->height());
     int column = int(style.alignment) % 3;
     int row = int(style.alignment) / 3;
-    float dx = column == 0 ? -(quad.unscaled.x - w) * 0.5f
+    float dx = column == 0   ? -(quad.unscaled.x - w) * 0.5f
                : column == 2 ? (quad.unscaled.x - w) * 0.5f
                              : 0;
-    float dy = row == 0 ? -(quad.unscaled.y - h) * 0.5f
+    float dy = row == 0   ? -(quad.unscaled.y - h) * 0.5f
                : row == 2 ? (quad.unscaled.y - h) * 0.5f
                           : 0;
     float kx = quad.unscaled.x > 0 ? quad.size.x / quad.unscaled.x : 1;

@@ -57,11 +57,16 @@ void UIHandleNumberButton::Start() {
     button->onClick.AddListener([ref, a] {
         UIHandleNumber* e = ref.Get();
         if (!e) return;
-        if (a == "Decrease") e->ClickDecrease();
-        else if (a == "Increase") e->ClickIncrease();
-        else if (a == "Delete") e->ClickDelete();
-        else if (a == "Accept") e->ClickAccept();
-        else engine::Debug::LogWarning("Number button: unknown action " + a);
+        if (a == "Decrease")
+            e->ClickDecrease();
+        else if (a == "Increase")
+            e->ClickIncrease();
+        else if (a == "Delete")
+            e->ClickDelete();
+        else if (a == "Accept")
+            e->ClickAccept();
+        else
+            engine::Debug::LogWarning("Number button: unknown action " + a);
     });
 }
 

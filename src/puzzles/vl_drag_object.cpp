@@ -1,8 +1,8 @@
 #include "puzzles/vl_drag_object.h"
 
 #include "house/level_manager.h"
-#include "puzzles/level_base_controller.h"
 #include "platform/prefab_fields.h"
+#include "puzzles/level_base_controller.h"
 
 void VLDragObject::Start() {
     previousPosition = LevelBaseController::PointOf(transform());
@@ -13,9 +13,10 @@ void VLDragObject::Start() {
     trigger->AddListener(engine::EventTriggerType::Drag, [self](const engine::PointerEventData& e) {
         if (self) self->OnDragDelegate(e);
     });
-    trigger->AddListener(engine::EventTriggerType::EndDrag, [self](const engine::PointerEventData&) {
-        if (self) self->OnDragReleaseFail();
-    });
+    trigger->AddListener(engine::EventTriggerType::EndDrag,
+                         [self](const engine::PointerEventData&) {
+                             if (self) self->OnDragReleaseFail();
+                         });
 }
 
 void VLDragObject::OnDragDelegate(const engine::PointerEventData& data) {

@@ -10,6 +10,7 @@
 #include "house/level_manager.h"
 #include "platform/audio.h"
 #include "platform/ui.h"
+#include "puzzles/hold_object.h"
 #include "puzzles/level_base_controller.h"
 #include "puzzles/level_count_number.h"
 #include "puzzles/level_drag_one_step.h"
@@ -36,14 +37,16 @@ struct TrickFrame : ::testing::Test {
         house = engine::GameObject::Create("House");
         house->SetActive(false);
         lm = house->AddComponent<LevelManager>();
-        lm->levelsParentTranform = engine::GameObject::Create("Levels", house->transform())->transform();
+        lm->levelsParentTranform =
+            engine::GameObject::Create("Levels", house->transform())->transform();
         lm->levelsParentRectTransform =
             engine::GameObject::Create("LevelsUI", house->transform())->transform();
         engine::GameObject::Create("Center", house->transform());
         house->SetActive(true);
-        EventDispatcherExtension::RegisterListener(
-            lm, EventID::ShowEndGame,
-            [this](engine::Component*, const std::any& p) { endGames.push_back(std::any_cast<bool>(p)); });
+        EventDispatcherExtension::RegisterListener(lm, EventID::ShowEndGame,
+                                                   [this](engine::Component*, const std::any& p) {
+                                                       endGames.push_back(std::any_cast<bool>(p));
+                                                   });
         game.Step();
         lm->isGameplaying = true;
         soundsBefore = engine::Audio::Silent()->events().size();
@@ -175,8 +178,8 @@ TEST_F(TrickFrame, ADraggedElementGoesHomeAndIsAWrongMoveOnlyBeforeTheRightDrag)
 
 TEST(QuestionTextMarkup, ColouredStretchesAreFoundAndOtherTextIsLeftAsItIs) {
     std::vector<QuestionText::Span> spans;
-    EXPECT_EQ(QuestionText::Parse("<color=#ff000000>Give the</color> dog <color=#ff000000>a bone.</color>",
-                                  &spans),
+    EXPECT_EQ(QuestionText::Parse(
+                  "<color=#ff000000>Give the</color> dog <color=#ff000000>a bone.</color>", &spans),
               "Give the dog a bone.");
     ASSERT_EQ(spans.size(), 2u);
     EXPECT_EQ(spans[0].begin, 0u);
@@ -190,4 +193,17 @@ TEST(QuestionTextMarkup, ColouredStretchesAreFoundAndOtherTextIsLeftAsItIs) {
     EXPECT_EQ(QuestionText::Parse("open <color=#ff0000ff>never closed", &spans),
               "open <color=#ff0000ff>never closed");
     EXPECT_TRUE(spans.empty());
+}
+
+TEST(HoldObjectPress, TellsItsCallbackOfEachPressAndRelease) {
+    engine::World world(std::make_unique<engine::SimulatedClock>());
+    auto* go = engine::GameObject::Create("Runner");
+    auto* hold = go->AddComponent<HoldObject>();
+    std::vector<bool> seen;
+    engine::PointerEventData e;
+    hold->OnPointerDown(e);  // no callback yet: nothing happens
+    hold->SetCallback([&](bool held) { seen.push_back(held); });
+    hold->OnPointerDown(e);
+    hold->OnPointerUp(e);
+    EXPECT_EQ(seen, (std::vector<bool>{true, false}));
 }

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <any>
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "app/headless_host.h"
@@ -62,9 +62,10 @@ struct TrickScenario : ::testing::Test {
         host = std::make_unique<app::HeadlessHost>(o);
         host->StepSeconds(0.5);
         ASSERT_NE(lm(), nullptr);
-        EventDispatcherExtension::RegisterListener(
-            lm(), EventID::ShowEndGame,
-            [this](engine::Component*, const std::any& p) { endGames.push_back(std::any_cast<bool>(p)); });
+        EventDispatcherExtension::RegisterListener(lm(), EventID::ShowEndGame,
+                                                   [this](engine::Component*, const std::any& p) {
+                                                       endGames.push_back(std::any_cast<bool>(p));
+                                                   });
     }
     LevelManager* lm() { return LevelManager::Existing(); }
     void Play(int puzzle) {
@@ -252,8 +253,9 @@ TEST_F(TrickScenario, QuestionsShowInJapaneseRussianAndThai) {
     struct Case {
         SystemLanguage language;
         const char* table;
-    } languages[] = {
-        {SystemLanguage::Japanese, "ja"}, {SystemLanguage::Russian, "ru"}, {SystemLanguage::Thai, "th"}};
+    } languages[] = {{SystemLanguage::Japanese, "ja"},
+                     {SystemLanguage::Russian, "ru"},
+                     {SystemLanguage::Thai, "th"}};
     for (const Case& l : languages) {
         std::ifstream in(std::string(WH_SOURCE_DIR "/assets/Localization/") + l.table +
                          "/localize.json");
