@@ -5,6 +5,7 @@
 #include "core/game_manager.h"
 #include "core/utils.h"
 #include "minigames/dot_connect/connect_gameplay.h"
+#include "minigames/hide_and_seek/hns_gameplay.h"
 #include "minigames/dress_up/match2_gameplay.h"
 #include "minigames/marshmallow/marshmallow_gameplay.h"
 #include "minigames/pair_link/pikachu_gameplay.h"
@@ -27,12 +28,6 @@ T* RequireGame(engine::GameObject* game, const char* kind) {
         engine::Debug::LogError("InitGameplay: the " + std::string(kind) + " template '" +
                                 game->name + "' has no " + kind + " game on it");
     return t;
-}
-
-// Hide and seek is not in the game yet: its host builds the template and says so.
-void HandOverToHideAndSeek(engine::GameObject* game) {
-    engine::Debug::LogWarning("InitGameplay: hide and seek not available; '" + game->name +
-                              "' is built without its callbacks");
 }
 
 }  // namespace
@@ -91,7 +86,10 @@ void InitGameplay::HandOver(engine::GameObject* game) {
                 board->winCallback = winCallback;
             break;
         case HIDE_AND_SEEK:
-            HandOverToHideAndSeek(game);
+            if (auto* course = RequireGame<HnSGameplay>(game, "hide-and-seek")) {
+                course->winCallback = winCallback;
+                course->loseCallback = loseCallback;
+            }
             break;
         case DOT_CONNECT:
             if (auto* puzzle = RequireGame<ConnectGameplay>(game, "dot-connect"))

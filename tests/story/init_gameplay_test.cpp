@@ -7,6 +7,7 @@
 
 #include "core/utils.h"
 #include "minigames/dot_connect/connect_gameplay.h"
+#include "minigames/hide_and_seek/hns_gameplay.h"
 #include "minigames/dress_up/match2_gameplay.h"
 #include "minigames/marshmallow/marshmallow_gameplay.h"
 #include "minigames/pair_link/pikachu_gameplay.h"
@@ -39,7 +40,7 @@ struct InitGameplayTest : ::testing::Test {
                          "{\"name\": \"" + name + "\", \"components\": " + comps + "}");
         };
         write("Dress", "Match2Gameplay");
-        write("HnS", "");
+        write("HnS", "HnSGameplay");
         write("Dots", "ConnectGameplay");
         write("Pair", "PikachuGameplay");
         write("Marsh", "MarshmallowGameplay");
@@ -70,6 +71,10 @@ struct InitGameplayTest : ::testing::Test {
         if (auto* b = g->GetComponent<Match2Gameplay>(); b && b->winCallback) b->winCallback();
         if (auto* b = g->GetComponent<PikachuGameplay>(); b && b->winCallback) b->winCallback();
         if (auto* b = g->GetComponent<MarshmallowGameplay>(); b && b->winCallback) b->winCallback();
+        if (auto* b = g->GetComponent<HnSGameplay>()) {
+            if (b->winCallback) b->winCallback();
+            if (b->loseCallback) b->loseCallback();
+        }
         if (auto* b = g->GetComponent<ConnectGameplay>()) {
             if (b->winCallback) b->winCallback();
             if (b->loseCallback) b->loseCallback();
@@ -88,7 +93,7 @@ TEST_F(InitGameplayTest, TestSegmentsSwapTheirKindsForOtherBoards) {
     } cases[] = {
         // Segment 1710 never swaps.
         {0, 1, "Dress", 1, 0},
-        {0, 2, "HnS", 2, 0},
+        {0, 2, "HnS", 2, 1},
         {0, 3, "Dots", 3, 1},
         {0, 4, "Pair", 4, 0},
         {0, 5, "Marsh", 5, 0},
@@ -105,7 +110,7 @@ TEST_F(InitGameplayTest, TestSegmentsSwapTheirKindsForOtherBoards) {
         {2, 5, "Marsh", 5, 0},
         // Other segments keep their kinds.
         {3, 1, "Dress", 1, 0},
-        {4, 2, "HnS", 2, 0},
+        {4, 2, "HnS", 2, 1},
         {4, 5, "Marsh", 5, 0},
     };
     ASSERT_EQ(Utils::GetSegmentId(2), InitGameplay::MARSHMALLOW_SEGMENT);
@@ -121,8 +126,7 @@ TEST_F(InitGameplayTest, TestSegmentsSwapTheirKindsForOtherBoards) {
         EXPECT_EQ(g->name, c.built);
         EXPECT_EQ(host->type, c.typeAfter);
         FireCallbacks(g);
-        // Hide and seek is not in the game yet, so nothing is handed to it.
-        EXPECT_EQ(wins, c.built == "HnS" ? 0 : 1);
+        EXPECT_EQ(wins, 1);
         EXPECT_EQ(loses, c.losesHandedOver);
         engine::Destroy(host->gameObject());
     }
