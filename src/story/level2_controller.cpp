@@ -1,0 +1,200 @@
+#include "story/level2_controller.h"
+
+#include <string>
+
+#include "core/extensions.h"
+#include "core/game_manager.h"
+#include "core/utils.h"
+#include "data/player_data_prefabs.h"
+#include "house/bubble_controller.h"
+#include "house/camera_move_controller.h"
+#include "house/cat_controller.h"
+#include "house/level_manager.h"
+#include "house/mc_controller.h"
+#include "house/rooms/choose_item_controller.h"
+#include "house/rooms/living_room_controller.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/physics2d.h"
+#include "platform/prefab_fields.h"
+#include "platform/tween.h"
+#include "story/init_gameplay.h"
+
+using engine::Vector3;
+
+namespace {
+
+MCCatController* StoryCat() {
+    LevelManager* lm = LevelManager::Existing();
+    if (!lm) return nullptr;
+    auto it = lm->mcCatsDic.find(0);
+    return it == lm->mcCatsDic.end() ? nullptr : it->second.Get();
+}
+
+LivingRoomController* LivingRoom() {
+    LevelManager* lm = LevelManager::Existing();
+    return lm ? lm->livingRoomObj.Get() : nullptr;
+}
+
+Vector3 At(const engine::Ref<engine::Transform>& t) {
+    return t ? t->position() : Vector3{};
+}
+
+void Bubble(BubbleType type, std::string_view text, std::function<void()> next) {
+    if (BubbleController::IsNull()) {
+        engine::Debug::LogWarning("Level2Controller: no speech bubbles; the line is skipped");
+        if (next) next();
+        return;
+    }
+    BubbleController::Instance()->ShowBubble(type, std::string(text), std::move(next));
+}
+
+}  // namespace
+
+void Level2Controller::StartLevel() {
+    LevelBase::StartLevel();
+    timeToHideBubble = 5;
+    PlayerDataPrefabs::LIVINGROOM_UNLOCK_TABLE(0);
+    // No variant in use: a replayed chapter starts without a table.
+    PlayerDataPrefabs::LIVINGROOM_TABLE_USED(0);
+    if (LevelManager* lm = LevelManager::Existing()) lm->ShowRoom(HousePosition::LivingRoom);
+    if (MCController* mc = mcController.Get()) {
+        mc->gameObject()->SetActive(true);
+        mc->ResetDefault();
+        mc->PlaceAt(At(mcPos), {0, 0, 0});
+    }
+    if (MCCatController* cat = StoryCat()) {
+        cat->gameObject()->SetActive(true);
+        cat->ChangeAnimation(MCCatAnimType::Idle, true, At(catPos), {0, 0, 0});
+    }
+    Step1();
+}
+
+void Level2Controller::Step1() {
+    OnStep();
+    CameraMoveController* cam = CameraMoveController::Existing();
+    auto afterCamera = [this] {
+        if (MCController* mc = mcController.Get()) {
+            mc->setShooesSkin(MCController::SHOES_WALK);
+            mc->PlayAnimation("Thinking", true);
+        }
+        Extensions::StartDelayMethod(this, 2, [this] {
+            if (MCCatController* cat = StoryCat()) {
+                cat->ChangeAnimation(MCCatAnimType::Run, true, At(catPos), {0, 0, 0});
+                float d = Vector3::Distance(At(catPos), At(catEndPos));
+                engine::Tween::Move(cat->transform(), At(catEndPos), d * MCController::runSpeed)
+                    .SetLink(this)
+                    .OnComplete([] {
+                        if (MCCatController* c = StoryCat()) c->gameObject()->SetActive(false);
+                    });
+            }
+            Bubble(BubbleType::MCBubble, bubbleChat1, [this] {
+                Bubble(BubbleType::MCBubble, bubbleChat2, [this] {
+                    if (MCController* mc = mcController.Get()) mc->PlayAnimation("Idle", true);
+                    PlayerDataPrefabs::LIVINGROOM_UNLOCK_TABLE(1);
+                    if (LivingRoomController* room = LivingRoom()) {
+                        room->SetTableState(false);
+                        // The room keeps its add buttons hidden; the offer is what shows one.
+                        if (engine::GameObject* add = room->addTableButton.Get())
+                            add->SetActive(true);
+                    }
+                    isPlayable = true;
+                });
+            });
+        });
+    };
+    if (!cam) {
+        afterCamera();
+        return;
+    }
+    Vector3 at = cam->transform()->position();
+    engine::Tween::Move(cam->transform(), {At(mcPos).x + 2, at.y, at.z},
+                        2 * MCController::walkSpeed)
+        .SetLink(this)
+        .OnComplete(afterCamera);
+}
+
+void Level2Controller::Update() {
+    if (!isPlayable || !engine::Input::GetMouseButtonUp(0)) return;
+    LivingRoomController* room = LivingRoom();
+    engine::GameObject* add = room ? room->addTableButton.Get() : nullptr;
+    if (!add || !add->activeInHierarchy()) return;
+    engine::Vector2 screen = engine::Input::mousePosition();
+    engine::Camera* camera = engine::Camera::main();
+    Vector3 world = camera ? camera->ScreenToWorldPoint({screen.x, screen.y, 0})
+                           : engine::Camera::ScreenToWorldOnPlane(screen);
+    engine::GameObject* hit =
+        engine::Physics2D::Raycast({world.x, world.y}, {0, 0}, 0).gameObject();
+    if (!hit) return;
+    for (engine::Transform* t = hit->transform(); t; t = t->parent())
+        if (t->gameObject() == add) {
+            add->SetActive(false);
+            Step2();
+            return;
+        }
+}
+
+void Level2Controller::Step2() {
+    isPlayable = false;
+    engine::GameObject* step =
+        stepIndex < int(stepObjs.size()) ? stepObjs[size_t(stepIndex)].Get() : nullptr;
+    InitGameplay* host = step ? step->GetComponent<InitGameplay>() : nullptr;
+    if (host) {
+        host->SetCallback([this] { Step3(); }, nullptr);
+        host->Init();
+    } else {
+        engine::Debug::LogError("Level2Controller: the mini-game step has no host");
+    }
+    OnStep();
+}
+
+void Level2Controller::Step3() {
+    // A board reports its win once; a second report would end the chapter twice.
+    if (won_) return;
+    won_ = true;
+    OnStep();
+    isPlayable = false;
+    GameManager* gm = GameManager::Instance();
+    if (gm && gm->dataCreatePlayer.testSegment == Utils::GetSegmentId(1)) {
+        if (LevelManager* lm = LevelManager::Existing())
+            lm->ShowResult(LastStepTransform(), Result::True, true);
+        return;
+    }
+    Celebrate([this] {
+        if (LevelManager* lm = LevelManager::Existing())
+            lm->ShowResult(LastStepTransform(), Result::True, true);
+    });
+}
+
+void Level2Controller::ShowChooseItem() {
+    Celebrate([] { GameManager::Instance()->CompleteLevel(ChooseItemController::showInter); });
+}
+
+void Level2Controller::Celebrate(std::function<void()> finish) {
+    if (MCController* mc = mcController.Get()) {
+        mc->setEmotionSkin("Emotions/Smile");
+        mc->PlayAnimation("Happy Dance", false);
+    }
+    if (LivingRoomController* room = LivingRoom()) room->SetTableState(true);
+    Extensions::StartDelayMethod(this, 0.833f, [this, finish] {
+        if (MCController* mc = mcController.Get()) mc->PlayAnimation("Idle", true);
+        Bubble(BubbleType::MCBubble, bubbleChat3, [this, finish] {
+            Extensions::StartDelayMethod(this, 0.5f, [finish] {
+                if (ChooseItemController::IsNull()) {
+                    engine::Debug::LogWarning("Level2Controller: no décor choice to show");
+                    finish();
+                    return;
+                }
+                ChooseItemController::Instance()->Show(ItemType::Table, finish);
+            });
+        });
+    });
+}
+
+WH_REGISTER_COMPONENT(Level2Controller, f) {
+    LevelBase::BindFrameFields(f);
+    f.Field("mcPos", &Level2Controller::mcPos);
+    f.Field("catPos", &Level2Controller::catPos);
+    f.Field("catEndPos", &Level2Controller::catEndPos);
+    f.Field("matchParent", &Level2Controller::matchParent);
+}
