@@ -112,6 +112,8 @@ void InitGameplay::HandOver(engine::GameObject* game) {
 
 WH_REGISTER_COMPONENT(InitGameplay, f) {
     f.Field("type", &InitGameplay::type);
+    // A component's "type" key in a template names the component, so templates set the kind here.
+    f.Field("kind", &InitGameplay::type);
     f.Field("childPrefab", &InitGameplay::childPrefab);
     f.Field("otherChildPrefab", &InitGameplay::otherChildPrefab);
 }
