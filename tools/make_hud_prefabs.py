@@ -237,9 +237,11 @@ def hud_panel():
              "fadeScreen": ref("FadeScreen"),
              "coinBox": ref("CoinBox"), "coinText": ref("CoinBox/Value"),
              "coinButton": ref("CoinBox/PlusButton"),
-             "catShopButton": ref("ShopButton"), "catShopNoti": ref("ShopButton/Noti")},
+             "catShopButton": ref("ShopButton"), "catShopNoti": ref("ShopButton/Noti"),
+             "catShopWindow": ref("CatShop"), "shopWindow": ref("DecorShop")},
         ],
         "children": [level_text, coin_box, shop, actions, hint, cheat_btn, end_game_window(),
+                     {"prefab": "Prefabs/Screens/CatShop"}, {"prefab": "Prefabs/Screens/DecorShop"},
                      rate_window(), cheat_popup(), fade],
     }
 

@@ -1,5 +1,5 @@
 // The HUD panel: the coin text, the end-of-level handler, the rating prompt between chapters,
-// the cat-shop marker, the shop button before the shops exist and the developer panel.
+// the cat-shop marker, the shop button and the developer panel.
 #include "ui/hud_fixture.h"
 
 #include "data/level_design.h"
@@ -94,13 +94,19 @@ TEST_F(HudPanelTest, CatShopMarkerNeedsAnUnownedCatWithinTheBalance) {
     EXPECT_TRUE(hud->CheckCanBuyNewCat());
 }
 
-TEST_F(HudPanelTest, ShopButtonOpensNothingUntilTheShopsExist) {
-    LogCapture log;
+TEST_F(HudPanelTest, ShopButtonOpensTheCatShopOfThePanelDuringTheStory) {
+    ASSERT_TRUE(hud->catShopWindow) << "the panel holds the cat shop";
+    ASSERT_TRUE(hud->shopWindow) << "the panel holds the décor shop";
     ASSERT_TRUE(hud->catShopButton->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(hud->catShopWindow->activeSelf());
     TapWidget(hud->catShopButton.Get());
-    EXPECT_TRUE(log.Contains("no cat shop yet"));
+    EXPECT_TRUE(hud->shopOpen());
+    EXPECT_TRUE(hud->catShopWindow->activeInHierarchy());
+    EXPECT_FALSE(hud->shopWindow->activeSelf());
+    EXPECT_EQ(engine::Time::timeScale(), 0);
+    hud->OpenShop(false);
+    EXPECT_FALSE(hud->catShopWindow->activeSelf());
     EXPECT_EQ(engine::Time::timeScale(), 1);
-    EXPECT_FALSE(hud->shopOpen());
 }
 
 TEST_F(HudPanelTest, ShopButtonFreezesTimeWhileTheShopOfTheStoryLevelIsOpen) {
