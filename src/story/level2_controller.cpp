@@ -136,6 +136,8 @@ void Level2Controller::Update() {
 
 void Level2Controller::Step2() {
     isPlayable = false;
+    // The board covers the room; the MC would stand in front of its pieces.
+    if (MCController* mc = mcController.Get()) mc->gameObject()->SetActive(false);
     engine::GameObject* step =
         stepIndex < int(stepObjs.size()) ? stepObjs[size_t(stepIndex)].Get() : nullptr;
     InitGameplay* host = step ? step->GetComponent<InitGameplay>() : nullptr;
@@ -152,6 +154,7 @@ void Level2Controller::Step3() {
     // A board reports its win once; a second report would end the chapter twice.
     if (won_) return;
     won_ = true;
+    if (MCController* mc = mcController.Get()) mc->gameObject()->SetActive(true);
     OnStep();
     isPlayable = false;
     GameManager* gm = GameManager::Instance();

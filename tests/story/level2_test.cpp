@@ -100,6 +100,7 @@ struct Chapter2 : ::testing::Test {
         EXPECT_FALSE(Shown("AddTableButton"));
         EXPECT_EQ(l->stepIndex, 2);
         EXPECT_TRUE(Shown("Game"));
+        EXPECT_FALSE(Shown("MC")) << "the MC steps aside for the board";
     }
     // Solves the dress-up board with the drags the solver names.
     void WinDressUp() {
@@ -147,6 +148,7 @@ TEST_F(Chapter2, PlayedFromTheSofaToTheTableAndTheEndWindow) {
     PlayToTheBoard();
     WinDressUp();
     CloseBubble("Yeah! We did it!");
+    EXPECT_TRUE(Shown("MC"));
     EXPECT_TRUE(endGames.empty()) << "the window waits for the table";
     PickFreeTable();
     EXPECT_EQ(PlayerDataPrefabs::LIVINGROOM_TABLE_USED(), 1);
