@@ -18,6 +18,8 @@
 #include "house/level_manager.h"
 #include "minigames/dress_up/dress_up_solver.h"
 #include "minigames/dress_up/match2_gameplay.h"
+#include "minigames/pair_link/connect_select_item.h"
+#include "minigames/pair_link/pair_link_solver.h"
 #include "minigames/pair_link/pikachu_gameplay.h"
 #include "platform/camera.h"
 #include "platform/prefs.h"
@@ -160,7 +162,30 @@ TEST_F(Chapter2, PlayedFromTheSofaToTheTableAndTheEndWindow) {
 TEST_F(Chapter2, InSegment1711ThePairLinkBoardAndTheWindowComeFirst) {
     Boot(1711);
     PlayToTheBoard();
-    auto* host2 = host->Find("Game")->GetComponent<InitGameplay>();
-    EXPECT_EQ(host2->type, InitGameplay::PAIR_LINK);
-    ASSERT_NE(host->Find("Game")->GetComponentInChildren<PikachuGameplay>(), nullptr);
+    auto* gameHost = host->Find("Game")->GetComponent<InitGameplay>();
+    EXPECT_EQ(gameHost->type, InitGameplay::PAIR_LINK);
+    auto* board = host->Find("Game")->GetComponentInChildren<PikachuGameplay>();
+    ASSERT_NE(board, nullptr);
+    host->StepFrames(2);
+    auto solution = PairLinkSolver::Solve(PairLinkSolver::FromGameplay(*board));
+    ASSERT_TRUE(solution.solved);
+    for (auto& move : solution.moves)
+        for (Point p : {move.p1, move.p2}) {
+            auto screen = app::HeadlessHost::ScreenPointOf(board->GetItem(p)->gameObject());
+            ASSERT_TRUE(screen);
+            host->Tap(*screen);
+            if (p == move.p2) host->StepSeconds(PikachuGameplay::LINE_SECONDS + 0.05);
+        }
+    host->StepSeconds(3);
+    EXPECT_EQ(endGames, std::vector<bool>{true});
+    EXPECT_TRUE(WindowOpenAsWin());
+    EXPECT_FALSE(Shown("ChooseFreeButton"));
+
+    int before = GameManager::Instance()->dataCreatePlayer.currentLevel;
+    ASSERT_TRUE(host->StepUntil([&] { return Shown("NextButton"); }, 10));
+    ASSERT_TRUE(host->TapObject("NextButton"));
+    CloseBubble("Yeah! We did it!");
+    PickFreeTable();
+    EXPECT_EQ(PlayerDataPrefabs::LIVINGROOM_TABLE_USED(), 1);
+    EXPECT_EQ(GameManager::Instance()->dataCreatePlayer.currentLevel, before + 1);
 }
