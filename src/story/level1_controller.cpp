@@ -130,8 +130,8 @@ void Level1Controller::Step2() {
         if (!mc) return;
         mc->setShooesSkin(MCController::SHOES_WALK);
         mc->PlayAnimation("Walk", true);
-        std::vector<Vector3> path{mc->transform()->position(), At(mcGardenEnd1),
-                                  At(mcGardenEnd2), At(mcGardenEnd3)};
+        std::vector<Vector3> path{mc->transform()->position(), At(mcGardenEnd1), At(mcGardenEnd2),
+                                  At(mcGardenEnd3)};
         float length = 0;
         for (size_t i = 1; i < path.size(); ++i) length += Vector3::Distance(path[i - 1], path[i]);
         engine::Tween::Path(mc->transform(), path, length * MCController::walkSpeed,
@@ -256,8 +256,8 @@ void Level1Controller::HandleInput() {
     Vector3 world = camera ? camera->ScreenToWorldPoint({screen.x, screen.y, 0})
                            : engine::Camera::ScreenToWorldOnPlane(screen);
     if (engine::Input::GetMouseButtonUp(0)) {
-        engine::GameObject* hit = engine::Physics2D::Raycast({world.x, world.y}, {0, 0}, 0)
-                                      .gameObject();
+        engine::GameObject* hit =
+            engine::Physics2D::Raycast({world.x, world.y}, {0, 0}, 0).gameObject();
         if (hit && hit == continueButton.Get() && stepIndex == 1) {
             Step2();
             return;

@@ -22,8 +22,8 @@
 #include "platform/prefs.h"
 #include "platform/screenshot.h"
 #include "platform/sprite.h"
-#include "ui/end_game_window.h"
 #include "support/temp_data_dir.h"
+#include "ui/end_game_window.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -59,11 +59,10 @@ struct Chapter1 : ::testing::Test {
         host = std::make_unique<app::HeadlessHost>(o);
         host->StepSeconds(0.2);
         ASSERT_NE(LevelManager::Existing(), nullptr);
-        EventDispatcherExtension::RegisterListener(
-            LevelManager::Existing(), EventID::ShowEndGame,
-            [this](engine::Component*, const std::any& p) {
-                endGames.push_back(std::any_cast<bool>(p));
-            });
+        EventDispatcherExtension::RegisterListener(LevelManager::Existing(), EventID::ShowEndGame,
+                                                   [this](engine::Component*, const std::any& p) {
+                                                       endGames.push_back(std::any_cast<bool>(p));
+                                                   });
     }
     Level1Controller* level() {
         LevelManager* lm = LevelManager::Existing();
@@ -82,8 +81,7 @@ struct Chapter1 : ::testing::Test {
         host->StepSeconds(text.size() * BubbleController::CHARACTER_SECONDS + 0.3);
         ASSERT_TRUE(host->TapObject("TapArea"));
         host->StepSeconds(0.1);
-        EXPECT_NE(bubbles->currentContent == text && bubbles->curentType != BubbleType::None,
-                  true)
+        EXPECT_NE(bubbles->currentContent == text && bubbles->curentType != BubbleType::None, true)
             << "\"" << text << "\" still open";
     }
     Vector2 Screen(Vector3 world) {

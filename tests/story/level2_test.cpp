@@ -62,11 +62,10 @@ struct Chapter2 : ::testing::Test {
         host = std::make_unique<app::HeadlessHost>(o);
         host->StepSeconds(0.2);
         ASSERT_NE(LevelManager::Existing(), nullptr);
-        EventDispatcherExtension::RegisterListener(
-            LevelManager::Existing(), EventID::ShowEndGame,
-            [this](engine::Component*, const std::any& p) {
-                endGames.push_back(std::any_cast<bool>(p));
-            });
+        EventDispatcherExtension::RegisterListener(LevelManager::Existing(), EventID::ShowEndGame,
+                                                   [this](engine::Component*, const std::any& p) {
+                                                       endGames.push_back(std::any_cast<bool>(p));
+                                                   });
     }
     Level2Controller* level() {
         LevelManager* lm = LevelManager::Existing();
@@ -117,9 +116,10 @@ struct Chapter2 : ::testing::Test {
         engine::Camera* cam = engine::Camera::main();
         bool shot = false;
         for (const auto& d : *solution) {
-            Vector3 from = cam->WorldToScreenPoint(game->ItemAt(d.row, d.col)->transform()->position());
-            Vector3 to =
-                cam->WorldToScreenPoint(game->ItemAt(d.endRow(), d.endCol())->transform()->position());
+            Vector3 from =
+                cam->WorldToScreenPoint(game->ItemAt(d.row, d.col)->transform()->position());
+            Vector3 to = cam->WorldToScreenPoint(
+                game->ItemAt(d.endRow(), d.endCol())->transform()->position());
             host->Drag({from.x, from.y}, {to.x, to.y}, 0.4);
             host->StepSeconds(0.3);
             if (const char* dir = std::getenv("WH_SCREENSHOT_DIR"); dir && !shot) {
