@@ -108,7 +108,8 @@ TEST_F(CatFixture, DrawnBehindTheMCWhenHigherOnScreen) {
         engine::Resources::LoadPrefab("Prefabs/Characters/MC"), house->transform());
     lm->mcController = mcObject->GetComponent<MCController>();
     house->SetActive(true);
-    mcObject->transform()->SetPosition({0, -2, 0});
+    game.Step(3);  // the manager places the MC in its first frames; move it after that
+    lm->mcController->PlaceAt({0, -2, 0}, {0, 0, 0});
 
     MCCatController* cat = MakeCat(3);
     struct Case {
