@@ -2,6 +2,7 @@
 
 #include "data/localization.h"
 #include "platform/prefab_fields.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 
 WH_REGISTER_COMPONENT(LocalizeHelper, f) {
@@ -85,24 +86,6 @@ int Decode(std::string_view s, size_t& i) {
     return cp;
 }
 
-void Encode(int cp, std::string& out) {
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
-}
-
 // Ranges where upper and lower case letters alternate, the upper one first (even or odd code
 // point as given).
 struct PairRange {
@@ -172,7 +155,7 @@ std::string MapText(std::string_view text, int (*map)(int)) {
         if (cp < 0)
             out.append(text.substr(start, i - start));
         else
-            Encode(map(cp), out);
+            engine::AppendUtf8(out, char32_t(map(cp)));
     }
     return out;
 }
