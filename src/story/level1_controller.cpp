@@ -201,20 +201,11 @@ void Level1Controller::Step4() {
 void Level1Controller::Step5() {
     OnStep();
     isPlayable = false;
-    GameManager* gm = GameManager::Instance();
-    if (gm && gm->dataCreatePlayer.testSegment == Utils::GetSegmentId(1)) {
-        if (LevelManager* lm = LevelManager::Existing())
-            lm->ShowResult(LastStepTransform(), Result::True, true);
-        return;
-    }
-    Celebrate([this] {
-        if (LevelManager* lm = LevelManager::Existing())
-            lm->ShowResult(LastStepTransform(), Result::True, true);
-    });
+    FinishScript([this](std::function<void()> then) { Celebrate(std::move(then)); });
 }
 
 void Level1Controller::ShowChooseItem() {
-    Celebrate([] { GameManager::Instance()->CompleteLevel(ChooseItemController::showInter); });
+    FinishDeferred([this](std::function<void()> then) { Celebrate(std::move(then)); });
 }
 
 void Level1Controller::Celebrate(std::function<void()> finish) {
@@ -227,13 +218,8 @@ void Level1Controller::Celebrate(std::function<void()> finish) {
         if (MCController* mc = mcController.Get()) mc->PlayAnimation("Idle", true);
         Bubble(BubbleType::MCBubble, bubbleChat5, [this, finish] {
             Bubble(BubbleType::MCBubble, bubbleChat6, [this, finish] {
-                Extensions::StartDelayMethod(this, 0.5f, [finish] {
-                    if (ChooseItemController::IsNull()) {
-                        engine::Debug::LogWarning("Level1Controller: no décor choice to show");
-                        finish();
-                        return;
-                    }
-                    ChooseItemController::Instance()->Show(ItemType::Sofa, finish);
+                Extensions::StartDelayMethod(this, 0.5f, [this, finish] {
+                    OfferDecorChoice(ItemType::Sofa, finish);
                 });
             });
         });

@@ -157,20 +157,11 @@ void Level2Controller::Step3() {
     if (MCController* mc = mcController.Get()) mc->gameObject()->SetActive(true);
     OnStep();
     isPlayable = false;
-    GameManager* gm = GameManager::Instance();
-    if (gm && gm->dataCreatePlayer.testSegment == Utils::GetSegmentId(1)) {
-        if (LevelManager* lm = LevelManager::Existing())
-            lm->ShowResult(LastStepTransform(), Result::True, true);
-        return;
-    }
-    Celebrate([this] {
-        if (LevelManager* lm = LevelManager::Existing())
-            lm->ShowResult(LastStepTransform(), Result::True, true);
-    });
+    FinishScript([this](std::function<void()> then) { Celebrate(std::move(then)); });
 }
 
 void Level2Controller::ShowChooseItem() {
-    Celebrate([] { GameManager::Instance()->CompleteLevel(ChooseItemController::showInter); });
+    FinishDeferred([this](std::function<void()> then) { Celebrate(std::move(then)); });
 }
 
 void Level2Controller::Celebrate(std::function<void()> finish) {
@@ -182,13 +173,8 @@ void Level2Controller::Celebrate(std::function<void()> finish) {
     Extensions::StartDelayMethod(this, 0.833f, [this, finish] {
         if (MCController* mc = mcController.Get()) mc->PlayAnimation("Idle", true);
         Bubble(BubbleType::MCBubble, bubbleChat3, [this, finish] {
-            Extensions::StartDelayMethod(this, 0.5f, [finish] {
-                if (ChooseItemController::IsNull()) {
-                    engine::Debug::LogWarning("Level2Controller: no décor choice to show");
-                    finish();
-                    return;
-                }
-                ChooseItemController::Instance()->Show(ItemType::Table, finish);
+            Extensions::StartDelayMethod(this, 0.5f, [this, finish] {
+                OfferDecorChoice(ItemType::Table, finish);
             });
         });
     });

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/game_manager.h"
+#include "core/utils.h"
 #include "house/bubble_controller.h"
 #include "house/cat_controller.h"
 #include "house/level_manager.h"
@@ -120,4 +121,34 @@ void LevelBase::ResplayGame() {
 
 WH_REGISTER_COMPONENT(LevelBase, f) {
     LevelBase::BindFrameFields(f);
+}
+
+void LevelBase::FinishScript(const Ending& ending) {
+    engine::Ref<LevelBase> self = this;
+    auto showResult = [self] {
+        LevelManager* lm = LevelManager::Existing();
+        if (self && lm) lm->ShowResult(self->LastStepTransform(), Result::True, true);
+    };
+    GameManager* gm = GameManager::Instance();
+    if (gm && gm->dataCreatePlayer.testSegment == Utils::GetSegmentId(1)) {
+        showResult();
+        return;
+    }
+    ending(showResult);
+}
+
+void LevelBase::FinishDeferred(const Ending& ending) {
+    ending([] {
+        if (GameManager* gm = GameManager::Instance())
+            gm->CompleteLevel(ChooseItemController::showInter);
+    });
+}
+
+void LevelBase::OfferDecorChoice(ItemType type, std::function<void()> finish) {
+    if (ChooseItemController::IsNull()) {
+        engine::Debug::LogWarning(TypeName() + ": no décor choice to show");
+        if (finish) finish();
+        return;
+    }
+    ChooseItemController::Instance()->Show(type, std::move(finish));
 }

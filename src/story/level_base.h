@@ -3,8 +3,10 @@
 // answers the HUD's hooks. A chapter derives from it and runs its own script of steps.
 #pragma once
 
+#include <functional>
 #include <vector>
 
+#include "house/rooms/item_type.h"
 #include "platform/camera.h"
 #include "platform/destructible.h"
 #include "platform/game_object.h"
@@ -56,6 +58,18 @@ public:
     void Stamp(engine::Vector2 from, engine::Vector2 to);
     // The HUD's retry: the current step's mini-game is built again with the same callbacks.
     void ResplayGame() override;
+
+    // A chapter's ending: given the step that continues once it is over, plays the
+    // celebration and the décor choice and then runs that step.
+    using Ending = std::function<void(std::function<void()> then)>;
+    // The end of a chapter's script. In test segment 1711 the result window comes at once and
+    // the ending waits for its next button (ShowChooseItem); otherwise the ending plays first
+    // and the result window follows it.
+    void FinishScript(const Ending& ending);
+    // The deferred ending of segment 1711: the ending, then the next level.
+    void FinishDeferred(const Ending& ending);
+    // Opens the décor choice of `type`; without one, goes straight on to `finish`.
+    void OfferDecorChoice(ItemType type, std::function<void()> finish);
 
     // The current step object, or nullptr before the first step.
     engine::GameObject* CurrentStepObject() const;
