@@ -21,6 +21,7 @@
 #include "platform/prefab_fields.h"
 #include "platform/sprite_fields.h"
 #include "platform/tween.h"
+#include "story/chapter_helpers.h"
 
 using engine::Vector3;
 
@@ -29,36 +30,9 @@ namespace {
 constexpr Vector3 kFacingLeft{0, 180, 0};
 constexpr Vector3 kFacingRight{0, 0, 0};
 
-MCCatController* StoryCat() {
-    LevelManager* lm = LevelManager::Existing();
-    if (!lm) return nullptr;
-    auto it = lm->mcCatsDic.find(0);
-    return it == lm->mcCatsDic.end() ? nullptr : it->second.Get();
-}
-
-LivingRoomController* LivingRoom() {
-    LevelManager* lm = LevelManager::Existing();
-    return lm ? lm->livingRoomObj.Get() : nullptr;
-}
-
-void SetShown(engine::GameObject* go, bool shown) {
-    if (go) go->SetActive(shown);
-}
-
-Vector3 At(const engine::Ref<engine::Transform>& t) {
-    return t ? t->position() : Vector3{};
-}
-
-void Bubble(BubbleType type, std::string_view text, std::function<void()> next) {
-    if (BubbleController::IsNull()) {
-        engine::Debug::LogWarning("Level1Controller: no speech bubbles; the line is skipped");
-        if (next) next();
-        return;
-    }
-    BubbleController::Instance()->ShowBubble(type, std::string(text), std::move(next));
-}
-
 }  // namespace
+
+using namespace chapter;
 
 void Level1Controller::StartLevel() {
     LevelBase::StartLevel();

@@ -18,38 +18,12 @@
 #include "platform/physics2d.h"
 #include "platform/prefab_fields.h"
 #include "platform/tween.h"
+#include "story/chapter_helpers.h"
 #include "story/init_gameplay.h"
 
 using engine::Vector3;
 
-namespace {
-
-MCCatController* StoryCat() {
-    LevelManager* lm = LevelManager::Existing();
-    if (!lm) return nullptr;
-    auto it = lm->mcCatsDic.find(0);
-    return it == lm->mcCatsDic.end() ? nullptr : it->second.Get();
-}
-
-LivingRoomController* LivingRoom() {
-    LevelManager* lm = LevelManager::Existing();
-    return lm ? lm->livingRoomObj.Get() : nullptr;
-}
-
-Vector3 At(const engine::Ref<engine::Transform>& t) {
-    return t ? t->position() : Vector3{};
-}
-
-void Bubble(BubbleType type, std::string_view text, std::function<void()> next) {
-    if (BubbleController::IsNull()) {
-        engine::Debug::LogWarning("Level2Controller: no speech bubbles; the line is skipped");
-        if (next) next();
-        return;
-    }
-    BubbleController::Instance()->ShowBubble(type, std::string(text), std::move(next));
-}
-
-}  // namespace
+using namespace chapter;
 
 void Level2Controller::StartLevel() {
     LevelBase::StartLevel();
