@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/game_session.h"
 #include "platform/clock.h"
@@ -47,6 +48,13 @@ public:
     void Tap(engine::Vector2 screen);
     void Hold(engine::Vector2 screen, double seconds);
     void Drag(engine::Vector2 from, engine::Vector2 to, double seconds);
+    // A drag through several points, `secondsPerLeg` between each two.
+    void DragThrough(const std::vector<engine::Vector2>& points, double secondsPerLeg);
+    // The finger's single steps, for gestures the ones above don't cover (hold, then move...).
+    // Each steps one frame.
+    void Press(engine::Vector2 screen);
+    void MoveTo(engine::Vector2 screen);
+    void Release(engine::Vector2 screen);
     // The same on an active object found by name: on its interface widget or its 2D collider.
     // False (logged) when there is no such object or it has neither.
     bool TapObject(const std::string& name);

@@ -41,6 +41,36 @@ void HeadlessHost::Drag(Vector2 from, Vector2 to, double seconds) {
     StepFrame();
 }
 
+void HeadlessHost::DragThrough(const std::vector<Vector2>& points, double secondsPerLeg) {
+    if (points.empty()) return;
+    Input::InjectPointer(PointerPhase::Down, points.front());
+    StepFrame();
+    int frames = std::max(1, int(std::ceil(secondsPerLeg / kStep - 1e-6)));
+    for (size_t leg = 1; leg < points.size(); ++leg)
+        for (int i = 1; i <= frames; ++i) {
+            Input::InjectPointer(PointerPhase::Move,
+                                 Vector2::Lerp(points[leg - 1], points[leg], float(i) / float(frames)));
+            StepFrame();
+        }
+    Input::InjectPointer(PointerPhase::Up, points.back());
+    StepFrame();
+}
+
+void HeadlessHost::Press(Vector2 screen) {
+    Input::InjectPointer(PointerPhase::Down, screen);
+    StepFrame();
+}
+
+void HeadlessHost::MoveTo(Vector2 screen) {
+    Input::InjectPointer(PointerPhase::Move, screen);
+    StepFrame();
+}
+
+void HeadlessHost::Release(Vector2 screen) {
+    Input::InjectPointer(PointerPhase::Up, screen);
+    StepFrame();
+}
+
 static engine::GameObject* FindIn(engine::GameObject* o, const std::string& name, bool includeInactive) {
     if (o->IsPendingDestroy() || (!includeInactive && !o->activeSelf())) return nullptr;
     if (o->name == name) return o;
