@@ -137,14 +137,28 @@ bool Shape2D::Overlap(const Shape2D& a, const Shape2D& b) {
 
 // ---- colliders ----
 
+namespace {
+// What a finger sees at a collider: its object's own drawing, else the top-most drawing of the
+// object's parts (a jar whose sprites sit on children is as high as its front sprite).
+std::pair<int, int> SortingOf(const Collider2D& c) {
+    if (auto* r = c.GetComponent<Renderable>()) return {r->RenderSortingLayer(), r->RenderSortingOrder()};
+    std::pair<int, int> top{0, 0};
+    bool any = false;
+    for (Renderable* r : c.gameObject()->GetComponentsInChildren<Renderable>(false)) {
+        std::pair<int, int> key{r->RenderSortingLayer(), r->RenderSortingOrder()};
+        if (!any || key > top) top = key;
+        any = true;
+    }
+    return top;
+}
+}  // namespace
+
 int Collider2D::SortingLayer() const {
-    auto* r = GetComponent<Renderable>();
-    return r ? r->RenderSortingLayer() : 0;
+    return SortingOf(*this).first;
 }
 
 int Collider2D::SortingOrder() const {
-    auto* r = GetComponent<Renderable>();
-    return r ? r->RenderSortingOrder() : 0;
+    return SortingOf(*this).second;
 }
 
 void Collider2D::OnEnable() { World::Current().GetSubsystem<Physics2DWorld>().Register(this); }

@@ -52,7 +52,8 @@ public:
     bool OverlapPoint(Vector2 worldPoint) const { return WorldShape().Contains(worldPoint); }
 
     // Sorting for "top-most": the sorting layer and order of a renderer on the same object
-    // (a sprite renderer, a skeleton), 0 and 0 without one.
+    // (a sprite renderer, a skeleton); without one, the top-most renderer of its active
+    // children; 0 and 0 when nothing below it draws.
     int SortingLayer() const;
     int SortingOrder() const;
 

@@ -133,6 +133,25 @@ TEST(Physics2DOverlapPoint, TopMostBySortingLayerOrderThenNearerZThenHierarchy) 
     EXPECT_EQ(Physics2D::OverlapPoint({0, 0})->gameObject()->name, "top layer");
 }
 
+// A collider whose drawing sits on its parts (a jar: back and front sprites on children) is as
+// high as its top-most part, so a floor drawn below it, nearer the camera, does not take its taps.
+TEST(Physics2DOverlapPoint, AColliderWithoutItsOwnRendererSortsAsItsTopMostPart) {
+    TestWorld t;
+    GameObject* floor = Make("floor", {0, 0, -5});
+    Box(floor, {4, 4});
+    floor->AddComponent<FakeRenderer>()->order = 10;
+    GameObject* jar = Make("jar", {0, 0, 90});
+    Box(jar, {1, 1});
+    for (int order : {50, 150}) {
+        GameObject* part = Make("part", {}, {}, {1, 1, 1}, jar->transform());
+        part->AddComponent<FakeRenderer>()->order = order;
+    }
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 0})->gameObject()->name, "jar");
+    // Hidden parts draw nothing: then the jar sorts as nothing, below the floor.
+    for (auto& child : jar->children()) child->SetActive(false);
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 0})->gameObject()->name, "floor");
+}
+
 TEST(Physics2DOverlapPoint, InactiveDisabledAndDestroyedCollidersAreNotFound) {
     TestWorld t;
     BoxCollider2D* hidden = Box(Make("hidden", {}), {1, 1});

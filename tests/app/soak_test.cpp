@@ -1,0 +1,105 @@
+// A long run of the marshmallow series from the bedroom table, wrapping past its twentieth level
+// again and again: the scene, the routines, the tweens and the heap must come back to the same
+// size after every level. WH_SOAK_LEVELS sets the length (the fault scripts run 500 under the
+// sanitizers, where a leak also fails the run at exit).
+#include <gtest/gtest.h>
+#include <malloc.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/autoplay/autoplay.h"
+#include "app/headless_host.h"
+#include "core/game_manager.h"
+#include "data/player_data_prefabs.h"
+#include "data/utility_game.h"
+#include "platform/game_object.h"
+#include "platform/prefs.h"
+#include "platform/tween.h"
+#include "platform/world.h"
+#include "support/temp_data_dir.h"
+
+using testing_support::TempDataDir;
+
+namespace {
+
+void WriteFinishedStoryWithTable() {
+    engine::World world(std::make_unique<engine::SimulatedClock>());
+    DataCreatePlayer record;
+    record.currentLevel = 21;
+    record.lastLevel = 21;
+    record.testSegment = 1710;
+    UtilityGame::SaveUserData(record);
+    PlayerDataPrefabs::LIVINGROOM_UNLOCK_CATSIT(1);
+    PlayerDataPrefabs::BUY_LIVINGROOM_CATSIT(1);
+    PlayerDataPrefabs::BEDROOM_UNLOCK_TABLE(1);
+    PlayerDataPrefabs::BUY_BEDROOM_TABLE(1);
+    PlayerDataPrefabs::PASS_MOVE_TUTORIAL(1);
+    PlayerDataPrefabs::MARSHMALLOW_LEVEL(1);
+    engine::PlayerPrefs::Save();
+}
+
+size_t CountObjects(const engine::GameObject* o) {
+    size_t n = 1;
+    for (const auto& child : o->children()) n += CountObjects(child.get());
+    return n;
+}
+
+struct Footprint {
+    size_t objects = 0, routines = 0, tweens = 0, heapBytes = 0;
+};
+
+Footprint Measure(app::HeadlessHost& host) {
+    Footprint f;
+    host.world().ForEachRoot([&](engine::GameObject* root) { f.objects += CountObjects(root); });
+    f.routines = host.world().routineCount();
+    f.tweens = host.world().GetSubsystem<engine::TweenSystem>().activeCount();
+    f.heapBytes = mallinfo2().uordblks;
+    return f;
+}
+
+int SoakLevels() {
+    const char* text = std::getenv("WH_SOAK_LEVELS");
+    int n = text ? std::atoi(text) : 0;
+    return n > 0 ? n : 45;  // past two wraps
+}
+
+}  // namespace
+
+TEST(Soak, TheMarshmallowSeriesWrapsWithoutGrowing) {
+    TempDataDir data;
+    WriteFinishedStoryWithTable();
+    data.Restart();
+    app::Options o;
+    o.headless = true;
+    o.dataDir = data.dir().string();
+    app::HeadlessHost host(o);
+    auto play = [&](int goal) {
+        app::AutoplayResult r =
+            app::Autoplay(host, {app::AutoplayGoal::Kind::Marshmallow, goal}, [](auto&) {});
+        ASSERT_TRUE(r.reached) << "to mm:" << goal << ": " << r.reason;
+    };
+    // One whole series first, so every board and texture has been made once.
+    play(21);
+    if (HasFatalFailure()) return;
+    host.StepSeconds(1);
+    Footprint warm = Measure(host);
+
+    int levels = SoakLevels();
+    play(1 + levels);
+    if (HasFatalFailure()) return;
+    host.StepSeconds(1);
+    Footprint end = Measure(host);
+
+    // The house stands as it did: same scene, no routines or tweens left behind by a level.
+    EXPECT_EQ(end.objects, warm.objects);
+    EXPECT_LE(end.routines, warm.routines + 2);
+    EXPECT_LE(end.tweens, warm.tweens + 4);
+    // Allocator slack, caches of texts seen for the first time: a little, never per level.
+    constexpr size_t kSlack = 4u << 20;
+    EXPECT_LE(end.heapBytes, warm.heapBytes + kSlack)
+        << "heap grew from " << warm.heapBytes << " to " << end.heapBytes << " bytes over "
+        << levels - 20 << " levels";
+    EXPECT_EQ(PlayerDataPrefabs::MARSHMALLOW_LEVEL(), 1 + levels);
+}
