@@ -1,0 +1,111 @@
+#include "story/level16_controller.h"
+
+#include "core/extensions.h"
+#include "data/player_data_prefabs.h"
+#include "house/cat_controller.h"
+#include "house/level_manager.h"
+#include "house/mc_controller.h"
+#include "house/rooms/bed_room_controller.h"
+#include "platform/prefab_fields.h"
+#include "story/chapter_helpers.h"
+#include "story/late_chapters.h"
+
+using engine::Vector3;
+using namespace chapter;
+using namespace late;
+
+void Level16Controller::StartLevel() {
+    LevelBase::StartLevel();
+    PlayerDataPrefabs::BEDROOM_UNLOCK_TABLE(0);
+    // No variant in use: a replayed chapter starts without a dressing table.
+    PlayerDataPrefabs::BEDROOM_TABLE_USED(0);
+    if (LevelManager* lm = LevelManager::Existing()) lm->ShowRoom(HousePosition::BedRoom);
+    if (MCController* mc = mcController.Get()) {
+        mc->gameObject()->SetActive(true);
+        mc->ResetDefault();
+        mc->PlaceAt(At(mcPos), kFacingLeft);
+    }
+    if (MCCatController* cat = StoryCat()) {
+        cat->gameObject()->SetActive(true);
+        cat->PlaceAt(At(catPos));
+    }
+    CameraToX(LeftEdgeX());
+    Step1();
+}
+
+void Level16Controller::Step1() {
+    OnStep();
+    if (MCController* mc = mcController.Get()) {
+        mc->PlayAnimation("Idle", true);
+        mc->setShooesSkin(MCController::SHOES_IDLE);
+    }
+    if (MCCatController* cat = StoryCat())
+        cat->ChangeAnimation(MCCatAnimType::Idle, true, At(catPos), kFacingLeft);
+    Extensions::StartDelayMethod(this, 0.5f, [this] {
+        MCController* mc = mcController.Get();
+        if (mc) mc->transform()->localEulerAngles = kFacingRight;
+        if (MCCatController* cat = StoryCat()) cat->transform()->localEulerAngles = kFacingRight;
+        Vector3 cam = CameraAt();
+        float x = (mc ? mc->transform()->position().x : cam.x) + 3;
+        float d = Vector3::Distance(cam, {x, cam.y, cam.z});
+        PanCameraX(this, x, d * MCController::walkSpeed, [this] {
+            Bubble(BubbleType::MCBubble, bubbleChat1, [this] {
+                PlayerDataPrefabs::BEDROOM_UNLOCK_TABLE(1);
+                if (BedRoomController* room = BedRoom()) {
+                    room->SetTableState(false);
+                    // The room keeps its add buttons hidden; the offer is what shows one.
+                    SetShown(room->addBedTableButton.Get(), true);
+                }
+                isPlayable = true;
+            });
+        });
+    });
+}
+
+void Level16Controller::Update() {
+    if (!isPlayable) return;
+    BedRoomController* room = BedRoom();
+    engine::GameObject* add = room ? room->addBedTableButton.Get() : nullptr;
+    if (!TappedThisFrame(add)) return;
+    add->SetActive(false);
+    isPlayable = false;
+    Step2();
+}
+
+void Level16Controller::Step2() {
+    OnStep();
+    // The board covers the room; the MC and the cat would stand in front of its pieces.
+    if (MCController* mc = mcController.Get()) mc->gameObject()->SetActive(false);
+    if (MCCatController* cat = StoryCat()) cat->gameObject()->SetActive(false);
+    StartMiniGame(HostAt(*this, stepIndex - 1), [this] { Step3(); });
+}
+
+void Level16Controller::Step3() {
+    // A board reports its win once; a second report would end the chapter twice.
+    if (won_) return;
+    won_ = true;
+    if (MCController* mc = mcController.Get()) mc->gameObject()->SetActive(true);
+    if (MCCatController* cat = StoryCat()) cat->gameObject()->SetActive(true);
+    OnStep();
+    isPlayable = false;
+    FinishScript([this](std::function<void()> then) { Celebrate(std::move(then)); });
+}
+
+void Level16Controller::ShowChooseItem() {
+    FinishDeferred([this](std::function<void()> then) { Celebrate(std::move(then)); });
+}
+
+void Level16Controller::Celebrate(std::function<void()> finish) {
+    late::Celebrate(
+        this,
+        [] {
+            if (BedRoomController* room = BedRoom()) room->SetTableState(true);
+        },
+        bubbleChat2, ItemType::BedRoomTable, std::move(finish));
+}
+
+WH_REGISTER_COMPONENT(Level16Controller, f) {
+    LevelBase::BindFrameFields(f);
+    f.Field("mcPos", &Level16Controller::mcPos);
+    f.Field("catPos", &Level16Controller::catPos);
+}
