@@ -1,0 +1,75 @@
+// Chapter 7 played through the headless host: the MC thinks in the garden, the pool's add
+// button, the dot-connect puzzle (a wrong link loses; the retry is won), the pool choice.
+#include "story/level7_controller.h"
+
+#include "story/garden_chapters_run.h"
+
+namespace {
+
+struct Chapter7 : garden_chapters::ChapterRun {
+    Level7Controller* level() { return Level<Level7Controller>(); }
+
+    void PlayToThePuzzle(int segment) {
+        Boot(7, segment, PlayerDataPrefabs::SLOT_GARDEN_SWIMMINGPOOL);
+        Level7Controller* l = level();
+        ASSERT_NE(l, nullptr);
+        EXPECT_FALSE(PlayerDataPrefabs::GARDEN_UNLOCK_SWIMMINGPOOL());
+        EXPECT_EQ(PlayerDataPrefabs::GARDEN_SWIMMINGPOOL_USED(), 0);
+        EXPECT_TRUE(Shown("Garden"));
+        EXPECT_NEAR(CameraX(), MCX() - 2, 0.01);
+        CloseBubble("Hmm, there are so many thing to fix here.");
+        EXPECT_TRUE(PlayerDataPrefabs::GARDEN_UNLOCK_SWIMMINGPOOL());
+        EXPECT_TRUE(Shown("AddSwimmingPoolButton"));
+        // The button waits half a second before it answers.
+        EXPECT_FALSE(l->isPlayable);
+        ASSERT_TRUE(host->TapObject("AddSwimmingPoolButton"));
+        EXPECT_EQ(l->stepIndex, 1);
+        host->StepSeconds(0.5);
+        EXPECT_TRUE(l->isPlayable);
+        TapWhenShown("AddSwimmingPoolButton");
+        EXPECT_FALSE(Shown("AddSwimmingPoolButton"));
+        EXPECT_EQ(l->stepIndex, 2);
+        EXPECT_TRUE(Shown("Game"));
+        EXPECT_FALSE(MCShown());
+    }
+
+    void FinishWithThePool() {
+        CloseBubble("Oh, what's a lovely pool");
+        EXPECT_TRUE(MCShown());
+        EXPECT_TRUE(endGames.empty());
+        PickFreeItem();
+        EXPECT_EQ(PlayerDataPrefabs::GARDEN_SWIMMINGPOOL_USED(), 1);
+        host->StepSeconds(1.5);
+        EXPECT_EQ(endGames, std::vector<bool>{true});
+        EXPECT_TRUE(WindowOpenAs(true));
+    }
+};
+
+}  // namespace
+
+TEST_F(Chapter7, PlayedFromTheThinkingMCToThePoolAndTheEndWindow) {
+    PlayToThePuzzle(1710);
+    if (HasFatalFailure()) return;
+    Shoot("chapter7");
+    PlayDotConnect(false);
+    FinishWithThePool();
+}
+
+TEST_F(Chapter7, AWrongLinkOpensTheLoseWindowAndARetryPlaysOnToThePool) {
+    PlayToThePuzzle(1712);
+    if (HasFatalFailure()) return;
+    PlayDotConnect(true);
+    host->StepSeconds(1.5);
+    EXPECT_EQ(endGames, std::vector<bool>{false});
+    EXPECT_TRUE(WindowOpenAs(false));
+    ConnectGameplay* lost = Board<ConnectGameplay>("Game");
+    Retry();
+    endGames.clear();
+    host->StepFrames(3);
+    ConnectGameplay* again = Board<ConnectGameplay>("Game");
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, lost);
+    EXPECT_FALSE(again->finished());
+    PlayDotConnect(false);
+    FinishWithThePool();
+}
