@@ -1,0 +1,58 @@
+// Chapter 8 played through the headless host: the walk with the camera on the MC, the lamp's
+// add button, the dress-up board (a pair-link board in segment 1712), the lamp choice and the
+// end-of-level window.
+#include "story/level8_controller.h"
+
+#include "story/garden_chapters_run.h"
+
+namespace {
+
+struct Chapter8 : garden_chapters::ChapterRun {
+    Level8Controller* level() { return Level<Level8Controller>(); }
+
+    void PlayToTheBoard(int segment) {
+        Boot(8, segment, PlayerDataPrefabs::SLOT_GARDEN_LAMP);
+        Level8Controller* l = level();
+        ASSERT_NE(l, nullptr);
+        EXPECT_FALSE(PlayerDataPrefabs::GARDEN_UNLOCK_LAMP());
+        EXPECT_EQ(PlayerDataPrefabs::GARDEN_LAMP_USED(), 0);
+        EXPECT_TRUE(Shown("Garden"));
+        EXPECT_TRUE(l->camFollow);
+        CloseBubble("May be we need some light here");
+        EXPECT_TRUE(PlayerDataPrefabs::GARDEN_UNLOCK_LAMP());
+        // Two units left of the MC every frame, past the room's edge if need be.
+        EXPECT_NEAR(CameraX(), MCX() - 2, 0.01);
+        TapWhenShown("AddLampButton");
+        EXPECT_FALSE(Shown("AddLampButton"));
+        EXPECT_EQ(l->stepIndex, 2);
+        EXPECT_FALSE(MCShown());
+    }
+
+    void FinishWithTheLamp() {
+        CloseBubble("Okie, that should work.");
+        EXPECT_TRUE(level()->camFollow) << "the camera stays with the MC to the end";
+        EXPECT_TRUE(endGames.empty());
+        PickFreeItem();
+        EXPECT_EQ(PlayerDataPrefabs::GARDEN_LAMP_USED(), 1);
+        host->StepSeconds(1.5);
+        EXPECT_EQ(endGames, std::vector<bool>{true});
+        EXPECT_TRUE(WindowOpenAs(true));
+    }
+};
+
+}  // namespace
+
+TEST_F(Chapter8, PlayedFromTheDarkGardenToTheLampAndTheEndWindow) {
+    PlayToTheBoard(1710);
+    if (HasFatalFailure()) return;
+    PlayDressUp("chapter8");
+    FinishWithTheLamp();
+}
+
+TEST_F(Chapter8, InSegment1712ThePairLinkBoardBringsTheLamp) {
+    PlayToTheBoard(1712);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(Board<Match2Gameplay>("Game"), nullptr);
+    PlayPairLink();
+    FinishWithTheLamp();
+}
