@@ -1,0 +1,133 @@
+#include "story/level11_controller.h"
+
+#include "core/extensions.h"
+#include "data/player_data_prefabs.h"
+#include "house/cat_controller.h"
+#include "house/level_manager.h"
+#include "house/mc_controller.h"
+#include "house/rooms/living_room_controller.h"
+#include "platform/prefab_fields.h"
+#include "story/chapter_helpers.h"
+#include "story/chapter_moves.h"
+
+using engine::Vector3;
+using namespace chapter;
+using namespace chapter_moves;
+
+void Level11Controller::StartLevel() {
+    LevelBase::StartLevel();
+    PlayerDataPrefabs::LIVINGROOM_UNLOCK_CATSIT(0);
+    PlayerDataPrefabs::BUY_LIVINGROOM_CATSIT(0);
+    if (LevelManager* lm = LevelManager::Existing()) lm->ShowRoom(HousePosition::LivingRoom);
+    if (MCController* mc = mcController.Get()) {
+        mc->gameObject()->SetActive(true);
+        mc->ResetDefault();
+        mc->PlaceAt(At(mcPos), kRight);
+    }
+    if (MCCatController* cat = StoryCat()) {
+        cat->gameObject()->SetActive(true);
+        cat->ChangeAnimation(MCCatAnimType::Idle, true, At(catStartPos), kRight);
+    }
+    Step1();
+}
+
+void Level11Controller::LateUpdate() {
+    // The camera stays on the MC from the first frame to the last, board and ending included.
+    if (MCController* mc = mcController.Get()) CameraDirectX(mc->transform()->position().x + 1);
+}
+
+void Level11Controller::Update() {
+    if (!isPlayable) return;
+    LivingRoomController* room = LivingRoom();
+    engine::GameObject* add = room ? room->addCatSitButon.Get() : nullptr;
+    if (!Tapped(add)) return;
+    add->SetActive(false);
+    Step2();
+}
+
+void Level11Controller::Step1() {
+    OnStep();
+    if (MCController* mc = mcController.Get()) {
+        StartWalking(mc);
+        MoveFor(this, mc->transform(), At(mcEndPos),
+                Vector3::Distance(At(mcPos), At(mcEndPos)) * MCController::walkSpeed, [this] {
+                    if (MCController* m = mcController.Get()) m->PlayAnimation("Thinking", true);
+                    Extensions::StartDelayMethod(this, 2, [this] {
+                        Bubble(BubbleType::MCBubble, bubbleChat1, [this] {
+                            Bubble(BubbleType::CatBubble, bubbleChat2, [this] {
+                                Bubble(BubbleType::MCBubble, bubbleChat3, [this] {
+                                    if (MCController* m = mcController.Get())
+                                        m->PlayAnimation("Idle", true);
+                                    PlayerDataPrefabs::LIVINGROOM_UNLOCK_CATSIT(1);
+                                    if (LivingRoomController* room = LivingRoom()) {
+                                        room->SetCatSitState(false);
+                                        // The room keeps its add buttons hidden; the offer
+                                        // shows this one.
+                                        SetShown(room->addCatSitButon.Get(), true);
+                                    }
+                                    isPlayable = true;
+                                });
+                            });
+                        });
+                    });
+                });
+    }
+    Extensions::StartDelayMethod(this, 0.5f, [this] {
+        MCCatController* cat = StoryCat();
+        if (!cat) return;
+        cat->ChangeAnimation(MCCatAnimType::Run, true, At(catStartPos), kRight);
+        MoveAt(this, cat->transform(), At(catEndPos), MCController::runSpeed, [this] {
+            if (MCCatController* c = StoryCat())
+                c->ChangeAnimation(MCCatAnimType::Idle, true, At(catEndPos), kRight);
+        });
+    });
+}
+
+void Level11Controller::Step2() {
+    isPlayable = false;
+    // The board covers the room; the MC would stand in front of its pieces.
+    if (MCController* mc = mcController.Get()) mc->gameObject()->SetActive(false);
+    StartMiniGame(HostAt(*this, stepIndex), [this] { Step3(); }, nullptr);
+    OnStep();
+}
+
+void Level11Controller::Step3() {
+    // A board reports its win once; a second report would end the chapter twice.
+    if (won_) return;
+    won_ = true;
+    if (MCController* mc = mcController.Get()) mc->gameObject()->SetActive(true);
+    OnStep();
+    isPlayable = false;
+    FinishScript([this](std::function<void()> then) { Celebrate(std::move(then)); });
+}
+
+void Level11Controller::ShowChooseItem() {
+    FinishDeferred([this](std::function<void()> then) { Celebrate(std::move(then)); });
+}
+
+void Level11Controller::Celebrate(std::function<void()> finish) {
+    if (MCController* mc = mcController.Get()) {
+        mc->setEmotionSkin("Emotions/Smile");
+        mc->PlayAnimation("Happy Dance", false);
+    }
+    if (LivingRoomController* room = LivingRoom()) room->SetCatSitState(true);
+    Extensions::StartDelayMethod(this, 0.833f, [this, finish] {
+        if (MCController* mc = mcController.Get()) mc->PlayAnimation("Idle", true);
+        Bubble(BubbleType::CatBubble, bubbleChat4, [this, finish] {
+            Bubble(BubbleType::MCBubble, bubbleChat5, [this, finish] {
+                Extensions::StartDelayMethod(this, 0.5f, [this, finish] {
+                    OfferDecorChoice(ItemType::CatSit, finish);
+                });
+            });
+        });
+    });
+}
+
+WH_REGISTER_COMPONENT(Level11Controller, f) {
+    LevelBase::BindFrameFields(f);
+    f.Field("mcPos", &Level11Controller::mcPos);
+    f.Field("mcEndPos", &Level11Controller::mcEndPos);
+    f.Field("catStartPos", &Level11Controller::catStartPos);
+    f.Field("catEndPos", &Level11Controller::catEndPos);
+    f.Field("matchParent", &Level11Controller::matchParent);
+}
