@@ -1,0 +1,133 @@
+// Chapter 3 played through the headless host: the hungry MC's bubbles, the find-cat button, hide
+// and seek won (or lost, retried and won), the cabinet choice and the end-of-level window.
+#include "story/level3_controller.h"
+
+#include "story/init_gameplay.h"
+#include "story/living_room_chapter_fixture.h"
+
+namespace {
+
+struct Chapter3 : living_room_test::ChapterRun {
+    Level3Controller* level() { return Level<Level3Controller>(); }
+
+    void BootHere(int segment) {
+        Boot(3, segment, [] {
+            // A replay must start without the cabinet of an earlier run.
+            PlayerDataPrefabs::LIVINGROOM_UNLOCK_CABINET(1);
+            PlayerDataPrefabs::BUY_LIVINGROOM_CABINET(2);
+        });
+    }
+    // From the start to the board behind the find-cat button.
+    void PlayToTheBoard() {
+        Level3Controller* l = level();
+        ASSERT_NE(l, nullptr);
+        EXPECT_FALSE(PlayerDataPrefabs::LIVINGROOM_UNLOCK_CABINET());
+        EXPECT_EQ(PlayerDataPrefabs::LIVINGROOM_CABINET_USED(), 0);
+        EXPECT_TRUE(Shown("LivingRoom"));
+        EXPECT_FALSE(Shown("Cat")) << "the cat is hiding";
+        CloseBubble("Oh, I'm hungry now. It's time for a cheat meal.");
+        const std::string findCat = "Kitty, where are you? Come out, come out, wherever you are~";
+        auto* bubbles = BubbleController::Instance();
+        ASSERT_TRUE(host->StepUntil([&] { return Shown("FindCatButton"); }, 10));
+        EXPECT_EQ(bubbles->currentContent, findCat);
+        EXPECT_TRUE(PlayerDataPrefabs::LIVINGROOM_UNLOCK_CABINET());
+        EXPECT_TRUE(l->isPlayable);
+        // A tap on the bubble itself does not answer it.
+        ASSERT_TRUE(host->TapObject("TapArea"));
+        host->StepSeconds(0.5);
+        EXPECT_EQ(bubbles->currentContent, findCat);
+        EXPECT_EQ(l->stepIndex, 1);
+
+        ASSERT_TRUE(host->TapObject("FindCatButton"));
+        host->StepFrames(3);
+        EXPECT_EQ(bubbles->curentType, BubbleType::None);
+        EXPECT_EQ(l->stepIndex, 2);
+        EXPECT_FALSE(l->isPlayable);
+        EXPECT_TRUE(Shown("Game"));
+        EXPECT_FALSE(MCShown()) << "the MC steps aside for the chase";
+    }
+    HnSGameplay* Chase() {
+        engine::GameObject* game = host->Find("Game");
+        return game ? game->GetComponentInChildren<HnSGameplay>() : nullptr;
+    }
+};
+
+}  // namespace
+
+TEST_F(Chapter3, PlayedFromTheHiddenCatToTheCabinetAndTheEndWindow) {
+    BootHere(1710);
+    PlayToTheBoard();
+    host->StepFrames(2);
+    PlayChase(Chase(), true, [this] { Shot("chapter3.png"); });
+    CloseBubble("Oh, you hid in the cabinet? Go out and have your meal now!");
+    EXPECT_TRUE(MCShown());
+    EXPECT_TRUE(endGames.empty()) << "the window waits for the cabinet";
+    PickFree();
+    EXPECT_EQ(PlayerDataPrefabs::LIVINGROOM_CABINET_USED(), 1);
+    host->StepSeconds(1.5);
+    EXPECT_EQ(endGames, std::vector<bool>{true});
+    EXPECT_TRUE(WindowOpenAs(true));
+}
+
+TEST_F(Chapter3, ACaughtCatOpensTheLoseWindowAndItsRetryRunsTheChaseAgain) {
+    BootHere(1710);
+    PlayToTheBoard();
+    host->StepFrames(2);
+    engine::Ref<HnSGameplay> first = Chase();
+    PlayChase(first.Get(), false);
+    host->StepSeconds(1.5);
+    EXPECT_EQ(endGames, std::vector<bool>{false});
+    EXPECT_TRUE(WindowOpenAs(false));
+    EXPECT_EQ(level()->stepIndex, 2) << "a lost chase does not move the chapter on";
+    int currentLevel = GameManager::Instance()->dataCreatePlayer.currentLevel;
+
+    TapWindowButton("RetryButton");
+    host->StepFrames(3);
+    EXPECT_EQ(Window(), nullptr);
+    EXPECT_FALSE(first) << "the caught chase is gone";
+    HnSGameplay* again = Chase();
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->start);
+    EXPECT_EQ(level()->stepIndex, 2);
+
+    PlayChase(again, true);
+    CloseBubble("Oh, you hid in the cabinet? Go out and have your meal now!");
+    PickFree();
+    host->StepSeconds(1.5);
+    EXPECT_EQ(endGames, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(WindowOpenAs(true));
+    EXPECT_EQ(GameManager::Instance()->dataCreatePlayer.currentLevel, currentLevel);
+    TapWindowButton("NextButton");
+    host->StepSeconds(0.5);
+    EXPECT_EQ(GameManager::Instance()->dataCreatePlayer.currentLevel, currentLevel + 1);
+}
+
+TEST_F(Chapter3, InSegment1711TheChaseIsAMarshmallowSortAndTheWindowComesFirst) {
+    BootHere(1711);
+    PlayToTheBoard();
+    EXPECT_EQ(host->Find("Game")->GetComponent<InitGameplay>()->type, InitGameplay::MARSHMALLOW);
+    EXPECT_EQ(Chase(), nullptr);
+    SortMarshmallows(host->Find("Game")->GetComponentInChildren<MarshmallowGameplay>());
+    ASSERT_TRUE(host->StepUntil([&] { return !endGames.empty(); }, 5));
+    EXPECT_EQ(endGames, std::vector<bool>{true});
+    EXPECT_TRUE(WindowOpenAs(true));
+    EXPECT_FALSE(Shown("ChooseFreeButton"));
+
+    int before = GameManager::Instance()->dataCreatePlayer.currentLevel;
+    TapWindowButton("NextButton");
+    CloseBubble("Oh, you hid in the cabinet? Go out and have your meal now!");
+    PickFree();
+    EXPECT_EQ(PlayerDataPrefabs::LIVINGROOM_CABINET_USED(), 1);
+    EXPECT_EQ(GameManager::Instance()->dataCreatePlayer.currentLevel, before + 1);
+}
+
+TEST_F(Chapter3, InSegment1712TheMarshmallowSortComesBeforeTheChoice) {
+    BootHere(1712);
+    PlayToTheBoard();
+    SortMarshmallows(host->Find("Game")->GetComponentInChildren<MarshmallowGameplay>());
+    CloseBubble("Oh, you hid in the cabinet? Go out and have your meal now!");
+    EXPECT_TRUE(endGames.empty());
+    PickFree();
+    host->StepSeconds(1.5);
+    EXPECT_EQ(endGames, std::vector<bool>{true});
+}
