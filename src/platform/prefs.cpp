@@ -1,9 +1,12 @@
 #include "platform/prefs.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <memory>
 
 #include "platform/log.h"
@@ -44,7 +47,10 @@ std::filesystem::path FreeAsideName(const std::filesystem::path& file) {
 }  // namespace
 
 PrefStore::PrefStore(std::filesystem::path file) : file_(std::move(file)) {
-    if (OpenFile() && LoadAll()) return;
+    if (OpenFile() && LoadAll()) {
+        MarkFile();
+        return;
+    }
     int code = db_ ? sqlite3_extended_errcode(db_) & 0xff : SQLITE_CANTOPEN;
     CloseFile();
     committed_.clear();
@@ -70,7 +76,74 @@ PrefStore::PrefStore(std::filesystem::path file) : file_(std::move(file)) {
         committed_.clear();
         Debug::LogError("preferences: cannot make a new store at " + file_.string() +
                         "; changes will not be kept this run");
+        return;
     }
+    MarkFile();
+}
+
+namespace {
+bool StatFile(const std::filesystem::path& file, struct stat& st) {
+    return ::stat(file.c_str(), &st) == 0;
+}
+}  // namespace
+
+void PrefStore::MarkFile() {
+    struct stat st {};
+    mark_.valid = StatFile(file_, st);
+    mark_.device = st.st_dev;
+    mark_.inode = st.st_ino;
+    mark_.size = (unsigned long long)st.st_size;
+}
+
+bool PrefStore::FileIntact() const {
+    if (!mark_.valid) return true;  // nothing known to compare with
+    struct stat st {};
+    if (!StatFile(file_, st)) return false;
+    if ((unsigned long long)st.st_dev != mark_.device ||
+        (unsigned long long)st.st_ino != mark_.inode ||
+        (unsigned long long)st.st_size < mark_.size)
+        return false;
+    // A store that has written anything has its header on disk.
+    if (st.st_size == 0) return mark_.size == 0;
+    static const char kMagic[16] = "SQLite format 3";
+    char head[16] = {};
+    std::ifstream in(file_, std::ios::binary);
+    return in.read(head, sizeof head) && std::memcmp(head, kMagic, sizeof head) == 0;
+}
+
+void PrefStore::RebuildFile() {
+    Debug::LogError("preferences: " + file_.string() +
+                    " was removed or damaged while in use; writing it again from memory");
+    CloseFile();
+    std::error_code ec;
+    bool mainThere = std::filesystem::exists(file_, ec);
+    std::filesystem::path aside = FreeAsideName(file_);
+    if (mainThere) std::filesystem::rename(file_, aside, ec);
+    // Side files of the old store must not be replayed into the new one.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::error_code ignored;
+        std::filesystem::path side = file_.string() + suffix;
+        if (!std::filesystem::exists(side, ignored)) continue;
+        if (mainThere)
+            std::filesystem::rename(side, aside.string() + suffix, ignored);
+        else
+            std::filesystem::remove(side, ignored);
+    }
+    mark_.valid = false;
+    if (ec || !OpenFile()) {
+        CloseFile();
+        Debug::LogError("preferences: cannot make a new store at " + file_.string() +
+                        "; changes will not be kept this run");
+        return;
+    }
+    // Everything committed goes into the new file with the pending changes.
+    if (clearAll_)
+        committed_.clear();  // the new file starts empty, as the clear asked
+    else
+        for (auto& [key, value] : committed_)
+            if (!pending_.count(key)) pending_.emplace(key, value);
+    clearAll_ = false;
+    MarkFile();
 }
 
 PrefStore::~PrefStore() {
@@ -233,6 +306,7 @@ bool PrefStore::WriteOne(const std::string& key, const std::optional<Value>& val
 
 bool PrefStore::Flush() {
     std::lock_guard lock(mutex_);
+    if (db_ && !FileIntact()) RebuildFile();
     if (!clearAll_ && pending_.empty()) return true;
     if (!db_) {
         Debug::LogError("preferences: no store file; changes not saved");
@@ -262,6 +336,7 @@ bool PrefStore::Flush() {
     }
     pending_.clear();
     clearAll_ = false;
+    MarkFile();
     return true;
 }
 

@@ -44,7 +44,9 @@ public:
     void DeleteAll();
 
     // Commits every pending change in one transaction. False (logged) when the commit failed;
-    // the changes then stay pending for the next flush.
+    // the changes then stay pending for the next flush. A store file that was removed,
+    // replaced, cut short or overwritten since the last flush is kept aside (if still there)
+    // and written again whole from memory first, so nothing saved is lost while the app runs.
     bool Flush();
     bool HasPendingChanges() const;
     bool persistent() const { return db_ != nullptr; }
@@ -56,6 +58,12 @@ public:
 private:
     bool OpenFile();
     bool LoadAll();
+    // Whether the file on disk is still the one this store wrote (same file, not shorter, a
+    // store's header); remembers it after each open and commit.
+    bool FileIntact() const;
+    void MarkFile();
+    // Moves a damaged file aside, opens a new one and queues every committed value for it.
+    void RebuildFile();
     void CloseFile();
     bool Exec(const char* sql);
     bool WriteOne(const std::string& key, const std::optional<Value>& value);
@@ -71,6 +79,10 @@ private:
     // nullopt marks a deletion; `clearAll_` a DeleteAll() before them.
     std::map<std::string, std::optional<Value>, std::less<>> pending_;
     bool clearAll_ = false;
+    struct FileMark {
+        unsigned long long device = 0, inode = 0, size = 0;
+        bool valid = false;
+    } mark_;
     mutable std::mutex mutex_;
 };
 

@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 
 #include <fstream>
+#include <functional>
 
 #include "platform/prefs.h"
 #include "support/temp_data_dir.h"
@@ -148,6 +149,63 @@ TEST(PrefStore, AnUnreadableFileIsKeptAsideAndANewStoreStarts) {
     s.SetInt("k", 5);
     EXPECT_TRUE(s.Flush());
     EXPECT_EQ(PrefStore(file).GetInt("k"), 5);
+}
+
+// The file is damaged under a running game; the next flush notices, keeps what is left aside
+// and writes every value again from memory, so a restart finds all of them.
+TEST(PrefStore, AFileDamagedWhileInUseIsWrittenAgainWholeAtTheNextFlush) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> damage;
+        bool keptAside;
+    } cases[] = {
+        {"deleted", [](const auto& f) { std::filesystem::remove(f); }, false},
+        {"cut to half",
+         [](const auto& f) { std::filesystem::resize_file(f, std::filesystem::file_size(f) / 2); },
+         true},
+        {"overwritten with garbage",
+         [](const auto& f) {
+             auto size = std::filesystem::file_size(f);
+             std::ofstream out(f, std::ios::binary | std::ios::in);
+             for (uintmax_t i = 0; i < size; ++i) out.put(char(i * 131 + 7));
+         },
+         true},
+        {"replaced by another file",
+         [](const auto& f) {
+             std::filesystem::remove(f);
+             std::ofstream(f) << "not ours";
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        TempDataDir data;
+        auto file = data.dir() / "p.sqlite";
+        PrefStore s(file);
+        for (int i = 0; i < 200; ++i) s.SetString("key" + std::to_string(i), std::string(40, 'x'));
+        ASSERT_TRUE(s.Flush()) << c.what;
+        {
+            // Move the log into the main file, so there is something in it to damage.
+            sqlite3* other = nullptr;
+            sqlite3_open(file.string().c_str(), &other);
+            sqlite3_exec(other, "PRAGMA wal_checkpoint(TRUNCATE);", nullptr, nullptr, nullptr);
+            sqlite3_close(other);
+        }
+        s.SetInt("level", 3);
+        ASSERT_TRUE(s.Flush()) << c.what;
+        c.damage(file);
+        s.SetInt("coins", 77);
+        {
+            LogCapture log;
+            EXPECT_TRUE(s.Flush()) << c.what;
+            EXPECT_TRUE(log.Contains("writing it again from memory")) << c.what;
+        }
+        EXPECT_EQ(std::filesystem::exists(file.string() + ".corrupt-1"), c.keptAside) << c.what;
+        PrefStore restarted(file);
+        EXPECT_EQ(restarted.GetInt("coins"), 77) << c.what;
+        EXPECT_EQ(restarted.GetString("key0"), std::string(40, 'x')) << c.what;
+        EXPECT_EQ(restarted.GetString("key199"), std::string(40, 'x')) << c.what;
+        EXPECT_EQ(restarted.GetInt("level"), 3) << c.what;
+    }
 }
 
 TEST(PrefStore, AFailedFlushSaysSoAndKeepsTheChangesForTheNextOne) {
