@@ -19,6 +19,7 @@
 #include "data/player_data_prefabs.h"
 #include "data/utility_game.h"
 #include "house/bubble_controller.h"
+#include "house/cat_controller.h"
 #include "house/level_manager.h"
 #include "house/mc_controller.h"
 #include "minigames/dot_connect/connect_gameplay.h"
@@ -28,6 +29,9 @@
 #include "minigames/dress_up/match2_gameplay.h"
 #include "minigames/hide_and_seek/hns_gameplay.h"
 #include "minigames/hide_and_seek/shiba_time_scan.h"
+#include "minigames/marshmallow/marshmallow_box.h"
+#include "minigames/marshmallow/marshmallow_gameplay.h"
+#include "minigames/marshmallow/marshmallow_solver.h"
 #include "minigames/pair_link/connect_select_item.h"
 #include "minigames/pair_link/pair_link_solver.h"
 #include "minigames/pair_link/pikachu_gameplay.h"
@@ -210,6 +214,26 @@ struct ChapterRun : ::testing::Test {
                 host->Tap(*screen);
                 if (p == move.p2) host->StepSeconds(PikachuGameplay::LINE_SECONDS + 0.05);
             }
+    }
+
+    // The marshmallow board by the solver's plan, two box taps a move.
+    void PlayMarshmallow() {
+        auto* board = Board<MarshmallowGameplay>("Game");
+        ASSERT_NE(board, nullptr);
+        ASSERT_TRUE(host->StepUntil([&] { return board->idle(); }, 5));
+        MarshmallowSolution plan = MarshmallowSolver::Solve(board->CurrentBoard(), 3);
+        ASSERT_TRUE(plan.solved);
+        for (const MarshmallowMove& move : plan.moves) {
+            ASSERT_TRUE(host->StepUntil([&] { return board->idle(); }, 5));
+            for (int box : {move.fromBox, move.toBox}) {
+                auto screen =
+                    app::HeadlessHost::ScreenPointOf(board->lstBox[size_t(box)]->gameObject());
+                ASSERT_TRUE(screen);
+                host->Tap(*screen);
+                host->StepFrames(2);
+            }
+        }
+        host->StepSeconds(0.5);
     }
 
     // ---- the décor choice and the window ----

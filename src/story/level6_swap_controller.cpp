@@ -1,0 +1,216 @@
+#include "story/level6_swap_controller.h"
+
+#include "core/extensions.h"
+#include "core/game_manager.h"
+#include "data/player_data_prefabs.h"
+#include "house/cat_controller.h"
+#include "house/level_manager.h"
+#include "house/mc_controller.h"
+#include "house/rooms/bed_room_controller.h"
+#include "platform/prefab_fields.h"
+#include "platform/tween.h"
+#include "story/chapter_helpers.h"
+#include "story/chapter_walks.h"
+
+using engine::Vector3;
+using namespace chapter;
+
+namespace {
+constexpr Vector3 kFacingLeft{0, 180, 0};
+constexpr Vector3 kFacingRight{0, 0, 0};
+// The camera's pan to the MC in the bedroom: this many units left of it, at walking pace.
+constexpr float kBedRoomCameraOffset = 4;
+
+BedRoomController* BedRoom() {
+    LevelManager* lm = LevelManager::Existing();
+    return lm ? lm->bedRoomObj.Get() : nullptr;
+}
+
+engine::GameObject* AddBedButton() {
+    BedRoomController* room = BedRoom();
+    return room ? room->addBedButton.Get() : nullptr;
+}
+}  // namespace
+
+void Level6SwapController::StartLevel() {
+    LevelBase::StartLevel();
+    timeToHideBubble = 5;
+    PlayerDataPrefabs::BEDROOM_UNLOCK_BED(0);
+    PlayerDataPrefabs::BUY_BEDROOM_BED(0);
+    if (LevelManager* lm = LevelManager::Existing()) lm->ShowRoom(HousePosition::LivingRoom);
+    if (MCController* mc = mcController.Get()) {
+        mc->gameObject()->SetActive(true);
+        mc->ResetDefault();
+        mc->PlaceAt(At(mcPos), kFacingRight);
+    }
+    if (MCCatController* cat = StoryCat()) cat->gameObject()->SetActive(true);
+    PutCameraX(At(mcPos).x + 2);
+    camFollow = false;
+    Step1();
+}
+
+void Level6SwapController::Step1() {
+    OnStep();
+    if (MCController* mc = mcController.Get()) {
+        mc->PlayAnimation("Idle", true);
+        mc->setShooesSkin(MCController::SHOES_IDLE);
+    }
+    if (MCCatController* cat = StoryCat())
+        cat->ChangeAnimation(MCCatAnimType::Idle, true, At(mcCatPos), kFacingLeft);
+    Extensions::StartDelayMethod(this, 1, [this] {
+        MCCatController* cat = StoryCat();
+        if (!cat) return;
+        cat->ChangeAnimation(MCCatAnimType::Run, true, At(mcCatPos), kFacingRight);
+        float d = Vector3::Distance(At(mcCatPos), At(mcCatMovePos));
+        CatRun(this, cat, At(mcCatMovePos), d * MCController::runSpeed, [this] {
+            MCCatController* c = StoryCat();
+            if (!c) return;
+            c->transform()->localEulerAngles = kFacingLeft;
+            float rest = Vector3::Distance(At(mcCatMovePos), At(mcCatEndPos));
+            CatRun(this, c, At(mcCatEndPos), rest * MCController::runSpeed, nullptr);
+        });
+    });
+    Extensions::StartDelayMethod(this, 2, [this] {
+        Bubble(BubbleType::MCBubble, bubbleChat1, [this] {
+            camFollow = true;
+            WalkPath(this, mcController.Get(), {At(mcPos), At(mcMovePos), At(mcCatMovePos)},
+                     [this] {
+                         camFollow = false;
+                         MCController* mc = mcController.Get();
+                         if (mc) mc->transform()->localEulerAngles = kFacingLeft;
+                         WalkStraightFrom(this, mc, At(mcCatMovePos), At(mcCatEndPos),
+                                          [this] { Step2(); });
+                     });
+        });
+    });
+}
+
+void Level6SwapController::Step2() {
+    OnStep();
+    camFollow = true;
+    if (LevelManager* lm = LevelManager::Existing()) lm->ShowRoom(HousePosition::BedRoom);
+    MCController* mc = mcController.Get();
+    if (mc) mc->transform()->SetPosition(At(bedRoomMCStartPos));
+    WalkStraightFrom(this, mc, At(bedRoomMCStartPos), At(bedRoomMCPos), [this] {
+        camFollow = false;
+        if (MCController* m = mcController.Get()) m->PlayAnimation("Thinking", true);
+        auto afterPan = [this] {
+            Bubble(BubbleType::MCBubble, bubbleChat2, [this] {
+                PlayerDataPrefabs::BEDROOM_UNLOCK_BED(1);
+                if (BedRoomController* room = BedRoom()) room->SetBedState(false);
+                // The room keeps its add buttons hidden; the offer is what shows one.
+                SetShown(AddBedButton(), true);
+                isPlayable = true;
+            });
+        };
+        float x = At(bedRoomMCPos).x - kBedRoomCameraOffset;
+        if (LevelManager* lm = LevelManager::Existing())
+            if (engine::Camera* cam = lm->camera.Get()) {
+                engine::Tween::MoveX(cam->transform(), x,
+                                     kBedRoomCameraOffset * MCController::walkSpeed)
+                    .SetLink(this)
+                    .OnComplete(afterPan);
+                return;
+            }
+        afterPan();
+    });
+}
+
+void Level6SwapController::Update() {
+    if (isPlayable && ReleasedOn(AddBedButton())) {
+        isPlayable = false;
+        SetShown(AddBedButton(), false);
+        Step3();
+    }
+    if (camFollow) FollowCamera();
+}
+
+void Level6SwapController::FollowCamera() {
+    MCController* mc = mcController.Get();
+    if (!mc) return;
+    float x = mc->transform()->position().x;
+    float stopAt = At(camLivingEndPos).x - 2;
+    if (stepIndex == 1) {
+        PutCameraX(x + 2);
+        if (x >= stopAt) camFollow = false;
+    } else if (stepIndex == 2 && x < stopAt) {
+        PutCameraX(x + 2);
+    }
+}
+
+void Level6SwapController::Step3() {
+    // The board covers the room; the MC would stand in front of its pieces.
+    if (MCController* mc = mcController.Get()) mc->gameObject()->SetActive(false);
+    engine::GameObject* step =
+        stepIndex < int(stepObjs.size()) ? stepObjs[size_t(stepIndex)].Get() : nullptr;
+    engine::Ref<Level6SwapController> self = this;
+    StartMiniGame(
+        "Level6SwapController", step, [this] { Step4(); },
+        [self] {
+            LevelManager* lm = LevelManager::Existing();
+            if (self && lm) lm->ShowResult(self->LastStepTransform(), Result::False, false);
+        });
+    OnStep();
+}
+
+void Level6SwapController::Step4() {
+    if (won_) return;
+    won_ = true;
+    OnStep();
+    isPlayable = false;
+    MCController* mc = mcController.Get();
+    if (mc) {
+        mc->gameObject()->SetActive(true);
+        mc->setEmotionSkin("Emotions/Smile");
+        mc->PlayAnimation("Happy Dance", false);
+    }
+    if (BedRoomController* room = BedRoom()) room->SetBedState(true);
+    Extensions::StartDelayMethod(this, 0.833f, [this] {
+        if (MCController* m = mcController.Get()) m->PlayAnimation("Idle", true);
+        Bubble(BubbleType::MCBubble, bubbleChat3, [this] {
+            auto offer = [this] {
+                Extensions::StartDelayMethod(this, 0.5f, [this] {
+                    engine::Ref<Level6SwapController> self = this;
+                    OfferDecorChoice(ItemType::Bed, [self] {
+                        LevelManager* lm = LevelManager::Existing();
+                        if (self && lm)
+                            lm->ShowResult(self->LastStepTransform(), Result::True, true);
+                    });
+                });
+            };
+            MCCatController* cat = StoryCat();
+            if (!cat) {
+                offer();
+                return;
+            }
+            cat->gameObject()->SetActive(true);
+            cat->ChangeAnimation(MCCatAnimType::Run, true, At(bedRoomCatPos), kFacingRight);
+            float d = Vector3::Distance(At(bedRoomCatPos), At(bedRoomCatEndPos));
+            CatRun(this, cat, At(bedRoomCatEndPos), d * MCController::walkSpeed, [offer] {
+                if (MCCatController* c = StoryCat())
+                    c->ChangeAnimation(MCCatAnimType::Idle, true, c->transform()->position(),
+                                       kFacingRight);
+                offer();
+            });
+        });
+    });
+}
+
+void Level6SwapController::ShowChooseItem() {
+    // The choice was made before the window: the next button only moves on.
+    if (GameManager* gm = GameManager::Instance()) gm->CompleteLevel(false);
+}
+
+WH_REGISTER_COMPONENT(Level6SwapController, f) {
+    LevelBase::BindFrameFields(f);
+    f.Field("mcPos", &Level6SwapController::mcPos);
+    f.Field("mcMovePos", &Level6SwapController::mcMovePos);
+    f.Field("mcCatPos", &Level6SwapController::mcCatPos);
+    f.Field("mcCatMovePos", &Level6SwapController::mcCatMovePos);
+    f.Field("mcCatEndPos", &Level6SwapController::mcCatEndPos);
+    f.Field("camLivingEndPos", &Level6SwapController::camLivingEndPos);
+    f.Field("bedRoomMCStartPos", &Level6SwapController::bedRoomMCStartPos);
+    f.Field("bedRoomMCPos", &Level6SwapController::bedRoomMCPos);
+    f.Field("bedRoomCatPos", &Level6SwapController::bedRoomCatPos);
+    f.Field("bedRoomCatEndPos", &Level6SwapController::bedRoomCatEndPos);
+}
