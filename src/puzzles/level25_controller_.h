@@ -1,0 +1,22 @@
+// The bull sees red: tap the man to take off his red shirt, and hand it to the bull with the
+// same finger. The shirt follows the finger wherever it is on the screen.
+#pragma once
+
+#include "puzzles/level_drag_one_step.h"
+
+class Level25Controller_ : public LevelDragOneStep {
+public:
+    engine::Ref<engine::Transform> shirtRed;
+    engine::Ref<engine::GameObject> bullIdle, manIdle, manSkel, bullSkel, currentShirt;
+    bool isPressDown = false;
+    bool isShirtCanMove = false;
+
+    void ClickMan();
+    void PlayAnimationScript() override;
+    bool Call(const std::string& action, engine::Transform* target) override;
+
+    void Update() override;
+
+    // Puts an interface object's middle under a screen point (its local z 0).
+    static void PlaceAtScreen(engine::Transform* t, engine::Vector2 screen);
+};

@@ -1,0 +1,360 @@
+// Trick puzzles 15-20 played from the free house through the headless host's finger: each is won
+// by its own gesture, and each wrong gesture only costs the lose sound.
+#include <gtest/gtest.h>
+
+#include <any>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/headless_host.h"
+#include "core/event_dispatcher.h"
+#include "data/player_data_prefabs.h"
+#include "data/utility_game.h"
+#include "house/level_manager.h"
+#include "platform/audio.h"
+#include "platform/prefs.h"
+#include "platform/screenshot.h"
+#include "platform/ui.h"
+#include "puzzles/level25_controller_.h"
+#include "puzzles/level28_controller_.h"
+#include "puzzles/level30_controller_.h"
+#include "puzzles/level_base_controller.h"
+#include "support/temp_data_dir.h"
+
+using engine::Vector2;
+using testing_support::TempDataDir;
+
+namespace {
+void WriteFinishedStory() {
+    engine::World world(std::make_unique<engine::SimulatedClock>());
+    DataCreatePlayer record;
+    record.currentLevel = 21;
+    record.lastLevel = 21;
+    record.testSegment = 1710;
+    UtilityGame::SaveUserData(record);
+    PlayerDataPrefabs::LIVINGROOM_UNLOCK_CATSIT(1);
+    PlayerDataPrefabs::BUY_LIVINGROOM_CATSIT(1);
+    PlayerDataPrefabs::LIVINGROOM_UNLOCK_TV(1);
+    PlayerDataPrefabs::BUY_LIVINGROOM_TV(2);
+    PlayerDataPrefabs::PASS_MOVE_TUTORIAL(1);
+    engine::PlayerPrefs::Save();
+}
+
+struct LateTricks : ::testing::Test {
+    TempDataDir data;
+    std::unique_ptr<app::HeadlessHost> host;
+    std::vector<bool> endGames;
+    size_t soundsBefore = 0;
+
+    void SetUp() override {
+        WriteFinishedStory();
+        data.Restart();
+        app::Options o;
+        o.headless = true;
+        o.scene = "ModePlay";
+        o.dataDir = data.dir().string();
+        host = std::make_unique<app::HeadlessHost>(o);
+        host->StepSeconds(0.5);
+        ASSERT_NE(lm(), nullptr);
+        EventDispatcherExtension::RegisterListener(lm(), EventID::ShowEndGame,
+                                                   [this](engine::Component*, const std::any& p) {
+                                                       endGames.push_back(std::any_cast<bool>(p));
+                                                   });
+    }
+    LevelManager* lm() { return LevelManager::Existing(); }
+    void Play(int puzzle) {
+        PlayerDataPrefabs::VEXALUMO_LEVEL(puzzle);
+        lm()->LoadVLLevel(puzzle);
+        host->StepSeconds(0.2);
+        ASSERT_TRUE(lm()->currentLevel) << "puzzle " << puzzle;
+        ASSERT_EQ(lm()->currentLevel->name.rfind("Level" + std::to_string(100 + puzzle), 0), 0u);
+        ASSERT_TRUE(lm()->isGameplaying);
+        soundsBefore = engine::Audio::Silent()->events().size();
+    }
+    int Sounds(const std::string& clip) {
+        int n = 0;
+        const auto& events = engine::Audio::Silent()->events();
+        for (size_t i = soundsBefore; i < events.size(); ++i)
+            if (events[i].kind == engine::AudioEvent::Effect && events[i].clip == clip) ++n;
+        return n;
+    }
+    int Loses() { return Sounds("Sounds/lose"); }
+    std::string Question() {
+        auto* q = host->Find("Question");
+        auto* text = q ? q->GetComponent<engine::Text>() : nullptr;
+        return text ? text->text : "<none>";
+    }
+    void Shot(const std::string& file) {
+        const char* dir = std::getenv("WH_SCREENSHOT_DIR");
+        if (!dir) return;
+        auto path = std::filesystem::path(dir) / file;
+        EXPECT_TRUE(engine::Screenshot::SavePng(host->world(), path.string(), 720, 1280));
+    }
+    bool Shown(const std::string& name) {
+        auto* go = host->Find(name, true);
+        return go && go->activeInHierarchy();
+    }
+    Vector2 At(const std::string& name) {
+        auto* go = host->Find(name, true);
+        EXPECT_NE(go, nullptr) << name;
+        return go ? LevelBaseController::PointOf(go->transform()) : Vector2{};
+    }
+    // Still playing, no end window, and `loses` lose sounds so far.
+    void ExpectRunning(int loses) {
+        EXPECT_TRUE(lm()->isGameplaying);
+        EXPECT_TRUE(endGames.empty());
+        EXPECT_EQ(Loses(), loses);
+    }
+    void ExpectWon() {
+        host->StepSeconds(1.5);
+        EXPECT_FALSE(lm()->isGameplaying);
+        EXPECT_EQ(endGames, std::vector<bool>{true});
+    }
+    // Moves the finger from where it is to `to` in small steps, one frame each.
+    void Slide(Vector2 from, Vector2 to, int frames = 20) {
+        for (int i = 1; i <= frames; ++i) host->MoveTo(Vector2::Lerp(from, to, float(i) / frames));
+    }
+};
+}  // namespace
+
+TEST_F(LateTricks, TheQuestionsReadInEnglish) {
+    struct Case {
+        int puzzle;
+        const char* question;
+    } cases[] = {
+        {15, "Save the man from the bull!  "},
+        {16, "Help her put on the mask.  "},
+        {17, "Help the doctor beat the germs!  "},
+        {18, "Get rid of the viruses!  "},
+        {19, "Find the wolf!  "},
+        {20, "Turn on the <color=#ff000000>light</color> in the room."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.puzzle);
+        Play(c.puzzle);
+        EXPECT_EQ(Question(), c.question);
+        EXPECT_EQ(Shown("QuestionDrag"), c.puzzle == 20);
+        Shot("trick_" + std::to_string(c.puzzle) + ".png");
+        lm()->DestroyLevel();
+        host->StepFrame();
+    }
+}
+
+TEST_F(LateTricks, TheRedShirtTakenOffTheManCalmsTheBull) {
+    Play(15);
+    auto* c = host->Find("Level115")->GetComponent<Level25Controller_>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_FALSE(Shown("Shirt"));
+    Vector2 man = At("ManScared"), bull = At("Bull");
+
+    // Pressing the man takes the shirt off; it follows the finger and is dropped on release.
+    host->Press(man);
+    EXPECT_TRUE(Shown("Shirt"));
+    EXPECT_TRUE(c->isShirtCanMove);
+    Vector2 aside = man + Vector2{0, 300};
+    Slide(man, aside);
+    EXPECT_NEAR(At("Shirt").x, aside.x, 1);
+    EXPECT_NEAR(At("Shirt").y, aside.y, 1);
+    host->Release(aside);
+    EXPECT_FALSE(Shown("Shirt"));
+    EXPECT_FALSE(c->isShirtCanMove);
+    host->StepSeconds(1);
+    ExpectRunning(0);
+
+    // A finger that did not start on the man moves nothing, even over the bull.
+    host->Drag(man + Vector2{0, 400}, bull, 0.3);
+    host->StepSeconds(0.5);
+    ExpectRunning(0);
+    EXPECT_TRUE(Shown("BullAngry"));
+
+    host->Press(man);
+    Slide(man, bull);
+    EXPECT_TRUE(Shown("BullCalm"));
+    EXPECT_TRUE(Shown("ManCalm"));
+    EXPECT_FALSE(Shown("BullAngry"));
+    EXPECT_FALSE(Shown("ManScared"));
+    EXPECT_FALSE(c->isShirtCanMove);
+    host->Release(bull);
+    ExpectWon();
+}
+
+TEST_F(LateTricks, TheMaskFitsOnlyWhileHeldAtThirtyToThirtyTwoDegrees) {
+    Play(16);
+    auto* c = host->Find("Level116")->GetComponent<Level28Controller_>();
+    ASSERT_NE(c, nullptr);
+    Vector2 centre = At("Level116");
+    // The mask's bow points at the finger: at 59 degrees the mask is as drawn, at 90 it fits.
+    auto finger = [&](float degrees) {
+        float a = degrees * 3.14159265f / 180;
+        return centre + Vector2{std::cos(a), std::sin(a)} * 200;
+    };
+    EXPECT_FLOAT_EQ(c->MaskAngle(), 0);
+
+    host->Press(finger(59));
+    EXPECT_NEAR(c->MaskAngle(), 0, 0.01);
+    for (float d : {70.0f, 80.0f, 88.0f}) host->MoveTo(finger(d));
+    EXPECT_NEAR(c->MaskAngle(), 29, 0.01);
+    // Let go short of the fit: a wrong move, and the mask swings back upright in half a second.
+    host->Release(finger(88));
+    EXPECT_EQ(Loses(), 1);
+    EXPECT_TRUE(c->isBackToStart);
+    host->StepSeconds(0.3);
+    EXPECT_GT(c->MaskAngle(), 0.5);
+    host->StepSeconds(0.4);
+    EXPECT_NEAR(c->MaskAngle(), 0, 0.01);
+    EXPECT_FALSE(c->isBackToStart);
+    ExpectRunning(1);
+
+    // Past the fit and back: 33 and 29 are not it; the frame at 31 is.
+    host->Press(finger(59));
+    host->MoveTo(finger(92));
+    EXPECT_NEAR(c->MaskAngle(), 33, 0.01);
+    EXPECT_TRUE(Shown("Girl"));
+    host->MoveTo(finger(88));
+    EXPECT_TRUE(Shown("Girl"));
+    host->MoveTo(finger(90));
+    EXPECT_TRUE(c->isComplete);
+    EXPECT_FALSE(Shown("Girl"));
+    EXPECT_FALSE(Shown("Mask"));
+    EXPECT_TRUE(Shown("GirlMask"));
+    EXPECT_FALSE(lm()->isGameplaying);
+    host->Release(finger(90));
+    EXPECT_EQ(Loses(), 1) << "lifting the finger after the fit is no wrong move";
+    ExpectWon();
+}
+
+TEST_F(LateTricks, TheMaskSwingingBackCannotFit) {
+    Play(16);
+    auto* c = host->Find("Level116")->GetComponent<Level28Controller_>();
+    ASSERT_NE(c, nullptr);
+    Vector2 centre = At("Level116");
+    auto finger = [&](float degrees) {
+        float a = degrees * 3.14159265f / 180;
+        return centre + Vector2{std::cos(a), std::sin(a)} * 200;
+    };
+    // Turned well past the fit, let go: on its way back to 0 it sweeps through 30-32.
+    host->Press(finger(59));
+    for (float d : {80.0f, 100.0f, 120.0f, 140.0f}) host->MoveTo(finger(d));
+    host->Release(finger(140));
+    host->StepSeconds(1);
+    EXPECT_FALSE(c->isComplete);
+    EXPECT_NEAR(c->MaskAngle(), 0, 0.01);
+    ExpectRunning(1);
+}
+
+TEST_F(LateTricks, TheGermsFallToTheSmokeInTheirOrderAndTheDoctorGrows) {
+    Play(17);
+    auto* c = host->Find("Level117")->GetComponent<Level30Controller_>();
+    ASSERT_NE(c, nullptr);
+    Vector2 smoke = At("Smoke");
+    Vector2 germ[3] = {At("Germ1"), At("Germ2"), At("Germ3")};
+
+    // The third germ first: nothing happens to it, and letting go is a wrong move.
+    host->Press(smoke);
+    Slide(smoke, germ[2]);
+    host->StepSeconds(0.5);
+    EXPECT_EQ(c->index, 0);
+    EXPECT_TRUE(host->Find("Germ3")->GetComponent<engine::Image>()->enabled());
+    host->Release(germ[2]);
+    host->StepSeconds(1);
+    ExpectRunning(1);
+
+    host->Press(smoke);
+    Slide(smoke, germ[0]);
+    EXPECT_EQ(c->index, 1);
+    EXPECT_FALSE(host->Find("Germ1")->GetComponent<engine::Image>()->enabled());
+    EXPECT_TRUE(host->Find("Germ1")->transform()->GetChild(0)->gameObject()->activeSelf());
+    EXPECT_NEAR(host->Find("Doctor")->transform()->localScale.x, 1.2, 1e-4);
+    // Straight on to the second while the first still shrinks: it waits its turn.
+    Slide(germ[0], germ[1], 10);
+    EXPECT_EQ(c->index, 1);
+    host->StepSeconds(1.1);
+    EXPECT_NEAR(host->Find("Germ1")->transform()->localScale.x, 0, 1e-4);
+    EXPECT_EQ(c->index, 2) << "the second falls once the first is gone";
+    host->StepSeconds(1.1);
+    Slide(germ[1], germ[2]);
+    EXPECT_EQ(c->index, 3);
+    EXPECT_FALSE(lm()->isGameplaying);
+    engine::Vector3 s = host->Find("Doctor")->transform()->localScale;
+    EXPECT_NEAR(s.x, 1.6, 1e-4);
+    EXPECT_NEAR(s.y, 1.6, 1e-4);
+    EXPECT_NEAR(s.z, 1.6, 1e-4);
+    host->Release(germ[2]);
+    EXPECT_EQ(Loses(), 1);
+    ExpectWon();
+}
+
+TEST_F(LateTricks, SoapOnTheHandsLathersThenTheVirusesAreGone) {
+    Play(18);
+    Vector2 soap = At("Soap"), hands = At("Hands");
+    // Dropped beside the hands: the lose sound, and the soap slides back.
+    host->Drag(soap, hands + Vector2{300, -200}, 0.3);
+    host->StepSeconds(1);
+    ExpectRunning(1);
+    EXPECT_NEAR(At("Soap").x, soap.x, 1e-3);
+    EXPECT_NEAR(At("Soap").y, soap.y, 1e-3);
+
+    host->Press(soap);
+    Slide(soap, hands);
+    EXPECT_TRUE(Shown("Lather"));
+    EXPECT_FALSE(Shown("Hands"));
+    EXPECT_TRUE(Shown("Virus1"));
+    EXPECT_TRUE(lm()->isGameplaying);
+    host->Release(hands);
+    host->StepSeconds(0.1);
+    EXPECT_TRUE(Shown("Lather"));
+    host->StepSeconds(0.5);
+    EXPECT_TRUE(Shown("Hands"));
+    EXPECT_FALSE(Shown("Lather"));
+    EXPECT_FALSE(Shown("Virus1"));
+    EXPECT_FALSE(Shown("Virus2"));
+    EXPECT_FALSE(lm()->isGameplaying);
+    EXPECT_EQ(Loses(), 1) << "letting go after the right drag is no wrong move";
+    ExpectWon();
+}
+
+TEST_F(LateTricks, OnlyTheWolfEatsTheMeatAndThenItIsTheOneToTap) {
+    Play(19);
+    Vector2 meat = At("Meat");
+    // A real sheep does not eat meat; tapping any sheep before is a guess.
+    host->Drag(meat, At("Sheep4"), 0.3);
+    host->StepSeconds(1);
+    ExpectRunning(1);
+    ASSERT_TRUE(host->TapObject("FakeSheep"));
+    ASSERT_TRUE(host->TapObject("Sheep2"));
+    host->StepSeconds(1);
+    ExpectRunning(3);
+
+    host->Drag(meat, At("FakeSheep"), 0.3);
+    EXPECT_TRUE(Shown("SheepMlem"));
+    EXPECT_FALSE(Shown("FakeSheep"));
+    host->StepSeconds(1);
+    ExpectRunning(3);  // let go on the wolf: no wrong move, but no win either
+    EXPECT_FALSE(Shown("Wolf"));
+
+    ASSERT_TRUE(host->TapObject("SheepMlem"));
+    EXPECT_TRUE(Shown("Wolf"));
+    host->StepSeconds(0.3);
+    EXPECT_TRUE(lm()->isGameplaying);
+    host->StepSeconds(0.3);
+    EXPECT_FALSE(lm()->isGameplaying);
+    ExpectWon();
+}
+
+TEST_F(LateTricks, TheWordLightDraggedIntoTheLampWins) {
+    Play(20);
+    Vector2 word = At("QuestionDrag"), bulb = At("Bulb");
+    host->Drag(word, bulb + Vector2{-350, 0}, 0.3);
+    host->StepSeconds(1);
+    ExpectRunning(1);
+    EXPECT_NEAR(At("QuestionDrag").y, word.y, 1e-3);
+
+    host->Drag(word, bulb, 0.3);
+    host->StepSeconds(1);
+    EXPECT_EQ(Loses(), 1);
+    ExpectWon();
+}
