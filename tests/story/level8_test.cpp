@@ -4,6 +4,7 @@
 #include "story/level8_controller.h"
 
 #include "story/garden_chapters_run.h"
+#include "story/level16_controller.h"
 
 namespace {
 
@@ -55,4 +56,38 @@ TEST_F(Chapter8, InSegment1712ThePairLinkBoardBringsTheLamp) {
     EXPECT_EQ(Board<Match2Gameplay>("Game"), nullptr);
     PlayPairLink();
     FinishWithTheLamp();
+}
+
+namespace {
+
+// In the test room level 8 is the bedroom's dressing table, told by the dressing-table
+// chapter; the dress-up board is a pair-link board there and the window comes first.
+struct TestRoomChapter8 : garden_chapters::ChapterRun {};
+
+}  // namespace
+
+TEST_F(TestRoomChapter8, TheDressingTableIsWonOnThePairLinkBoardAndChosenAfterTheWindow) {
+    Boot(8, 1711, PlayerDataPrefabs::SLOT_BEDROOM_TABLE);
+    auto* l = Level<Level16Controller>();
+    ASSERT_NE(l, nullptr) << "segment 1711 loads the test room's level 8";
+    EXPECT_EQ(Level<Level8Controller>(), nullptr);
+    EXPECT_FALSE(PlayerDataPrefabs::BEDROOM_UNLOCK_TABLE());
+    EXPECT_TRUE(Shown("BedRoom"));
+    CloseBubble("Let's see, what do i need more ....");
+    TapWhenShown("AddBedTableButton");
+    EXPECT_TRUE(PlayerDataPrefabs::BEDROOM_UNLOCK_TABLE());
+    EXPECT_NEAR(Board<PikachuGameplay>("Game")->transform()->position().x, CameraX(), 0.01)
+        << "the board sits where the camera rests";
+    PlayPairLink();
+    if (HasFatalFailure()) return;
+    host->StepSeconds(3);
+    EXPECT_EQ(endGames, std::vector<bool>{true});
+    EXPECT_TRUE(WindowOpenAs(true));
+    EXPECT_FALSE(Shown("ChooseFreeButton")) << "the window comes before the choice";
+    int before = CurrentLevel();
+    Next();
+    CloseBubble("Yes, i need a place to make-up.");
+    PickFreeItem();
+    EXPECT_EQ(PlayerDataPrefabs::BEDROOM_TABLE_USED(), 1);
+    EXPECT_TRUE(host->StepUntil([&] { return CurrentLevel() == before + 1; }, 10));
 }
