@@ -1,0 +1,365 @@
+// Trick puzzles 9 to 14 played in the free house through the headless host's finger: the giant,
+// the fish tank, the frozen capybara, the cows, Grandma's race and the flashlight sky.
+#include <gtest/gtest.h>
+
+#include <any>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/headless_host.h"
+#include "core/event_dispatcher.h"
+#include "data/player_data_prefabs.h"
+#include "data/utility_game.h"
+#include "house/level_manager.h"
+#include "platform/audio.h"
+#include "platform/input.h"
+#include "platform/light2d.h"
+#include "platform/prefs.h"
+#include "platform/screenshot.h"
+#include "platform/ui.h"
+#include "puzzles/level11_controller_.h"
+#include "puzzles/level16_controller_.h"
+#include "puzzles/level17_controller_.h"
+#include "puzzles/level20_controller_.h"
+#include "puzzles/level21_controller.h"
+#include "puzzles/level23_controller_.h"
+#include "puzzles/level_base_controller.h"
+#include "support/temp_data_dir.h"
+
+using engine::Vector2;
+using testing_support::TempDataDir;
+
+namespace {
+void WriteFinishedStory() {
+    engine::World world(std::make_unique<engine::SimulatedClock>());
+    DataCreatePlayer record;
+    record.currentLevel = 21;
+    record.lastLevel = 21;
+    record.testSegment = 1710;
+    UtilityGame::SaveUserData(record);
+    PlayerDataPrefabs::LIVINGROOM_UNLOCK_CATSIT(1);
+    PlayerDataPrefabs::BUY_LIVINGROOM_CATSIT(1);
+    PlayerDataPrefabs::LIVINGROOM_UNLOCK_TV(1);
+    PlayerDataPrefabs::BUY_LIVINGROOM_TV(2);
+    PlayerDataPrefabs::PASS_MOVE_TUTORIAL(1);
+    engine::PlayerPrefs::Save();
+}
+
+struct TrickNineToFourteen : ::testing::Test {
+    TempDataDir data;
+    std::unique_ptr<app::HeadlessHost> host;
+    std::vector<bool> endGames;  // won or lost, as the end-of-level window is asked for
+    size_t soundsBefore = 0;
+
+    void SetUp() override { Boot(); }
+    void Boot() {
+        host.reset();
+        endGames.clear();
+        WriteFinishedStory();
+        data.Restart();
+        app::Options o;
+        o.headless = true;
+        o.scene = "ModePlay";
+        o.dataDir = data.dir().string();
+        host = std::make_unique<app::HeadlessHost>(o);
+        host->StepSeconds(0.5);
+        ASSERT_NE(lm(), nullptr);
+        EventDispatcherExtension::RegisterListener(lm(), EventID::ShowEndGame,
+                                                   [this](engine::Component*, const std::any& p) {
+                                                       endGames.push_back(std::any_cast<bool>(p));
+                                                   });
+    }
+    LevelManager* lm() { return LevelManager::Existing(); }
+    template <class T>
+    T* Play(int puzzle) {
+        PlayerDataPrefabs::VEXALUMO_LEVEL(puzzle);
+        lm()->LoadVLLevel(puzzle);
+        host->StepSeconds(0.2);
+        EXPECT_TRUE(lm()->currentLevel) << "puzzle " << puzzle;
+        EXPECT_TRUE(lm()->isGameplaying);
+        soundsBefore = engine::Audio::Silent()->events().size();
+        return lm()->currentLevel ? lm()->currentLevel->GetComponent<T>() : nullptr;
+    }
+    int Sounds(const std::string& clip) {
+        int n = 0;
+        const auto& events = engine::Audio::Silent()->events();
+        for (size_t i = soundsBefore; i < events.size(); ++i)
+            if (events[i].kind == engine::AudioEvent::Effect && events[i].clip == clip) ++n;
+        return n;
+    }
+    std::string Question() {
+        auto* q = host->Find("Question");
+        auto* text = q ? q->GetComponent<engine::Text>() : nullptr;
+        return text ? text->text : "<none>";
+    }
+    void Shot(const std::string& file) {
+        const char* dir = std::getenv("WH_SCREENSHOT_DIR");
+        if (!dir) return;
+        auto path = std::filesystem::path(dir) / file;
+        EXPECT_TRUE(engine::Screenshot::SavePng(host->world(), path.string(), 720, 1280));
+    }
+    bool Shown(const std::string& name) {
+        auto* go = host->Find(name, true);
+        return go && go->activeInHierarchy();
+    }
+    Vector2 At(const std::string& name) {
+        auto* go = host->Find(name, true);
+        return go ? LevelBaseController::PointOf(go->transform()) : Vector2{-1, -1};
+    }
+    // A wrong answer: the lose sound only, and the puzzle goes on.
+    void ExpectOnlyTheLoseSound(const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(Sounds("Sounds/lose"), 1);
+        EXPECT_EQ(Sounds("Sounds/win"), 0);
+        EXPECT_TRUE(lm()->isGameplaying);
+        EXPECT_TRUE(endGames.empty());
+        soundsBefore = engine::Audio::Silent()->events().size();
+    }
+    void Enter(int number) {
+        for (int i = 0; i < number; ++i) ASSERT_TRUE(host->TapObject("Plus"));
+        ASSERT_TRUE(host->TapObject("Accept"));
+        host->StepSeconds(1);
+    }
+};
+}  // namespace
+
+TEST_F(TrickNineToFourteen, OnlyTheQuietGiantLiftsTheBox) {
+    auto* c = Play<Level11Controller_>(9);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(Question(), "Who can lift the heavy box?  ");
+    Shot("trick_9.png");
+    for (const char* wrong : {"Strongman", "HeavyBox"}) {
+        ASSERT_TRUE(host->TapObject(wrong));
+        host->StepSeconds(1);
+        ExpectOnlyTheLoseSound(wrong);
+    }
+
+    engine::Transform* giant = c->hulk->transform();
+    ASSERT_TRUE(host->TapObject("Giant"));
+    EXPECT_FALSE(lm()->isGameplaying);  // at once: a second tap does nothing
+    EXPECT_EQ(c->hulk->currentAnimation(), "Run");
+    EXPECT_LT(giant->GetSiblingIndex(), int(giant->parent()->childCount()) - 1);
+    host->StepSeconds(0.6);
+    EXPECT_EQ(giant->GetSiblingIndex(), int(giant->parent()->childCount()) - 1);
+    EXPECT_TRUE(endGames.empty());  // still growing
+    host->StepSeconds(1.2);
+    EXPECT_NEAR(giant->localScale.x, Level11Controller_::GROWN_SCALE, 1e-4);
+    EXPECT_EQ(endGames, std::vector<bool>{true});
+    Shot("trick_9_won.png");
+}
+
+TEST_F(TrickNineToFourteen, TheFishBehindTheSuitCountOnlyOnceItIsDraggedAway) {
+    auto* c = Play<Level16Controller_>(10);
+    ASSERT_NE(c, nullptr);
+    Shot("trick_10.png");
+    auto digits = [&] { return host->Find("Digits")->GetComponent<engine::Text>()->text; };
+    ASSERT_TRUE(host->TapObject("Minus"));
+    EXPECT_EQ(digits(), "0");  // never below 0
+    Enter(5);                  // the fish in plain sight
+    EXPECT_EQ(digits(), "5");
+    ExpectOnlyTheLoseSound("five");
+
+    // Dragged off its air tube the suit stays where it was left and drifts there.
+    Vector2 tube = At("Tube");
+    ASSERT_TRUE(host->DragObject("Suit", At("Suit") + Vector2{-300, -120}, 0.4));
+    EXPECT_TRUE(c->isSuitMove);
+    EXPECT_TRUE(lm()->isActionCorrect);
+    EXPECT_GE(LevelBaseController::Distance(At("Suit"), tube), c->deltaDistance);
+    Vector2 left = At("Suit");
+    host->StepSeconds(c->time * 0.5);
+    EXPECT_GT(At("Suit").y, left.y + 5);  // drifting up
+    EXPECT_NEAR(At("Suit").x, left.x, 1e-3);
+    // A press stops the drift; the release lets it start again from there.
+    host->Press(At("Suit"));
+    Vector2 held = At("Suit");
+    host->StepSeconds(0.3);
+    EXPECT_NEAR(At("Suit").y, held.y, 1e-3);
+    host->Release(held);
+    host->StepSeconds(0.3);
+    EXPECT_GT(At("Suit").y, held.y + 1);
+    Shot("trick_10_suit_away.png");
+
+    ASSERT_TRUE(host->TapObject("Clear"));
+    EXPECT_EQ(digits(), "0");
+    Enter(9);
+    ExpectOnlyTheLoseSound("nine");
+    ASSERT_TRUE(host->TapObject("Clear"));
+    Enter(Level16Controller_::ANSWER);
+    EXPECT_EQ(digits(), "8");
+    EXPECT_EQ(endGames, std::vector<bool>{true});
+}
+
+TEST_F(TrickNineToFourteen, TheCapybaraThawsOnlyWithBothCloudsOffTheSunAtOnce) {
+    auto* c = Play<Level17Controller_>(11);
+    ASSERT_NE(c, nullptr);
+    Shot("trick_11.png");
+    Vector2 sun = At("Sunbeam");
+    Vector2 home1 = At("Cloud1");
+    // One cloud away, then back over the sun, then the other away: never both at once.
+    ASSERT_TRUE(host->DragObject("Cloud1", home1 + Vector2{-260, -380}, 0.3));
+    host->StepSeconds(0.3);
+    EXPECT_FALSE(c->isComplete);
+    ASSERT_TRUE(host->DragObject("Cloud1", home1, 0.3));
+    ASSERT_TRUE(host->DragObject("Cloud2", At("Cloud2") + Vector2{260, -380}, 0.3));
+    host->StepSeconds(0.3);
+    EXPECT_FALSE(c->isComplete);
+    EXPECT_FALSE(Shown("Sunbeam"));
+    EXPECT_EQ(Sounds("Sounds/lose"), 0);  // moving a cloud is never a wrong answer
+
+    ASSERT_TRUE(host->DragObject("Cloud1", home1 + Vector2{-260, -380}, 0.3));
+    EXPECT_GT(LevelBaseController::Distance(At("Cloud1"), sun), c->deltaDistance);
+    EXPECT_TRUE(c->isComplete);
+    EXPECT_TRUE(Shown("Sunbeam"));
+    EXPECT_TRUE(Shown("CapybaraSleep"));  // the ice melts first
+    host->StepSeconds(0.5);
+    Shot("trick_11_melting.png");
+    host->StepSeconds(1.2);
+    EXPECT_TRUE(Shown("CapybaraAwake"));
+    EXPECT_FALSE(Shown("CapybaraSleep"));
+    EXPECT_FALSE(Shown("Ice"));
+    EXPECT_NEAR(host->Find("Puddle")->transform()->localScale.x, 1, 1e-4);
+    EXPECT_EQ(endGames, std::vector<bool>{true});
+}
+
+TEST_F(TrickNineToFourteen, TheMilkGoesToTheMotherCowNotTheBull) {
+    auto* c = Play<Level21Controller>(12);
+    ASSERT_NE(c, nullptr);
+    Shot("trick_12.png");
+    ASSERT_EQ(c->cowChild.size(), 2u);
+    engine::Transform* calf = c->cowChild[0]->transform();
+    float still = calf->localEulerAngles.z;
+    host->StepSeconds(0.2);
+    EXPECT_EQ(calf->localEulerAngles.z, still);  // the calves wait, frozen
+
+    Vector2 home = At("Milk");
+    ASSERT_TRUE(host->DragObject("Milk", At("Bull"), 0.3));
+    host->StepSeconds(1);
+    ExpectOnlyTheLoseSound("the bull");
+    EXPECT_NEAR(At("Milk").x, home.x, 1e-3);
+    EXPECT_NEAR(At("Milk").y, home.y, 1e-3);
+
+    ASSERT_TRUE(host->DragObject("Milk", At("Cow"), 0.3));
+    EXPECT_TRUE(c->isComplete);
+    EXPECT_TRUE(Shown("CowHappy"));
+    EXPECT_TRUE(Shown("BullCry"));
+    EXPECT_FALSE(Shown("CowSad"));
+    EXPECT_FALSE(Shown("BullHappy"));
+    EXPECT_TRUE(lm()->isGameplaying);  // the win comes half a second later
+    host->StepSeconds(0.2);
+    EXPECT_NE(calf->localEulerAngles.z, still);
+    Shot("trick_12_won.png");
+    host->StepSeconds(1);
+    EXPECT_EQ(Sounds("Sounds/lose"), 0);  // let go after the right drag: no wrong move
+    EXPECT_EQ(endGames, std::vector<bool>{true});
+}
+
+namespace {
+// Holds a runner down for a while, one press through the host's finger.
+void HoldRunner(app::HeadlessHost& host, Vector2 at, double seconds) {
+    host.Press(at);
+    host.StepSeconds(seconds);
+    host.Release(at);
+}
+}  // namespace
+
+TEST_F(TrickNineToFourteen, TheRaceIsLostWhenTheBoyArrivesFirst) {
+    auto* c = Play<Level20Controller_>(13);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(Question(), "Help Grandma win the race!  ");
+    Shot("trick_13.png");
+    float startX = c->rootBoy->localPosition.x;
+    host->StepSeconds(0.5);
+    EXPECT_EQ(c->rootBoy->localPosition.x, startX);  // nobody runs before the start
+
+    ASSERT_TRUE(host->TapObject("ButtonRun"));
+    EXPECT_FALSE(Shown("ButtonRun"));
+    // Holding the girl stops her body and her legs; the boy runs on and arrives first.
+    Vector2 girl = At("Girl");
+    host->Press(girl);
+    host->StepSeconds(0.5);
+    EXPECT_EQ(c->speedGirl, 0);
+    EXPECT_EQ(c->girl->timeScale, 0);
+    float girlX = c->rootGirl->localPosition.x;
+    host->StepSeconds(0.5);
+    EXPECT_EQ(c->rootGirl->localPosition.x, girlX);
+    host->Release(girl);
+    EXPECT_EQ(c->speedGirl, c->speedGirlOrigin);
+    EXPECT_EQ(c->girl->timeScale, 1);
+
+    ASSERT_TRUE(host->StepUntil([&] { return !lm()->isGameplaying; }, 15));
+    EXPECT_LE(LevelBaseController::Distance(c->rootBoy.Get(), c->destinationBoy.Get()),
+              c->deltaDistance);
+    EXPECT_GT(LevelBaseController::Distance(c->rootGranny.Get(), c->destinationGranny.Get()),
+              c->deltaDistance);
+    host->StepSeconds(1);
+    EXPECT_EQ(endGames, std::vector<bool>{false});  // lost outright: the end window opens
+    EXPECT_EQ(c->speedBoy, 0);
+    EXPECT_EQ(c->boy->timeScale, 0);
+}
+
+TEST_F(TrickNineToFourteen, TheRaceIsWonWhenGrandmaArrivesFirst) {
+    auto* c = Play<Level20Controller_>(13);
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(host->TapObject("ButtonRun"));
+    // One finger, turn by turn: the boy, then the girl, then the boy again.
+    HoldRunner(*host, At("Boy"), 2.5);
+    HoldRunner(*host, At("Girl"), 2.5);
+    Shot("trick_13_racing.png");
+    HoldRunner(*host, At("Boy"), 1.0);
+    ASSERT_TRUE(host->StepUntil([&] { return !lm()->isGameplaying; }, 15));
+    EXPECT_LE(LevelBaseController::Distance(c->rootGranny.Get(), c->destinationGranny.Get()),
+              c->deltaDistance);
+    host->StepSeconds(1);
+    EXPECT_EQ(endGames, std::vector<bool>{true});
+    float boyX = c->rootBoy->localPosition.x;
+    host->StepSeconds(1);
+    EXPECT_EQ(c->rootBoy->localPosition.x, boyX);  // game over: everyone stops
+}
+
+TEST_F(TrickNineToFourteen, TheFlashlightFollowsTheFingerAndSevenStarsWin) {
+    auto* c = Play<Level23Controller_>(14);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(lm()->objectAttachs.size(), 1u);
+    engine::GameObject* sky = lm()->objectAttachs[0].Get();
+    ASSERT_NE(sky, nullptr);
+    int stars = 0;
+    for (auto& child : sky->children()) stars += child->name.rfind("Star", 0) == 0;
+    EXPECT_EQ(stars, c->result);
+    EXPECT_EQ(c->result, 7);
+    EXPECT_EQ(c->currentBomb.Get(), nullptr);
+
+    // The light goes where the finger is, over the star, and away when the finger lifts.
+    engine::GameObject* star = host->Find("Star2");
+    ASSERT_NE(star, nullptr);
+    auto* cam = engine::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    engine::Vector3 s = cam->WorldToScreenPoint(star->transform()->position());
+    host->Press({s.x + 150, s.y});
+    ASSERT_NE(c->currentBomb.Get(), nullptr);
+    auto* light = c->currentBomb->GetComponent<engine::Light2D>();
+    ASSERT_NE(light, nullptr);
+    EXPECT_FALSE(light->IsLit({star->transform()->position().x, star->transform()->position().y}));
+    host->MoveTo({s.x, s.y});
+    host->StepFrames(2);
+    EXPECT_TRUE(light->IsLit({star->transform()->position().x, star->transform()->position().y}));
+    Shot("trick_14.png");
+    engine::GameObject* shown = c->currentBomb.Get();
+    host->Release({s.x, s.y});
+    EXPECT_EQ(c->currentBomb.Get(), nullptr);
+    EXPECT_FALSE(shown->activeSelf());  // back in the pool
+
+    Enter(6);
+    ExpectOnlyTheLoseSound("six");
+    ASSERT_TRUE(host->TapObject("Clear"));
+    Enter(7);
+    EXPECT_EQ(endGames, std::vector<bool>{true});
+    // The night sky goes with the level.
+    lm()->DestroyLevel();
+    host->StepFrames(1);
+    EXPECT_TRUE(lm()->objectAttachs.empty());
+    EXPECT_EQ(host->Find("NightSky"), nullptr);
+}
