@@ -1,0 +1,183 @@
+#include "story/level9_controller.h"
+
+#include "core/extensions.h"
+#include "data/player_data_prefabs.h"
+#include "house/bubble_controller.h"
+#include "house/camera_move_controller.h"
+#include "house/cat_controller.h"
+#include "house/level_manager.h"
+#include "house/mc_controller.h"
+#include "house/rooms/garden_controller.h"
+#include "platform/log.h"
+#include "platform/prefab_fields.h"
+#include "platform/tween.h"
+#include "platform/ui.h"
+#include "story/chapter_helpers.h"
+#include "story/init_gameplay.h"
+
+using engine::Vector3;
+using namespace chapter;
+
+namespace {
+constexpr Vector3 kFacingLeft{0, 180, 0};
+constexpr Vector3 kFacingRight{0, 0, 0};
+
+GardenController* Garden() {
+    LevelManager* lm = LevelManager::Existing();
+    return lm ? lm->gardenObj.Get() : nullptr;
+}
+
+// The camera transform itself: this chapter moves it without the room clamp.
+engine::Transform* CameraTransform() {
+    CameraMoveController* cam = CameraMoveController::Existing();
+    return cam ? cam->transform() : nullptr;
+}
+
+void PutCameraX(float x) {
+    if (engine::Transform* t = CameraTransform()) {
+        Vector3 at = t->position();
+        t->SetPosition({x, at.y, at.z});
+    }
+}
+}  // namespace
+
+void Level9Controller::StartLevel() {
+    LevelBase::StartLevel();
+    PlayerDataPrefabs::GARDEN_UNLOCK_POT(0);
+    // No variant in use: a replayed chapter starts without a pot.
+    PlayerDataPrefabs::GARDEN_POT_USED(0);
+    camFollow = false;
+    if (LevelManager* lm = LevelManager::Existing()) lm->ShowRoom(HousePosition::Garden);
+    if (MCController* mc = mcController.Get()) {
+        mc->gameObject()->SetActive(true);
+        mc->ResetDefault();
+        mc->PlaceAt(At(mcStartPos), kFacingRight);
+    }
+    PutCameraX(At(mcStartPos).x - CAMERA_LAG);
+    // The button outlives the chapter; a listener of a gone chapter does nothing.
+    if (!BubbleController::IsNull())
+        if (engine::GameObject* b = BubbleController::Instance()->findCatButton.Get())
+            if (auto* button = b->GetComponent<engine::Button>())
+                button->onClick.AddListener([self = engine::Ref<Level9Controller>(this)] {
+                    if (self) self->OnFindCat();
+                });
+    Step1();
+}
+
+void Level9Controller::Step1() {
+    OnStep();
+    camFollow = true;
+    MCController* mc = mcController.Get();
+    if (!mc) {
+        engine::Debug::LogWarning("Level9Controller: no MC; the chapter cannot go on");
+        return;
+    }
+    mc->setShooesSkin(MCController::SHOES_WALK);
+    mc->PlayAnimation("Walk", true);
+    float d = Vector3::Distance(mc->transform()->position(), At(mcEndPos));
+    engine::Tween::Move(mc->transform(), At(mcEndPos), d * MCController::walkSpeed)
+        .SetLink(this)
+        .OnComplete([this] {
+            camFollow = false;
+            if (MCController* m = mcController.Get()) m->PlayAnimation("Thinking", true);
+            auto offer = [this] {
+                Bubble(BubbleType::FindCatBubble, bubbleChat1, nullptr);
+                PlayerDataPrefabs::GARDEN_UNLOCK_POT(1);
+                seeking_ = true;
+                isPlayable = true;
+            };
+            engine::Transform* cam = CameraTransform();
+            if (!cam) {
+                offer();
+                return;
+            }
+            engine::Tween::MoveX(cam, cam->position().x + CAMERA_PAN,
+                                 CAMERA_PAN * MCController::walkSpeed)
+                .SetLink(this)
+                .OnComplete(offer);
+        });
+}
+
+void Level9Controller::Update() {
+    if (!camFollow) return;
+    if (MCController* mc = mcController.Get()) PutCameraX(mc->transform()->position().x - CAMERA_LAG);
+}
+
+void Level9Controller::OnFindCat() {
+    if (!isPlayable || !seeking_) return;
+    seeking_ = false;
+    isPlayable = false;
+    if (!BubbleController::IsNull()) BubbleController::Instance()->HideBubble();
+    Step2();
+}
+
+void Level9Controller::Step2() {
+    OnStep();
+    InitGameplay* host = nullptr;
+    if (engine::GameObject* step = CurrentStepObject()) host = step->GetComponent<InitGameplay>();
+    if (!host) {
+        engine::Debug::LogError("Level9Controller: the mini-game step has no host");
+        return;
+    }
+    engine::Ref<Level9Controller> self = this;
+    host->SetCallback([self] { if (self) self->Step3(); },
+                      [self] {
+                          LevelManager* lm = LevelManager::Existing();
+                          if (self && lm)
+                              lm->ShowResult(self->LastStepTransform(), Result::False, false);
+                      });
+    host->Init();
+}
+
+void Level9Controller::Step3() {
+    // A course reports its win once; a second report would end the chapter twice.
+    if (won_) return;
+    won_ = true;
+    OnStep();
+    isPlayable = false;
+    FinishScript([this](std::function<void()> then) { Celebrate(std::move(then)); });
+}
+
+void Level9Controller::ShowChooseItem() {
+    FinishDeferred([this](std::function<void()> then) { Celebrate(std::move(then)); });
+}
+
+void Level9Controller::Celebrate(std::function<void()> finish) {
+    if (MCController* mc = mcController.Get()) {
+        mc->setEmotionSkin("Emotions/Smile");
+        mc->PlayAnimation("Happy Dance", false);
+    }
+    if (GardenController* garden = Garden()) garden->SetPotState(true);
+    CatBringsSeeds();
+    Extensions::StartDelayMethod(this, 0.833f, [this, finish] {
+        if (MCController* mc = mcController.Get()) mc->PlayAnimation("Idle", true);
+        Bubble(BubbleType::MCBubble, bubbleChat2, [this, finish] {
+            Extensions::StartDelayMethod(this, 0.5f, [this, finish] {
+                OfferDecorChoice(ItemType::Pot, finish);
+            });
+        });
+    });
+}
+
+void Level9Controller::CatBringsSeeds() {
+    MCCatController* cat = StoryCat();
+    if (!cat) return;
+    cat->gameObject()->SetActive(true);
+    cat->ChangeAnimation(MCCatAnimType::Run, true, At(catStartPos), kFacingLeft);
+    float d = Vector3::Distance(At(catStartPos), At(catEndPos));
+    engine::Tween::Move(cat->transform(), At(catEndPos), d * MCController::runSpeed)
+        .SetLink(this)
+        .OnComplete([this] {
+            if (MCCatController* c = StoryCat())
+                c->ChangeAnimation(MCCatAnimType::Idle, true, At(catEndPos), kFacingLeft);
+        });
+}
+
+WH_REGISTER_COMPONENT(Level9Controller, f) {
+    LevelBase::BindFrameFields(f);
+    f.Field("mcStartPos", &Level9Controller::mcStartPos);
+    f.Field("mcEndPos", &Level9Controller::mcEndPos);
+    f.Field("catStartPos", &Level9Controller::catStartPos);
+    f.Field("catEndPos", &Level9Controller::catEndPos);
+    f.Field("playButton", &Level9Controller::playButton);
+}
