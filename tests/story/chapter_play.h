@@ -38,13 +38,19 @@
 
 namespace chapter_play {
 
-// The keys of the décor that chapters 1 to 10 leave unlocked and chosen.
-inline void UnlockEarlierDecor() {
+// The keys of the décor the chapters before `level` leave unlocked and chosen (variant 1).
+inline void UnlockEarlierDecor(int level) {
     using P = PlayerDataPrefabs;
-    for (const DecorSlot& slot :
-         {P::SLOT_LIVINGROOM_SOFA, P::SLOT_LIVINGROOM_TABLE, P::SLOT_LIVINGROOM_TV,
-          P::SLOT_LIVINGROOM_CABINET, P::SLOT_LIVINGROOM_CARPET, P::SLOT_GARDEN_SWING,
-          P::SLOT_GARDEN_SWIMMINGPOOL, P::SLOT_GARDEN_LAMP, P::SLOT_GARDEN_POT}) {
+    std::vector<DecorSlot> slots{P::SLOT_LIVINGROOM_SOFA,     P::SLOT_LIVINGROOM_TABLE,
+                                 P::SLOT_LIVINGROOM_TV,       P::SLOT_LIVINGROOM_CABINET,
+                                 P::SLOT_LIVINGROOM_CARPET,   P::SLOT_GARDEN_SWING,
+                                 P::SLOT_GARDEN_SWIMMINGPOOL, P::SLOT_GARDEN_LAMP,
+                                 P::SLOT_GARDEN_POT};
+    const DecorSlot later[] = {P::SLOT_LIVINGROOM_CATSIT, P::SLOT_LIVINGROOM_WALL,
+                               P::SLOT_LIVINGROOM_FLOOR, P::SLOT_BEDROOM_BED};
+    for (int i = 0; i < 4; ++i)
+        if (level > 11 + i) slots.push_back(later[i]);
+    for (const DecorSlot& slot : slots) {
         P::SetUnlocked(slot, 1);
         P::Buy(slot, 1);
     }
@@ -58,7 +64,7 @@ inline void WriteSave(int level, int segment, const std::function<void()>& more 
     record.lastLevel = level;
     record.testSegment = segment;
     UtilityGame::SaveUserData(record);
-    UnlockEarlierDecor();
+    UnlockEarlierDecor(level);
     if (more) more();
     engine::PlayerPrefs::Save();
 }
@@ -196,6 +202,43 @@ struct ChapterFixture : ::testing::Test {
             if (++n == answer.links.size() / 2 && !shot.empty()) Shot(shot);
         }
         host->StepSeconds(1);
+    }
+
+    // Drops the first point of the open dot-connect puzzle on a point that is not its partner.
+    void LoseDotConnect() {
+        host->StepFrames(3);
+        ConnectGameplay* puzzle = Find<ConnectGameplay>();
+        ASSERT_NE(puzzle, nullptr);
+        DotConnectSolver::Answer answer = DotConnectSolver::Solve(*puzzle);
+        ASSERT_TRUE(answer.solvable) << answer.problem;
+        ASSERT_GE(answer.links.size(), 2u);
+        DotConnectLink first = answer.links[0];
+        int wrong = answer.links[1].to;
+        auto a = app::HeadlessHost::ScreenPointOf(puzzle->connects[size_t(first.from)]->gameObject());
+        auto b = app::HeadlessHost::ScreenPointOf(puzzle->connects[size_t(wrong)]->gameObject());
+        ASSERT_TRUE(a && b);
+        host->Drag(*a, *b, 0.3);
+        host->StepSeconds(1.5);
+    }
+    void TapWindowButton(engine::Button* (*which)(EndGameWindow&)) {
+        auto window = [&]() -> EndGameWindow* {
+            engine::GameObject* w = host->Find("EndGameWindow", true);
+            return w ? w->GetComponent<EndGameWindow>() : nullptr;
+        };
+        ASSERT_TRUE(host->StepUntil(
+            [&] {
+                EndGameWindow* w = window();
+                engine::Button* b = w ? which(*w) : nullptr;
+                return b && b->gameObject()->activeInHierarchy();
+            },
+            10));
+        auto screen = app::HeadlessHost::ScreenPointOf(which(*window())->gameObject());
+        ASSERT_TRUE(screen);
+        host->Tap(*screen);
+        host->StepSeconds(0.5);
+    }
+    void Retry() {
+        TapWindowButton([](EndGameWindow& w) { return w.retryButton.Get(); });
     }
 
     void PickFree() {

@@ -1,0 +1,126 @@
+#include "story/level12_controller.h"
+
+#include "core/extensions.h"
+#include "data/player_data_prefabs.h"
+#include "house/cat_controller.h"
+#include "house/level_manager.h"
+#include "house/mc_controller.h"
+#include "house/rooms/living_room_controller.h"
+#include "platform/prefab_fields.h"
+#include "platform/tween.h"
+#include "story/chapter_helpers.h"
+#include "story/chapter_moves.h"
+
+using engine::Vector3;
+using namespace chapter;
+using namespace chapter_moves;
+
+void Level12Controller::StartLevel() {
+    LevelBase::StartLevel();
+    PlayerDataPrefabs::LIVINGROOM_UNLOCK_WALL(0);
+    PlayerDataPrefabs::BUY_LIVINGROOM_WALL(0);
+    if (LevelManager* lm = LevelManager::Existing()) lm->ShowRoom(HousePosition::LivingRoom);
+    if (MCController* mc = mcController.Get()) {
+        mc->gameObject()->SetActive(true);
+        mc->ResetDefault();
+        mc->PlaceAt(At(mcPos), kRight);
+    }
+    if (MCCatController* cat = StoryCat()) {
+        cat->gameObject()->SetActive(true);
+        cat->PlaceAt(At(mcCatStartPos));
+    }
+    CameraDirectX(At(mcPos).x + 2);
+    Step1();
+}
+
+void Level12Controller::Step1() {
+    OnStep();
+    MCCatController* cat = StoryCat();
+    if (!cat) return;
+    cat->ChangeAnimation(MCCatAnimType::Run, true, At(mcCatStartPos), kRight);
+    // Run to the wall, leap to the first perch, turn, leap to the second and stay there.
+    MoveAt(this, cat->transform(), At(mcCatEndPos), MCController::runSpeed, [this] {
+        MCCatController* c = StoryCat();
+        if (!c) return;
+        c->ChangeAnimation(MCCatAnimType::JumpOnePlace, false, c->transform()->position(), kRight);
+        Extensions::StartDelayMethod(this, JUMP_DELAY, [this] {
+            MCCatController* c = StoryCat();
+            if (!c) return;
+            MoveFor(this, c->transform(), At(catJumpPos1), JUMP_SECONDS, [this] {
+                MCCatController* c = StoryCat();
+                if (!c) return;
+                c->ChangeAnimation(MCCatAnimType::JumpOnePlace, false, c->transform()->position(),
+                                   kLeft);
+                Extensions::StartDelayMethod(this, JUMP_DELAY, [this] {
+                    MCCatController* c = StoryCat();
+                    if (!c) return;
+                    MoveFor(this, c->transform(), At(catJumpPos2), JUMP_SECONDS, [this] {
+                        if (MCCatController* c = StoryCat())
+                            c->ChangeAnimation(MCCatAnimType::Finish, true,
+                                               c->transform()->position(), kLeft);
+                        Bubble(BubbleType::MCBubble, bubbleChat1, [this] {
+                            SetShown(hand.Get(), true);
+                            PlayerDataPrefabs::LIVINGROOM_UNLOCK_WALL(1);
+                            isPlayable = true;
+                        });
+                    });
+                });
+            });
+        });
+    });
+}
+
+void Level12Controller::Update() {
+    if (!isPlayable || !Tapped(hand.Get())) return;
+    SetShown(hand.Get(), false);
+    Step2();
+}
+
+void Level12Controller::Step2() {
+    isPlayable = false;
+    OnStep();
+    // The board covers the room; the MC would stand in front of its pieces.
+    if (MCController* mc = mcController.Get()) mc->gameObject()->SetActive(false);
+    StartMiniGame(HostAt(*this, stepIndex - 1), [this] { Step3(); }, nullptr);
+}
+
+void Level12Controller::Step3() {
+    // A board reports its win once; a second report would end the chapter twice.
+    if (won_) return;
+    won_ = true;
+    if (MCController* mc = mcController.Get()) mc->gameObject()->SetActive(true);
+    OnStep();
+    isPlayable = false;
+    FinishScript([this](std::function<void()> then) { Celebrate(std::move(then)); });
+}
+
+void Level12Controller::ShowChooseItem() {
+    FinishDeferred([this](std::function<void()> then) { Celebrate(std::move(then)); });
+}
+
+void Level12Controller::Celebrate(std::function<void()> finish) {
+    if (MCController* mc = mcController.Get()) {
+        mc->setEmotionSkin("Emotions/Smile");
+        mc->PlayAnimation("Happy Dance", false);
+    }
+    if (LivingRoomController* room = LivingRoom()) room->SetWallState(true);
+    Extensions::StartDelayMethod(this, 0.833f, [this, finish] {
+        if (MCController* mc = mcController.Get()) mc->PlayAnimation("Idle", true);
+        // Here the choice comes first and the MC admires the new wallpaper after it.
+        OfferDecorChoice(ItemType::Wall, [this, finish] {
+            Bubble(BubbleType::MCBubble, bubbleChat2, [this, finish] {
+                Extensions::StartDelayMethod(this, 0.5f, finish);
+            });
+        });
+    });
+}
+
+WH_REGISTER_COMPONENT(Level12Controller, f) {
+    LevelBase::BindFrameFields(f);
+    f.Field("mcPos", &Level12Controller::mcPos);
+    f.Field("mcCatStartPos", &Level12Controller::mcCatStartPos);
+    f.Field("mcCatEndPos", &Level12Controller::mcCatEndPos);
+    f.Field("catJumpPos1", &Level12Controller::catJumpPos1);
+    f.Field("catJumpPos2", &Level12Controller::catJumpPos2);
+    f.Field("hand", &Level12Controller::hand);
+}

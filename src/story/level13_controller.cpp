@@ -1,0 +1,122 @@
+#include "story/level13_controller.h"
+
+#include "core/extensions.h"
+#include "data/player_data_prefabs.h"
+#include "house/cat_controller.h"
+#include "house/level_manager.h"
+#include "house/mc_controller.h"
+#include "house/rooms/living_room_controller.h"
+#include "platform/prefab_fields.h"
+#include "platform/tween.h"
+#include "story/chapter_helpers.h"
+#include "story/chapter_moves.h"
+
+using engine::Vector3;
+using namespace chapter;
+using namespace chapter_moves;
+
+void Level13Controller::StartLevel() {
+    LevelBase::StartLevel();
+    PlayerDataPrefabs::LIVINGROOM_UNLOCK_FLOOR(0);
+    PlayerDataPrefabs::BUY_LIVINGROOM_FLOOR(0);
+    if (LevelManager* lm = LevelManager::Existing()) lm->ShowRoom(HousePosition::LivingRoom);
+    if (MCController* mc = mcController.Get()) {
+        mc->gameObject()->SetActive(true);
+        mc->ResetDefault();
+        mc->PlaceAt(At(mcPos), kRight);
+    }
+    if (MCCatController* cat = StoryCat()) {
+        cat->gameObject()->SetActive(true);
+        cat->ChangeAnimation(MCCatAnimType::Finish, true, At(mcCatStartPos), kLeft);
+    }
+    CameraDirectX(At(mcPos).x + 2);
+    Step1();
+}
+
+void Level13Controller::Step1() {
+    OnStep();
+    Extensions::StartDelayMethod(this, 1, [this] {
+        MCCatController* cat = StoryCat();
+        if (!cat) return;
+        cat->ChangeAnimation(MCCatAnimType::JumpOnePlace, false, At(mcCatStartPos), kRight,
+                             [this] { Landed(); });
+        Extensions::StartDelayMethod(this, 0.1f, [this] {
+            if (MCCatController* c = StoryCat())
+                MoveFor(this, c->transform(), At(mcCatJumpPos), 1);
+        });
+    });
+}
+
+void Level13Controller::Landed() {
+    // The jump reports its end once; the floor line follows it.
+    if (landed_) return;
+    landed_ = true;
+    if (MCCatController* cat = StoryCat()) {
+        // The leap may still be in the air when the animation ends: the run starts from the
+        // landing point.
+        engine::Tween::Kill(cat->transform());
+        cat->ChangeAnimation(MCCatAnimType::Run, true, At(mcCatJumpPos), kLeft);
+        MoveAt(this, cat->transform(), At(mcCatEndPos), MCController::runSpeed, [this] {
+            if (MCCatController* c = StoryCat())
+                c->ChangeAnimation(MCCatAnimType::Idle, true, At(mcCatEndPos), kLeft);
+        });
+    }
+    Bubble(BubbleType::MCBubble, bubbleChat1, [this] {
+        SetShown(hand.Get(), true);
+        PlayerDataPrefabs::LIVINGROOM_UNLOCK_FLOOR(1);
+        isPlayable = true;
+    });
+}
+
+void Level13Controller::Update() {
+    if (!isPlayable || !Tapped(hand.Get())) return;
+    SetShown(hand.Get(), false);
+    Step2();
+}
+
+void Level13Controller::Step2() {
+    isPlayable = false;
+    OnStep();
+    // The board covers the room; the MC would stand in front of its pieces.
+    if (MCController* mc = mcController.Get()) mc->gameObject()->SetActive(false);
+    StartMiniGame(HostAt(*this, stepIndex - 1), [this] { Step3(); }, nullptr);
+}
+
+void Level13Controller::Step3() {
+    // A board reports its win once; a second report would end the chapter twice.
+    if (won_) return;
+    won_ = true;
+    if (MCController* mc = mcController.Get()) mc->gameObject()->SetActive(true);
+    OnStep();
+    isPlayable = false;
+    FinishScript([this](std::function<void()> then) { Celebrate(std::move(then)); });
+}
+
+void Level13Controller::ShowChooseItem() {
+    FinishDeferred([this](std::function<void()> then) { Celebrate(std::move(then)); });
+}
+
+void Level13Controller::Celebrate(std::function<void()> finish) {
+    if (MCController* mc = mcController.Get()) {
+        mc->setEmotionSkin("Emotions/Smile");
+        mc->PlayAnimation("Happy Dance", false);
+    }
+    if (LivingRoomController* room = LivingRoom()) room->SetFloorState(true);
+    Extensions::StartDelayMethod(this, 0.833f, [this, finish] {
+        if (MCController* mc = mcController.Get()) mc->PlayAnimation("Idle", true);
+        Bubble(BubbleType::MCBubble, bubbleChat2, [this, finish] {
+            OfferDecorChoice(ItemType::Floor, [this, finish] {
+                Extensions::StartDelayMethod(this, 0.5f, finish);
+            });
+        });
+    });
+}
+
+WH_REGISTER_COMPONENT(Level13Controller, f) {
+    LevelBase::BindFrameFields(f);
+    f.Field("mcPos", &Level13Controller::mcPos);
+    f.Field("mcCatStartPos", &Level13Controller::mcCatStartPos);
+    f.Field("mcCatJumpPos", &Level13Controller::mcCatJumpPos);
+    f.Field("mcCatEndPos", &Level13Controller::mcCatEndPos);
+    f.Field("hand", &Level13Controller::hand);
+}

@@ -1,0 +1,207 @@
+#include "story/level14_controller.h"
+
+#include "core/extensions.h"
+#include "data/player_data_prefabs.h"
+#include "house/cat_controller.h"
+#include "house/level_manager.h"
+#include "house/mc_controller.h"
+#include "house/rooms/bed_room_controller.h"
+#include "platform/prefab_fields.h"
+#include "platform/tween.h"
+#include "story/chapter_helpers.h"
+#include "story/chapter_moves.h"
+
+using engine::Vector3;
+using namespace chapter;
+using namespace chapter_moves;
+
+namespace {
+BedRoomController* BedRoom() {
+    LevelManager* lm = LevelManager::Existing();
+    return lm ? lm->bedRoomObj.Get() : nullptr;
+}
+}  // namespace
+
+void Level14Controller::StartLevel() {
+    LevelBase::StartLevel();
+    PlayerDataPrefabs::BEDROOM_UNLOCK_BED(0);
+    PlayerDataPrefabs::BUY_BEDROOM_BED(0);
+    if (LevelManager* lm = LevelManager::Existing()) lm->ShowRoom(HousePosition::LivingRoom);
+    if (MCController* mc = mcController.Get()) {
+        mc->gameObject()->SetActive(true);
+        mc->ResetDefault();
+        mc->PlaceAt(At(mcPos), kRight);
+    }
+    if (MCCatController* cat = StoryCat()) cat->gameObject()->SetActive(true);
+    CameraDirectX(At(mcPos).x + 2);
+    camFollow = false;
+    Step1();
+}
+
+void Level14Controller::LateUpdate() {
+    if (!camFollow) return;
+    MCController* mc = mcController.Get();
+    if (!mc) return;
+    float x = mc->transform()->position().x;
+    float stop = At(camLivingEndPos).x - 2;
+    if (stepIndex == 1) {
+        CameraDirectX(x + 2);
+        if (x >= stop) camFollow = false;
+    } else if (stepIndex == 2 && x < stop) {
+        CameraDirectX(x + 2);
+    }
+}
+
+void Level14Controller::Step1() {
+    OnStep();
+    if (MCController* mc = mcController.Get()) {
+        mc->PlayAnimation("Idle", true);
+        mc->setShooesSkin(MCController::SHOES_IDLE);
+    }
+    if (MCCatController* cat = StoryCat())
+        cat->ChangeAnimation(MCCatAnimType::Idle, true, At(mcCatPos), kLeft);
+    Extensions::StartDelayMethod(this, 1, [this] {
+        MCCatController* cat = StoryCat();
+        if (!cat) return;
+        cat->ChangeAnimation(MCCatAnimType::Run, true, At(mcCatPos), kRight);
+        MoveAt(this, cat->transform(), At(mcCatMovePos), MCController::runSpeed, [this] {
+            MCCatController* c = StoryCat();
+            if (!c) return;
+            c->transform()->localEulerAngles = kLeft;
+            MoveAt(this, c->transform(), At(mcCatEndPos), MCController::runSpeed);
+        });
+    });
+    Extensions::StartDelayMethod(this, 2, [this] {
+        Bubble(BubbleType::MCBubble, bubbleChat1, [this] {
+            camFollow = true;
+            MCController* mc = mcController.Get();
+            if (!mc) return;
+            StartWalking(mc);
+            std::vector<Vector3> path{At(mcPos), At(mcMovePos), At(mcCatMovePos)};
+            MovePath(this, mc->transform(), path,
+                     PathLength(At(mcPos), {At(mcMovePos), At(mcCatMovePos)}) *
+                         MCController::walkSpeed,
+                     [this] {
+                         camFollow = false;
+                         MCController* m = mcController.Get();
+                         if (!m) return;
+                         m->transform()->localEulerAngles = kLeft;
+                         MoveFor(this, m->transform(), At(mcCatEndPos),
+                                 Vector3::Distance(At(mcCatMovePos), At(mcCatEndPos)) *
+                                     MCController::walkSpeed,
+                                 [this] { Step2(); });
+                     });
+        });
+    });
+}
+
+void Level14Controller::Step2() {
+    OnStep();
+    camFollow = true;
+    if (LevelManager* lm = LevelManager::Existing()) lm->ShowRoom(HousePosition::BedRoom);
+    // The cat has gone ahead out of sight; it comes back at the end.
+    if (MCCatController* cat = StoryCat()) cat->gameObject()->SetActive(false);
+    MCController* mc = mcController.Get();
+    if (!mc) return;
+    mc->transform()->SetPosition(At(bedRoomMCStartPos));
+    mc->transform()->localEulerAngles = kRight;
+    MoveAt(this, mc->transform(), At(bedRoomMCPos), MCController::walkSpeed, [this] {
+        camFollow = false;
+        if (MCController* m = mcController.Get()) m->PlayAnimation("Thinking", true);
+        float seconds = 4 * MCController::walkSpeed;
+        Vector3 at = CameraAt();
+        engine::Transform* cam = nullptr;
+        if (engine::Camera* c = engine::Camera::main()) cam = c->transform();
+        MoveFor(this, cam, {At(bedRoomMCPos).x - 4, at.y, at.z}, seconds, [this] {
+            Bubble(BubbleType::MCBubble, bubbleChat2, [this] {
+                PlayerDataPrefabs::BEDROOM_UNLOCK_BED(1);
+                if (BedRoomController* room = BedRoom()) {
+                    room->SetBedState(false);
+                    // The room keeps its add buttons hidden; the offer shows this one.
+                    SetShown(room->addBedButton.Get(), true);
+                }
+                isPlayable = true;
+            });
+        });
+    });
+}
+
+void Level14Controller::Update() {
+    if (!isPlayable) return;
+    BedRoomController* room = BedRoom();
+    engine::GameObject* add = room ? room->addBedButton.Get() : nullptr;
+    if (!Tapped(add)) return;
+    add->SetActive(false);
+    Step3();
+}
+
+void Level14Controller::Step3() {
+    isPlayable = false;
+    OnStep();
+    // The puzzle covers the room; the MC would stand in front of its dots.
+    if (MCController* mc = mcController.Get()) mc->gameObject()->SetActive(false);
+    engine::Ref<Level14Controller> self = this;
+    StartMiniGame(
+        HostAt(*this, stepIndex - 1), [this] { Step4(); },
+        [self] {
+            LevelManager* lm = LevelManager::Existing();
+            if (self && lm) lm->ShowResult(self->LastStepTransform(), Result::False, false);
+        });
+}
+
+void Level14Controller::Step4() {
+    // A board reports its win once; a second report would end the chapter twice.
+    if (won_) return;
+    won_ = true;
+    if (MCController* mc = mcController.Get()) mc->gameObject()->SetActive(true);
+    OnStep();
+    isPlayable = false;
+    FinishScript([this](std::function<void()> then) { Celebrate(std::move(then)); });
+}
+
+void Level14Controller::ShowChooseItem() {
+    FinishDeferred([this](std::function<void()> then) { Celebrate(std::move(then)); });
+}
+
+void Level14Controller::Celebrate(std::function<void()> finish) {
+    if (MCController* mc = mcController.Get()) {
+        mc->setEmotionSkin("Emotions/Smile");
+        mc->PlayAnimation("Happy Dance", false);
+    }
+    if (BedRoomController* room = BedRoom()) room->SetBedState(true);
+    Extensions::StartDelayMethod(this, 0.833f, [this, finish] {
+        if (MCController* mc = mcController.Get()) mc->PlayAnimation("Idle", true);
+        Bubble(BubbleType::MCBubble, bubbleChat3, [this, finish] {
+            MCCatController* cat = StoryCat();
+            auto choose = [this, finish] {
+                Extensions::StartDelayMethod(this, 0.5f, [this, finish] {
+                    OfferDecorChoice(ItemType::Bed, finish);
+                });
+            };
+            if (!cat) {
+                choose();
+                return;
+            }
+            cat->gameObject()->SetActive(true);
+            cat->ChangeAnimation(MCCatAnimType::Run, true, At(bedRoomCatPos), kRight);
+            MoveAt(this, cat->transform(), At(bedRoomCatEndPos), MCController::walkSpeed,
+                   [this, choose] {
+                       if (MCCatController* c = StoryCat())
+                           c->ChangeAnimation(MCCatAnimType::Idle, true,
+                                              c->transform()->position(), kRight);
+                       choose();
+                   });
+        });
+    });
+}
+
+WH_REGISTER_COMPONENT(Level14Controller, f) {
+    using C = Level14Controller;
+    LevelBase::BindFrameFields(f);
+    f.Field("mcPos", &C::mcPos).Field("mcMovePos", &C::mcMovePos);
+    f.Field("mcCatPos", &C::mcCatPos).Field("mcCatMovePos", &C::mcCatMovePos);
+    f.Field("mcCatEndPos", &C::mcCatEndPos).Field("camLivingEndPos", &C::camLivingEndPos);
+    f.Field("bedRoomMCStartPos", &C::bedRoomMCStartPos).Field("bedRoomMCPos", &C::bedRoomMCPos);
+    f.Field("bedRoomCatPos", &C::bedRoomCatPos).Field("bedRoomCatEndPos", &C::bedRoomCatEndPos);
+    f.Field("camFollow", &C::camFollow);
+}
