@@ -1,0 +1,86 @@
+// The autoplay bot in the trick-puzzle series: from a finished story it walks to the TV, solves
+// the puzzles through the finger and the end window, and past twenty the TV starts over.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/autoplay/autoplay.h"
+#include "app/autoplay/screen.h"
+#include "app/headless_host.h"
+#include "data/player_data_prefabs.h"
+#include "data/utility_game.h"
+#include "house/level_manager.h"
+#include "house/room_access.h"
+#include "house/rooms/living_room_controller.h"
+#include "platform/prefs.h"
+#include "support/temp_data_dir.h"
+
+using testing_support::TempDataDir;
+
+namespace {
+// A finished story with the TV in the living room, and the series counter at `vl`.
+void WriteFinishedStory(int vl) {
+    engine::World world(std::make_unique<engine::SimulatedClock>());
+    DataCreatePlayer record;
+    record.currentLevel = 21;
+    record.lastLevel = 21;
+    record.testSegment = 1710;
+    UtilityGame::SaveUserData(record);
+    PlayerDataPrefabs::LIVINGROOM_UNLOCK_CATSIT(1);
+    PlayerDataPrefabs::BUY_LIVINGROOM_CATSIT(1);
+    PlayerDataPrefabs::LIVINGROOM_UNLOCK_TV(1);
+    PlayerDataPrefabs::BUY_LIVINGROOM_TV(2);
+    PlayerDataPrefabs::PASS_MOVE_TUTORIAL(1);
+    PlayerDataPrefabs::VEXALUMO_LEVEL(vl);
+    engine::PlayerPrefs::Save();
+}
+
+struct AutoplayTricks : ::testing::Test {
+    TempDataDir data;
+    std::unique_ptr<app::HeadlessHost> host;
+    std::vector<std::string> lines;
+
+    void Boot(int vl) {
+        WriteFinishedStory(vl);
+        data.Restart();
+        app::Options o;
+        o.headless = true;
+        o.dataDir = data.dir().string();
+        host = std::make_unique<app::HeadlessHost>(o);
+    }
+    app::AutoplayResult Run(const std::string& goal) {
+        auto parsed = app::ParseAutoplayGoal(goal);
+        EXPECT_TRUE(parsed);
+        return app::Autoplay(*host, *parsed,
+                             [&](const std::string& line) { lines.push_back(line); });
+    }
+    // One more tap on the TV, by the finger; the name of the template it opened.
+    std::string TapTheTv() {
+        LevelManager* lm = LevelManager::Existing();
+        EXPECT_NE(lm, nullptr);
+        if (!lm) return "";
+        EXPECT_FALSE(lm->isGameplaying);
+        host->StepSeconds(1);
+        EXPECT_EQ(LevelManager::currentHousePosition, HousePosition::LivingRoom);
+        EXPECT_TRUE(app::autoplay::TapCollider(*host, LivingRoomEntrance(lm->livingRoomObj.Get())));
+        host->StepSeconds(0.5);
+        EXPECT_TRUE(lm->isGameplaying);
+        return lm->currentLevel ? lm->currentLevel->name : "";
+    }
+};
+}  // namespace
+
+TEST_F(AutoplayTricks, SolvesTheLastSixPuzzlesAndTheTvStartsOverAtPuzzleOne) {
+    Boot(15);
+    app::AutoplayResult r = Run("vl:21");
+    ASSERT_TRUE(r.reached) << r.reason;
+    EXPECT_EQ(PlayerDataPrefabs::VEXALUMO_LEVEL(), 21);
+    ASSERT_EQ(lines.size(), 6u);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(lines[size_t(i)].rfind("vl level " + std::to_string(15 + i) + " finished", 0), 0u)
+            << lines[size_t(i)];
+
+    EXPECT_EQ(TapTheTv().rfind("Level101", 0), 0u);
+}
