@@ -1,0 +1,148 @@
+#include "story/level15_controller.h"
+
+#include "core/extensions.h"
+#include "data/player_data_prefabs.h"
+#include "house/camera_move_controller.h"
+#include "house/cat_controller.h"
+#include "house/level_manager.h"
+#include "house/mc_controller.h"
+#include "house/rooms/bed_room_controller.h"
+#include "platform/prefab_fields.h"
+#include "story/chapter_helpers.h"
+#include "story/chapter_moves.h"
+
+using engine::Vector3;
+using namespace chapter;
+using namespace chapter_moves;
+
+namespace {
+BedRoomController* BedRoom() {
+    LevelManager* lm = LevelManager::Existing();
+    return lm ? lm->bedRoomObj.Get() : nullptr;
+}
+}  // namespace
+
+void Level15Controller::StartLevel() {
+    LevelBase::StartLevel();
+    PlayerDataPrefabs::BEDROOM_UNLOCK_CURTAIN(0);
+    PlayerDataPrefabs::BUY_BEDROOM_CURTAIN(0);
+    if (LevelManager* lm = LevelManager::Existing()) lm->ShowRoom(HousePosition::BedRoom);
+    if (MCController* mc = mcController.Get()) {
+        mc->gameObject()->SetActive(true);
+        mc->ResetDefault();
+        mc->PlaceAt(At(mcPos), kLeft);
+    }
+    if (MCCatController* cat = StoryCat()) {
+        cat->gameObject()->SetActive(true);
+        cat->PlaceAt(At(catPos));
+    }
+    CameraDirectX(At(mcPos).x - 4);
+    Step1();
+}
+
+void Level15Controller::LateUpdate() {
+    // The camera stays left of the MC from the first frame to the last, inside the room.
+    if (MCController* mc = mcController.Get()) CameraClampedX(mc->transform()->position().x - 4);
+}
+
+void Level15Controller::Step1() {
+    OnStep();
+    if (MCController* mc = mcController.Get()) {
+        mc->PlayAnimation("Idle", true);
+        mc->setShooesSkin(MCController::SHOES_IDLE);
+    }
+    if (MCCatController* cat = StoryCat())
+        cat->ChangeAnimation(MCCatAnimType::Idle, true, At(catPos), kRight);
+    Bubble(BubbleType::MCBubble, bubbleChat1, [this] {
+        float length = PathLength(At(mcPos), {At(mcPosMove1), At(mcPosMove2), At(mcPosEnd)});
+        Extensions::StartDelayMethod(this, 1, [this, length] {
+            MCController* mc = mcController.Get();
+            if (!mc) return;
+            StartWalking(mc);
+            MovePath(this, mc->transform(), {At(mcPos), At(mcPosMove1), At(mcPosMove2), At(mcPosEnd)},
+                     length * MCController::walkSpeed, [this] {
+                         if (MCController* m = mcController.Get()) m->PlayAnimation("Idle", true);
+                         auto offer = [this] {
+                             PlayerDataPrefabs::BEDROOM_UNLOCK_CURTAIN(1);
+                             if (BedRoomController* room = BedRoom()) {
+                                 room->SetCurtainState(false);
+                                 // The room keeps its add buttons hidden; the offer shows
+                                 // this one.
+                                 SetShown(room->bedCurtainButton.Get(), true);
+                             }
+                             isPlayable = true;
+                         };
+                         if (CameraMoveController* cam = CameraMoveController::Existing())
+                             cam->MoveToEdge(true, offer);
+                         else
+                             offer();
+                     });
+        });
+        Extensions::StartDelayMethod(this, 2, [this, length] {
+            MCCatController* cat = StoryCat();
+            if (!cat) return;
+            cat->ChangeAnimation(MCCatAnimType::Run, true, At(catPos), kLeft);
+            MovePath(this, cat->transform(),
+                     {At(catPos), At(mcPosMove1), At(mcPosMove2), At(catEndPos)},
+                     length * MCController::runSpeed, [this] {
+                         if (MCCatController* c = StoryCat())
+                             c->ChangeAnimation(MCCatAnimType::Idle, true, At(catEndPos), kLeft);
+                     });
+        });
+    });
+}
+
+void Level15Controller::Update() {
+    if (!isPlayable) return;
+    BedRoomController* room = BedRoom();
+    engine::GameObject* button = room ? room->bedCurtainButton.Get() : nullptr;
+    if (!Tapped(button)) return;
+    button->SetActive(false);
+    isPlayable = false;
+    Step2();
+}
+
+void Level15Controller::Step2() {
+    // The board covers the room; the MC would stand in front of its pieces.
+    if (MCController* mc = mcController.Get()) mc->gameObject()->SetActive(false);
+    StartMiniGame(HostAt(*this, stepIndex), [this] { Step3(); }, nullptr);
+    OnStep();
+}
+
+void Level15Controller::Step3() {
+    // A board reports its win once; a second report would end the chapter twice.
+    if (won_) return;
+    won_ = true;
+    if (MCController* mc = mcController.Get()) mc->gameObject()->SetActive(true);
+    OnStep();
+    isPlayable = false;
+    FinishScript([this](std::function<void()> then) { Celebrate(std::move(then)); });
+}
+
+void Level15Controller::ShowChooseItem() {
+    FinishDeferred([this](std::function<void()> then) { Celebrate(std::move(then)); });
+}
+
+void Level15Controller::Celebrate(std::function<void()> finish) {
+    if (MCController* mc = mcController.Get()) {
+        mc->setEmotionSkin("Emotions/Smile");
+        mc->PlayAnimation("Happy Dance", false);
+    }
+    if (BedRoomController* room = BedRoom()) room->SetCurtainState(true);
+    Extensions::StartDelayMethod(this, 0.833f, [this, finish] {
+        if (MCController* mc = mcController.Get()) mc->PlayAnimation("Idle", true);
+        Bubble(BubbleType::MCBubble, bubbleChat2, [this, finish] {
+            Extensions::StartDelayMethod(this, 0.5f, [this, finish] {
+                OfferDecorChoice(ItemType::BedRoomCurtain, finish);
+            });
+        });
+    });
+}
+
+WH_REGISTER_COMPONENT(Level15Controller, f) {
+    using C = Level15Controller;
+    LevelBase::BindFrameFields(f);
+    f.Field("mcPos", &C::mcPos).Field("mcPosMove1", &C::mcPosMove1);
+    f.Field("mcPosMove2", &C::mcPosMove2).Field("mcPosEnd", &C::mcPosEnd);
+    f.Field("catPos", &C::catPos).Field("catEndPos", &C::catEndPos);
+}
