@@ -72,6 +72,11 @@ const std::vector<OptionSpec>& Specs() {
              o.autoplayUntil = a;
              return app::ParseAutoplayGoal(a).has_value();
          }},
+        {"--then", "GOAL", "after the goal before it, the bot plays on to GOAL (repeatable)",
+         [](Options& o, const std::string& a) {
+             o.autoplayThen.push_back(a);
+             return app::ParseAutoplayGoal(a).has_value();
+         }},
         {"--dump-prefs", nullptr, "print every stored preference as one JSON object and exit",
          [](Options& o, const std::string&) { return o.dumpPrefs = true; }},
         {"--dump-analytics", nullptr, "print the stored analytics events as JSON lines and exit",

@@ -23,6 +23,7 @@ struct Options {
     std::optional<int> testSegment;  // QA: the player's segment before start
     bool autoplay = false;           // the bot plays (headless)
     std::string autoplayUntil;       // its goal: "story:N", "vl:N" or "mm:N"
+    std::vector<std::string> autoplayThen;  // goals played in turn after that one
 };
 
 }  // namespace app

@@ -102,7 +102,32 @@ std::string DescribeScreen(HeadlessHost& host) {
 
 }  // namespace
 
+namespace {
+
+// One look at the screen: the first player whose screen it is acts or waits; nothing acting
+// lets a tenth of a second of play go by.
+autoplay::Outcome Look(std::vector<std::unique_ptr<autoplay::Player>>& players, HeadlessHost& host,
+                       const AutoplayGoal& goal, std::string& failure) {
+    autoplay::Context context{host, goal, {}};
+    autoplay::Outcome o = autoplay::Outcome::None;
+    for (auto& player : players) {
+        o = player->Play(context);
+        if (o != autoplay::Outcome::None) break;
+    }
+    failure = context.failure;
+    if (o != autoplay::Outcome::Acted) host.StepSeconds(0.1);
+    return o;
+}
+
+}  // namespace
+
 AutoplayResult Autoplay(HeadlessHost& host, const AutoplayGoal& goal,
+                        const std::function<void(const std::string&)>& print,
+                        const AutoplayLimits& limits) {
+    return Autoplay(host, std::vector<AutoplayGoal>{goal}, print, limits);
+}
+
+AutoplayResult Autoplay(HeadlessHost& host, const std::vector<AutoplayGoal>& goals,
                         const std::function<void(const std::string&)>& print,
                         const AutoplayLimits& limits) {
     std::vector<std::unique_ptr<autoplay::Player>> players = autoplay::MakePlayers();
@@ -117,67 +142,86 @@ AutoplayResult Autoplay(HeadlessHost& host, const AutoplayGoal& goal,
             print(line);
         }
     };
-    for (;;) {
-        double now = host.clock().RealSeconds();
-        Progress p = ReadProgress(host);
-        if (!(p == last)) {
-            if (last.story > 0) report("story", last.story, p.story, now);
-            report("vl", last.vl, p.vl, now);
-            report("mm", last.mm, p.mm, now);
-            last = p;
-            levelStart = now;
-            lastAction = now;
-        }
-        if (CounterOf(p, goal.kind) >= goal.level) return {true, ""};
+    for (const AutoplayGoal& goal : goals) {
+        for (;;) {
+            double now = host.clock().RealSeconds();
+            Progress p = ReadProgress(host);
+            if (!(p == last)) {
+                if (last.story > 0) report("story", last.story, p.story, now);
+                report("vl", last.vl, p.vl, now);
+                report("mm", last.mm, p.mm, now);
+                last = p;
+                levelStart = now;
+                lastAction = now;
+            }
+            if (CounterOf(p, goal.kind) >= goal.level) break;
 
-        autoplay::Context context{host, goal, {}};
-        autoplay::Outcome o = autoplay::Outcome::None;
-        for (auto& player : players) {
-            o = player->Play(context);
-            if (o != autoplay::Outcome::None) break;
-        }
-        const std::string& failure = context.failure;
-
-        now = host.clock().RealSeconds();
-        if (o == autoplay::Outcome::Acted) {
-            lastAction = now;
-        } else {
-            host.StepSeconds(0.1);
+            std::string failure;
+            autoplay::Outcome o = Look(players, host, goal, failure);
             now = host.clock().RealSeconds();
+            if (o == autoplay::Outcome::Acted) lastAction = now;
+            auto where = [&] {
+                return std::string(KindName(goal.kind)) + " goal " + std::to_string(goal.level) +
+                       " at " + std::to_string(CounterOf(p, goal.kind)) + "; " +
+                       DescribeScreen(host);
+            };
+            if (now - lastAction >= limits.idleSeconds)
+                return {false, "nothing to do for " + std::to_string(int(limits.idleSeconds)) +
+                                   " s (" + where() + (failure.empty() ? "" : "; " + failure) +
+                                   ")"};
+            if (now - levelStart >= limits.levelSeconds)
+                return {false, "one level took over " + std::to_string(int(limits.levelSeconds)) +
+                                   " s (" + where() + ")"};
         }
-        auto where = [&] {
-            return std::string(KindName(goal.kind)) + " goal " + std::to_string(goal.level) +
-                   " at " + std::to_string(CounterOf(p, goal.kind)) + "; " + DescribeScreen(host);
-        };
-        if (now - lastAction >= limits.idleSeconds)
-            return {false, "nothing to do for " + std::to_string(int(limits.idleSeconds)) + " s (" +
-                               where() + (failure.empty() ? "" : "; " + failure) + ")"};
-        if (now - levelStart >= limits.levelSeconds)
-            return {false, "one level took over " + std::to_string(int(limits.levelSeconds)) +
-                               " s (" + where() + ")"};
     }
+    return {true, ""};
+}
+
+AutoplayResult PlayScreen(HeadlessHost& host, const std::function<bool()>& done,
+                          const AutoplayLimits& limits) {
+    std::vector<std::unique_ptr<autoplay::Player>> players = autoplay::MakePlayers();
+    double start = host.clock().RealSeconds();
+    double lastAction = start;
+    AutoplayGoal goal;
+    while (!done()) {
+        std::string failure;
+        if (Look(players, host, goal, failure) == autoplay::Outcome::Acted)
+            lastAction = host.clock().RealSeconds();
+        double now = host.clock().RealSeconds();
+        if (now - lastAction >= limits.idleSeconds)
+            return {false, "nothing to do for " + std::to_string(int(limits.idleSeconds)) + " s" +
+                               (failure.empty() ? "" : " (" + failure + ")")};
+        if (now - start >= limits.levelSeconds)
+            return {false, "the screen took over " + std::to_string(int(limits.levelSeconds)) +
+                               " s"};
+    }
+    return {true, ""};
 }
 
 int RunAutoplay(const Options& options) {
-    AutoplayGoal goal;
-    if (!options.autoplayUntil.empty()) {
-        auto parsed = ParseAutoplayGoal(options.autoplayUntil);
+    std::vector<std::string> texts{options.autoplayUntil.empty() ? std::string("story:21")
+                                                                 : options.autoplayUntil};
+    texts.insert(texts.end(), options.autoplayThen.begin(), options.autoplayThen.end());
+    std::vector<AutoplayGoal> goals;
+    for (const std::string& text : texts) {
+        auto parsed = ParseAutoplayGoal(text);
         if (!parsed) {
             std::fprintf(stderr, "whiskerhouse: bad goal %s (story:N, vl:N or mm:N)\n",
-                         options.autoplayUntil.c_str());
+                         text.c_str());
             return 2;
         }
-        goal = *parsed;
+        goals.push_back(*parsed);
     }
     Options o = options;
     o.headless = true;
     HeadlessHost host(o);
-    AutoplayResult result = Autoplay(host, goal, [](const std::string& line) {
+    AutoplayResult result = Autoplay(host, goals, [](const std::string& line) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
     });
     if (result.reached) {
-        std::printf("autoplay: goal %s:%d reached\n", KindName(goal.kind), goal.level);
+        for (const AutoplayGoal& goal : goals)
+            std::printf("autoplay: goal %s:%d reached\n", KindName(goal.kind), goal.level);
         return 0;
     }
     std::fprintf(stderr, "autoplay: stuck: %s\n", result.reason.c_str());

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/options.h"
 
@@ -37,6 +38,15 @@ struct AutoplayResult {
 AutoplayResult Autoplay(HeadlessHost& host, const AutoplayGoal& goal,
                         const std::function<void(const std::string&)>& print,
                         const AutoplayLimits& limits = {});
+// The goals in turn, with one set of players (so their habits, such as every second décor
+// choice taking the video, run on across goals). Stops at the first goal it is stuck on.
+AutoplayResult Autoplay(HeadlessHost& host, const std::vector<AutoplayGoal>& goals,
+                        const std::function<void(const std::string&)>& print,
+                        const AutoplayLimits& limits = {});
+// Plays whatever is on the screen until `done()` holds or nothing moves for the limits' idle
+// time; for one screen at a time, such as a mini-game board in a fixture scene.
+AutoplayResult PlayScreen(HeadlessHost& host, const std::function<bool()>& done,
+                          const AutoplayLimits& limits = {});
 
 // The command line's --autoplay: a headless host from the options, then Autoplay; the exit code.
 int RunAutoplay(const Options& options);

@@ -101,9 +101,16 @@ public:
         if (game->solved() || Busy(*game)) return Outcome::Waiting;
         Board now = Read(*game);
         if (game != board_.Get() || next_ >= plan_.size() || now != expected_) {
+            // A board the search gave up on is not searched again every look.
+            if (game == unsolved_.Get() && now == unsolvedBoard_) {
+                c.failure = "the dress-up board has no solution the solver finds";
+                return Outcome::Waiting;
+            }
             int collections = PairsCollected(now);
             auto plan = Plan(now, collections);
             if (!plan || plan->empty()) {
+                unsolved_ = game;
+                unsolvedBoard_ = now;
                 c.failure = "the dress-up board has no solution the solver finds";
                 return Outcome::Waiting;
             }
@@ -138,6 +145,8 @@ private:
     size_t next_ = 0;
     Board expected_{};
     int collections_ = 0;
+    engine::Ref<Match2Gameplay> unsolved_;
+    Board unsolvedBoard_{};
 };
 WH_AUTOPLAY_PLAYER(DressUpPlayer, order::MiniGames);
 

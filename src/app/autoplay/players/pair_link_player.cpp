@@ -20,8 +20,15 @@ public:
         PairLinkMatrix now = PairLinkSolver::FromGameplay(*board);
         if (PairLinkSolver::IsWon(now)) return Outcome::Waiting;
         if (board != board_.Get() || next_ >= plan_.size() || now != expected_) {
+            // A board the search gave up on is not searched again every look.
+            if (board == unsolved_.Get() && now == unsolvedBoard_) {
+                c.failure = "the pair-link board has no solution the solver finds";
+                return Outcome::Waiting;
+            }
             PairLinkSolver::Solution s = PairLinkSolver::Solve(now);
             if (!s.solved || s.moves.empty()) {
+                unsolved_ = board;
+                unsolvedBoard_ = now;
                 c.failure = "the pair-link board has no solution the solver finds";
                 return Outcome::Waiting;
             }
@@ -49,6 +56,8 @@ private:
     std::vector<PairLinkMove> plan_;
     size_t next_ = 0;
     PairLinkMatrix expected_{};
+    engine::Ref<PikachuGameplay> unsolved_;
+    PairLinkMatrix unsolvedBoard_{};
 };
 WH_AUTOPLAY_PLAYER(PairLinkPlayer, order::MiniGames);
 
