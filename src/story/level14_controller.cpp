@@ -104,7 +104,6 @@ void Level14Controller::Step2() {
     MCController* mc = mcController.Get();
     if (!mc) return;
     mc->transform()->SetPosition(At(bedRoomMCStartPos));
-    mc->transform()->localEulerAngles = kRight;
     MoveAt(this, mc->transform(), At(bedRoomMCPos), MCController::walkSpeed, [this] {
         camFollow = false;
         if (MCController* m = mcController.Get()) m->PlayAnimation("Thinking", true);

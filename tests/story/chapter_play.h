@@ -119,7 +119,7 @@ struct ChapterFixture : ::testing::Test {
         host->StepFrames(2);
     }
     void Shot(const std::string& name) {
-        if (const char* dir = std::getenv("WH_SCREENSHOT_DIR"))
+        if (const char* dir = std::getenv("WH_SCREENSHOT_DIR"); dir && !name.empty())
             EXPECT_TRUE(engine::Screenshot::SavePng(host->world(),
                                                     std::string(dir) + "/" + name + ".png", 720,
                                                     1280));

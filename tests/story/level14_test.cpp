@@ -13,6 +13,7 @@ using chapter_play::ChapterFixture;
 namespace {
 
 struct Chapter14 : ChapterFixture {
+    std::string shot_ = "chapter14";
     float McX() { return LevelManager::Existing()->mcController->transform()->position().x; }
     engine::GameObject* AddBed() { return LevelManager::Existing()->bedRoomObj->addBedButton.Get(); }
     void PlayToThePuzzle() {
@@ -63,6 +64,8 @@ struct Chapter14 : ChapterFixture {
         EXPECT_FALSE(Shown("ChooseFreeButton")) << "the choice waits for the cat";
         ASSERT_TRUE(host->StepUntil([&] { return Shown("ChooseFreeButton"); }, 5));
         EXPECT_NEAR(cat->position().x, l->bedRoomCatEndPos->position().x, 1e-3);
+        host->StepSeconds(0.5);
+        Shot(shot_);
         PickFree();
         EXPECT_EQ(PlayerDataPrefabs::BEDROOM_BED_USED(), 1);
     }
@@ -79,7 +82,7 @@ TEST_F(Chapter14, TheCatRunsUpstairsALostPuzzleIsRetriedAndTheBedChosen) {
     EXPECT_TRUE(WindowOpen(false));
     Retry();
     endGames.clear();
-    WinBoard("chapter14");
+    WinBoard();
     FinishWithTheBed();
     host->StepSeconds(0.5);
     EXPECT_EQ(endGames, std::vector<bool>{true});
@@ -89,6 +92,7 @@ TEST_F(Chapter14, TheCatRunsUpstairsALostPuzzleIsRetriedAndTheBedChosen) {
 
 TEST_F(Chapter14, InSegment1712TheWindowWaitsForTheBed) {
     Boot(14, 1712);
+    shot_.clear();
     PlayToThePuzzle();
     ASSERT_FALSE(HasFatalFailure());
     WinBoard();

@@ -56,6 +56,7 @@ TEST_F(Chapter15, TheWalkToTheWindowTheCurtainBoardAndTheChoice) {
     ASSERT_TRUE(Shown(CurtainButton()));
     host->StepSeconds(2);
     EXPECT_NEAR(cat->position().x, l->catEndPos->position().x, 1e-3) << "the cat followed";
+    Shot("chapter15");
     Tap(CurtainButton());
     EXPECT_FALSE(Shown(CurtainButton()));
     EXPECT_FALSE(l->isPlayable);
@@ -65,8 +66,6 @@ TEST_F(Chapter15, TheWalkToTheWindowTheCurtainBoardAndTheChoice) {
     CloseBubble("This is nice right kitty!");
     EXPECT_FALSE(Shown("ChooseFreeButton")) << "half a second before the choice";
     ASSERT_TRUE(host->StepUntil([&] { return Shown("ChooseFreeButton"); }, 1));
-    host->StepSeconds(0.5);
-    Shot("chapter15");
     PickFree();
     EXPECT_EQ(PlayerDataPrefabs::BEDROOM_CURTAIN_USED(), 1);
     ASSERT_TRUE(host->StepUntil([&] { return !endGames.empty(); }, 3));
