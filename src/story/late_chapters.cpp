@@ -4,6 +4,7 @@
 
 #include "core/extensions.h"
 #include "house/camera_move_controller.h"
+#include "house/cat_controller.h"
 #include "house/level_manager.h"
 #include "house/mc_controller.h"
 #include "house/rooms/bed_room_controller.h"
@@ -115,6 +116,21 @@ bool TappedThisFrame(const engine::GameObject* target) {
     for (engine::Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent())
         if (t->gameObject() == target) return true;
     return false;
+}
+
+void PutRoomAway(LevelBase& level) {
+    if (MCController* mc = level.mcController.Get()) mc->gameObject()->SetActive(false);
+    if (MCCatController* cat = chapter::StoryCat()) cat->gameObject()->SetActive(false);
+    if (LevelManager* lm = LevelManager::Existing())
+        if (engine::GameObject* room = lm->RoomObject(LevelManager::currentHousePosition))
+            room->SetActive(false);
+}
+
+void BringRoomBack(LevelBase& level) {
+    if (LevelManager* lm = LevelManager::Existing())
+        lm->ShowRoom(LevelManager::currentHousePosition);
+    if (MCController* mc = level.mcController.Get()) mc->gameObject()->SetActive(true);
+    if (MCCatController* cat = chapter::StoryCat()) cat->gameObject()->SetActive(true);
 }
 
 InitGameplay* HostAt(const LevelBase& level, int index) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/game_object.h"
+#include "house/house_types.h"
 #include "house/rooms/item_type.h"
 #include "platform/math.h"
 
@@ -54,6 +55,11 @@ void StartWalking(MCController* mc);
 // True on the frame the pointer is released over `target` (or one of its children), found by a
 // zero-length ray at the pointer's world position. An inactive target never counts.
 bool TappedThisFrame(const engine::GameObject* target);
+
+// A board lies over the room, and the room's furniture (the TV's collider, say) would take its
+// taps: the room, the MC and the cat are put away while it is up and come back after the win.
+void PutRoomAway(LevelBase& level);
+void BringRoomBack(LevelBase& level);
 
 // The mini-game host of stepObjs[index]; logged when missing.
 InitGameplay* HostAt(const LevelBase& level, int index);

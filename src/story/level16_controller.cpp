@@ -74,9 +74,7 @@ void Level16Controller::Update() {
 
 void Level16Controller::Step2() {
     OnStep();
-    // The board covers the room; the MC and the cat would stand in front of its pieces.
-    if (MCController* mc = mcController.Get()) mc->gameObject()->SetActive(false);
-    if (MCCatController* cat = StoryCat()) cat->gameObject()->SetActive(false);
+    PutRoomAway(*this);
     StartMiniGame(HostAt(*this, stepIndex - 1), [this] { Step3(); });
 }
 
@@ -84,8 +82,7 @@ void Level16Controller::Step3() {
     // A board reports its win once; a second report would end the chapter twice.
     if (won_) return;
     won_ = true;
-    if (MCController* mc = mcController.Get()) mc->gameObject()->SetActive(true);
-    if (MCCatController* cat = StoryCat()) cat->gameObject()->SetActive(true);
+    BringRoomBack(*this);
     OnStep();
     isPlayable = false;
     FinishScript([this](std::function<void()> then) { Celebrate(std::move(then)); });

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <iterator>
 #include <functional>
@@ -19,6 +21,7 @@
 #include "data/utility_game.h"
 #include "house/bubble_controller.h"
 #include "house/level_manager.h"
+#include "house/cat_controller.h"
 #include "house/mc_controller.h"
 #include "minigames/dot_connect/connect_gameplay.h"
 #include "minigames/dot_connect/connect_point.h"
@@ -33,8 +36,10 @@
 #include "minigames/pair_link/pair_link_solver.h"
 #include "minigames/pair_link/pikachu_gameplay.h"
 #include "platform/camera.h"
+#include "platform/physics2d.h"
 #include "platform/prefs.h"
 #include "platform/screenshot.h"
+#include "platform/skeleton_state.h"
 #include "support/temp_data_dir.h"
 #include "ui/end_game_window.h"
 
@@ -106,6 +111,26 @@ struct HouseChapter : ::testing::Test {
     bool Shown(const std::string& name) {
         engine::GameObject* go = host->Find(name, true);
         return go && go->activeInHierarchy();
+    }
+    static bool Shown(const engine::GameObject* go) { return go && go->activeInHierarchy(); }
+    // Taps the screen point of `go`, shown or not; false when it has no screen point.
+    bool TapAt(const engine::GameObject* go) {
+        auto screen = go ? app::HeadlessHost::ScreenPointOf(go) : std::nullopt;
+        if (!screen) return false;
+        host->Tap(*screen);
+        return true;
+    }
+    void TapWhenShown(const engine::GameObject* go, double wait = 5) {
+        ASSERT_NE(go, nullptr);
+        ASSERT_TRUE(host->StepUntil([&] { return Shown(go); }, wait)) << go->name << " never shown";
+        ASSERT_TRUE(TapAt(go)) << go->name;
+        host->StepSeconds(0.3);
+    }
+    // The MC's current animation on track 0, or "".
+    std::string MCAnimation() {
+        engine::AnimationState* state = LevelManager::Existing()->mcController->mcAnimState();
+        auto entry = state ? state->GetCurrent(0) : nullptr;
+        return entry ? entry->animationName() : "";
     }
     Vector3 MCAt() { return LevelManager::Existing()->mcController->transform()->position(); }
     Vector3 CameraAt() { return engine::Camera::main()->transform()->position(); }
