@@ -1,0 +1,157 @@
+#include "story/level17_controller.h"
+
+#include "core/extensions.h"
+#include "data/player_data_prefabs.h"
+#include "house/cat_controller.h"
+#include "house/level_manager.h"
+#include "house/mc_controller.h"
+#include "house/rooms/bed_room_controller.h"
+#include "platform/prefab_fields.h"
+#include "story/chapter_helpers.h"
+#include "story/late_chapters.h"
+
+using engine::Vector3;
+using namespace chapter;
+using namespace late;
+
+void Level17Controller::StartLevel() {
+    LevelBase::StartLevel();
+    PlayerDataPrefabs::BEDROOM_UNLOCK_CABINET(0);
+    // No variant in use: a replayed chapter starts without a wardrobe.
+    PlayerDataPrefabs::BEDROOM_CABINET_USED(0);
+    if (LevelManager* lm = LevelManager::Existing()) lm->ShowRoom(HousePosition::BedRoom);
+    if (MCController* mc = mcController.Get()) {
+        mc->gameObject()->SetActive(true);
+        mc->ResetDefault();
+        mc->PlaceAt(At(mcPos), kFacingRight);
+    }
+    if (MCCatController* cat = StoryCat()) {
+        cat->gameObject()->SetActive(true);
+        cat->PlaceAt(At(catPos));
+    }
+    CameraToX(At(mcPos).x + 3);
+    camFollow = false;
+    Step1();
+}
+
+void Level17Controller::Step1() {
+    OnStep();
+    if (MCCatController* cat = StoryCat())
+        cat->ChangeAnimation(MCCatAnimType::Idle, true, At(catPos), kFacingRight);
+    std::vector<Vector3> route{At(mcPosMove1), At(mcPosMove2), At(mcPosEnd)};
+    float length = PathLength(At(mcPos), route);
+    Extensions::StartDelayMethod(this, 1, [this, route, length] {
+        MCController* mc = mcController.Get();
+        if (!mc) return;
+        mc->transform()->localEulerAngles = kFacingRight;
+        StartWalking(mc);
+        camFollow = true;
+        MovePath(this, mc->transform(), route, length * MCController::walkSpeed, [this] {
+            StopFollowing();
+            if (MCController* m = mcController.Get()) m->PlayAnimation("Sit Down", true);
+            Extensions::StartDelayMethod(this, 1, [this] {
+                Bubble(BubbleType::MCBubble, bubbleChat1, [this] {
+                    Bubble(BubbleType::CatBubble, bubbleChat2, [this] {
+                        MCController* m = mcController.Get();
+                        float x = (m ? m->transform()->position().x : CameraAt().x) + 5;
+                        PanCameraX(this, x, 2 * MCController::walkSpeed, [this] {
+                            PlayerDataPrefabs::BEDROOM_UNLOCK_CABINET(1);
+                            if (BedRoomController* room = BedRoom()) {
+                                room->SetCabinetState(false);
+                                // The room keeps its add buttons hidden; the offer shows one.
+                                SetShown(room->addCabinetButton.Get(), true);
+                            }
+                            isPlayable = true;
+                        });
+                    });
+                });
+            });
+        });
+        Extensions::StartDelayMethod(this, 2, [this] { CatHopsOnTheBed(); });
+    });
+}
+
+void Level17Controller::CatHopsOnTheBed() {
+    MCCatController* cat = StoryCat();
+    if (!cat) return;
+    cat->ChangeAnimation(MCCatAnimType::Run, true, At(catPos), kFacingRight);
+    // The cat trots at the MC's walking pace here.
+    MoveStraight(this, cat->transform(), At(catMovePos), MCController::walkSpeed, [this] {
+        MCCatController* c = StoryCat();
+        if (!c) return;
+        c->ChangeAnimation(MCCatAnimType::JumpOnePlace, false, At(catMovePos), kFacingRight);
+        Extensions::StartDelayMethod(this, 0.1f, [this] {
+            MCCatController* c = StoryCat();
+            if (!c) return;
+            MoveStraightFor(this, c->transform(), At(catJumpPos), 1, [this] {
+                MCCatController* c = StoryCat();
+                if (!c) return;
+                c->ChangeAnimation(MCCatAnimType::Run, true, At(catJumpPos), kFacingRight);
+                MoveStraight(this, c->transform(), At(catEndPos), MCController::runSpeed, [this] {
+                    if (MCCatController* c = StoryCat())
+                        c->ChangeAnimation(MCCatAnimType::Idle, true, At(catEndPos),
+                                           kFacingRight);
+                });
+            });
+        });
+    });
+}
+
+void Level17Controller::LateUpdate() {
+    // After the frame's tweens, so the camera keeps pace with the walk.
+    if (camFollow)
+        if (MCController* mc = mcController.Get()) CameraToX(mc->transform()->position().x + 3);
+}
+
+void Level17Controller::StopFollowing() {
+    LateUpdate();
+    camFollow = false;
+}
+
+void Level17Controller::Update() {
+    if (!isPlayable) return;
+    BedRoomController* room = BedRoom();
+    engine::GameObject* add = room ? room->addCabinetButton.Get() : nullptr;
+    if (!TappedThisFrame(add)) return;
+    add->SetActive(false);
+    isPlayable = false;
+    Step2();
+}
+
+void Level17Controller::Step2() {
+    PutRoomAway(*this);
+    StartMiniGame(HostAt(*this, stepIndex), [this] { Step3(); });
+    OnStep();
+}
+
+void Level17Controller::Step3() {
+    // A board reports its win once; a second report would end the chapter twice.
+    if (won_) return;
+    won_ = true;
+    BringRoomBack(*this);
+    OnStep();
+    isPlayable = false;
+    FinishScript([this](std::function<void()> then) { Celebrate(std::move(then)); });
+}
+
+void Level17Controller::ShowChooseItem() {
+    FinishDeferred([this](std::function<void()> then) { Celebrate(std::move(then)); });
+}
+
+void Level17Controller::Celebrate(std::function<void()> finish) {
+    late::Celebrate(
+        this,
+        [] {
+            if (BedRoomController* room = BedRoom()) room->SetCabinetState(true);
+        },
+        bubbleChat3, ItemType::BedRoomCabinet, std::move(finish));
+}
+
+WH_REGISTER_COMPONENT(Level17Controller, f) {
+    using C = Level17Controller;
+    LevelBase::BindFrameFields(f);
+    f.Field("mcPos", &C::mcPos).Field("mcPosMove1", &C::mcPosMove1);
+    f.Field("mcPosMove2", &C::mcPosMove2).Field("mcPosEnd", &C::mcPosEnd);
+    f.Field("catPos", &C::catPos).Field("catMovePos", &C::catMovePos);
+    f.Field("catJumpPos", &C::catJumpPos).Field("catEndPos", &C::catEndPos);
+}

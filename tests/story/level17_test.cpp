@@ -1,0 +1,88 @@
+// Chapter 17 played through the headless host: the MC's walk with the camera in tow, the cat's
+// hop onto the bed, the wardrobe's add button, the pair-link board, the choice and the window.
+#include "story/level17_controller.h"
+
+#include "house/camera_move_controller.h"
+#include "house/rooms/bed_room_controller.h"
+#include "late_chapters_fixture.h"
+#include "story/init_gameplay.h"
+
+using late_test::HouseChapter;
+using engine::Vector3;
+
+namespace {
+
+float Clamped(float x) {
+    float lower = 0, upper = 0;
+    CameraMoveController::Instance()->Limits(lower, upper);
+    return std::min(std::max(x, lower), upper);
+}
+
+struct Chapter17 : HouseChapter {
+    Level17Controller* l = nullptr;
+
+    engine::GameObject* AddButton() {
+        return LevelManager::Existing()->bedRoomObj->addCabinetButton.Get();
+    }
+
+    void PlayToTheOffer() {
+        Boot(17, 1710, [] {
+            PlayerDataPrefabs::BEDROOM_UNLOCK_CABINET(1);
+            PlayerDataPrefabs::BUY_BEDROOM_CABINET(2);
+        });
+        l = Level<Level17Controller>();
+        ASSERT_NE(l, nullptr);
+        EXPECT_FALSE(PlayerDataPrefabs::BEDROOM_UNLOCK_CABINET());
+        EXPECT_EQ(PlayerDataPrefabs::BEDROOM_CABINET_USED(), 0);
+        EXPECT_TRUE(Shown("BedRoom"));
+        EXPECT_FALSE(l->camFollow);
+        // One second in, the MC sets off and the camera keeps 3 units ahead of it.
+        host->StepSeconds(1.0);
+        EXPECT_TRUE(l->camFollow);
+        host->StepSeconds(0.2);
+        EXPECT_NEAR(CameraAt().x, Clamped(MCAt().x + 3), 0.01);
+        CloseBubble("Now i have a room for myself, let's make it pretty");
+        EXPECT_FALSE(l->camFollow);
+        EXPECT_NEAR(MCAt().x, l->mcPosEnd->position().x, 0.01);
+        CloseBubble("Meowww ~");
+        ASSERT_TRUE(host->StepUntil([&] { return Shown(AddButton()); }, 2));
+        EXPECT_NEAR(CameraAt().x, Clamped(MCAt().x + 5), 0.01);
+        EXPECT_TRUE(PlayerDataPrefabs::BEDROOM_UNLOCK_CABINET());
+        EXPECT_TRUE(l->isPlayable);
+    }
+};
+
+}  // namespace
+
+TEST_F(Chapter17, PlayedFromTheWalkToTheWardrobeAndTheEndWindow) {
+    PlayToTheOffer();
+    // By now the cat has run, jumped and come to rest at its end point.
+    host->StepSeconds(2);
+    auto* cat = LevelManager::Existing()->mcCatsDic.at(0).Get();
+    EXPECT_LT(Vector3::Distance(cat->transform()->position(), l->catEndPos->position()), 0.01f);
+    Screenshot("chapter17");
+    TapWhenShown(AddButton());
+    EXPECT_FALSE(Shown(AddButton()));
+    EXPECT_EQ(l->stepIndex, 2);
+    EXPECT_EQ(host->Find("Game")->GetComponent<InitGameplay>()->type, InitGameplay::PAIR_LINK);
+    WinBoard();
+    CloseBubble("This wardrobe is so big!");
+    EXPECT_TRUE(endGames.empty());
+    PickFreeChoice();
+    host->StepSeconds(1.5);
+    EXPECT_EQ(PlayerDataPrefabs::BEDROOM_CABINET_USED(), 1);
+    EXPECT_EQ(endGames, std::vector<bool>{true});
+    EXPECT_TRUE(WindowOpenAsWin());
+}
+
+TEST_F(Chapter17, TapsBeforeTheOfferDoNothing) {
+    Boot(17, 1710);
+    auto* l17 = Level<Level17Controller>();
+    ASSERT_NE(l17, nullptr);
+    // The add button's place, tapped while the MC still walks.
+    host->StepSeconds(1.2);
+    TapAt(AddButton());
+    host->StepSeconds(0.3);
+    EXPECT_EQ(l17->stepIndex, 1);
+    EXPECT_FALSE(l17->isPlayable);
+}
