@@ -1,0 +1,197 @@
+#include "story/level18_controller.h"
+
+#include "core/extensions.h"
+#include "data/player_data_prefabs.h"
+#include "house/cat_controller.h"
+#include "house/level_manager.h"
+#include "house/mc_controller.h"
+#include "house/rooms/living_room_controller.h"
+#include "platform/prefab_fields.h"
+#include "story/chapter_helpers.h"
+#include "story/late_chapters.h"
+
+using engine::Vector3;
+using namespace chapter;
+using namespace late;
+
+void Level18Controller::StartLevel() {
+    LevelBase::StartLevel();
+    PlayerDataPrefabs::LIVINGROOM_UNLOCK_POT(0);
+    // No variant in use: a replayed chapter starts without the plant.
+    PlayerDataPrefabs::LIVINGROOM_POT_USED(0);
+    if (LevelManager* lm = LevelManager::Existing()) lm->ShowRoom(HousePosition::BedRoom);
+    if (MCController* mc = mcController.Get()) {
+        mc->gameObject()->SetActive(true);
+        mc->ResetDefault();
+        mc->PlaceAt(At(mcPos), kFacingRight);
+    }
+    if (MCCatController* cat = StoryCat()) {
+        cat->gameObject()->SetActive(true);
+        cat->PlaceAt(At(catPos));
+    }
+    CameraToX(At(mcPos).x + 5);
+    camFollow = false;
+    Step1();
+}
+
+void Level18Controller::Step1() {
+    OnStep();
+    if (MCController* mc = mcController.Get()) {
+        mc->PlayAnimation("Idle", true);
+        mc->setShooesSkin(MCController::SHOES_WALK);
+    }
+    if (MCCatController* cat = StoryCat())
+        cat->ChangeAnimation(MCCatAnimType::Idle, true, At(catPos), kFacingRight);
+    Extensions::StartDelayMethod(this, 0.5f, [this] {
+        if (MCController* mc = mcController.Get()) mc->PlayAnimation("Idle", true);
+        Bubble(BubbleType::MCBubble, bubbleChat1, [this] {
+            // Both legs to the door take the MC's distance; the cat starts 1.6 s later.
+            float d = Vector3::Distance(At(mcPos), At(mcBedEndPos));
+            if (MCController* mc = mcController.Get()) {
+                StartWalking(mc);
+                MoveStraightFor(this, mc->transform(), At(mcBedEndPos),
+                                d * MCController::walkSpeed);
+            }
+            Extensions::StartDelayMethod(this, 0.5f, [this, d] {
+                MCCatController* cat = StoryCat();
+                if (!cat) return;
+                cat->ChangeAnimation(MCCatAnimType::JumpOnePlace, true, At(catPos),
+                                     kFacingRight);
+                Extensions::StartDelayMethod(this, 0.1f, [this, d] {
+                    MCCatController* cat = StoryCat();
+                    if (!cat) return;
+                    MoveStraightFor(this, cat->transform(), At(catJumpPos), 1, [this, d] {
+                        MCCatController* cat = StoryCat();
+                        if (!cat) return;
+                        cat->ChangeAnimation(MCCatAnimType::Run, true, At(catJumpPos),
+                                             kFacingRight);
+                        MoveStraightFor(this, cat->transform(), At(mcBedEndPos),
+                                        d * MCController::runSpeed, [this] { Step2(); });
+                    });
+                });
+            });
+        });
+    });
+}
+
+void Level18Controller::Step2() {
+    if (downstairs_) return;
+    downstairs_ = true;
+    OnStep();
+    MCController* mc = mcController.Get();
+    MCCatController* cat = StoryCat();
+    if (mc) mc->PlaceAt(At(stairTopPos), mc->transform()->localEulerAngles);
+    if (cat) cat->PlaceAt(At(stairTopPos));
+    if (LevelManager* lm = LevelManager::Existing()) lm->ShowRoom(HousePosition::LivingRoom);
+    // The room's start-up hides the story cat; the chapter keeps it on stage.
+    if (cat) cat->gameObject()->SetActive(true);
+
+    float s = Vector3::Distance(At(stairTopPos), At(stairBottomPos));
+    std::vector<Vector3> mcRoute{At(stairMovePos), At(mcMovePos), At(mcLivingEndPos)};
+    float r = PathLength(At(stairBottomPos), mcRoute);
+    if (mc)
+        MoveStraightFor(this, mc->transform(), At(stairBottomPos), s * MCController::walkSpeed,
+                        [this, mcRoute, r] {
+                            MCController* mc = mcController.Get();
+                            if (!mc) return;
+                            camFollow = true;
+                            mc->transform()->localEulerAngles = kFacingLeft;
+                            MovePath(this, mc->transform(), mcRoute, r * MCController::walkSpeed,
+                                     [this] {
+                                         StopFollowing();
+                                         MCController* mc = mcController.Get();
+                                         if (mc) mc->PlayAnimation("Thinking", true);
+                                         Extensions::StartDelayMethod(this, 2, [this] {
+                                             Bubble(BubbleType::MCBubble, bubbleChat2, [this] {
+                                                 if (MCController* mc = mcController.Get())
+                                                     mc->PlayAnimation("Idle", true);
+                                                 PlayerDataPrefabs::LIVINGROOM_UNLOCK_POT(1);
+                                                 if (LivingRoomController* room = LivingRoom()) {
+                                                     room->SetPotState(false);
+                                                     SetShown(room->addPotButton.Get(), true);
+                                                 }
+                                                 isPlayable = true;
+                                             });
+                                         });
+                                     });
+                        });
+    Extensions::StartDelayMethod(this, 0.5f, [this, s, r] {
+        MCCatController* cat = StoryCat();
+        if (!cat) return;
+        // The cat's legs last what the MC's last, whoever arrives first.
+        MoveStraightFor(this, cat->transform(), At(stairBottomPos), s * MCController::runSpeed,
+                        [this, r] {
+                            MCCatController* cat = StoryCat();
+                            if (!cat) return;
+                            cat->transform()->localEulerAngles = kFacingLeft;
+                            MovePath(this, cat->transform(),
+                                     {At(stairMovePos), At(mcMovePos), At(catLivingEndPos)},
+                                     r * MCController::runSpeed, [this] {
+                                         if (MCCatController* c = StoryCat())
+                                             c->ChangeAnimation(MCCatAnimType::Idle, true,
+                                                                At(catLivingEndPos),
+                                                                kFacingLeft);
+                                     });
+                        });
+    });
+}
+
+void Level18Controller::LateUpdate() {
+    // After the frame's tweens, so the camera keeps pace with the walk.
+    if (camFollow)
+        if (MCController* mc = mcController.Get()) CameraToX(mc->transform()->position().x - 3);
+}
+
+void Level18Controller::StopFollowing() {
+    LateUpdate();
+    camFollow = false;
+}
+
+void Level18Controller::Update() {
+    if (!isPlayable) return;
+    LivingRoomController* room = LivingRoom();
+    engine::GameObject* add = room ? room->addPotButton.Get() : nullptr;
+    if (!TappedThisFrame(add)) return;
+    add->SetActive(false);
+    isPlayable = false;
+    Step3();
+}
+
+void Level18Controller::Step3() {
+    PutRoomAway(*this);
+    StartMiniGame(HostAt(*this, stepIndex), [this] { Step4(); });
+    OnStep();
+}
+
+void Level18Controller::Step4() {
+    // A board reports its win once; a second report would end the chapter twice.
+    if (won_) return;
+    won_ = true;
+    BringRoomBack(*this);
+    OnStep();
+    isPlayable = false;
+    FinishScript([this](std::function<void()> then) { Celebrate(std::move(then)); });
+}
+
+void Level18Controller::ShowChooseItem() {
+    FinishDeferred([this](std::function<void()> then) { Celebrate(std::move(then)); });
+}
+
+void Level18Controller::Celebrate(std::function<void()> finish) {
+    late::Celebrate(
+        this,
+        [] {
+            if (LivingRoomController* room = LivingRoom()) room->SetPotState(true);
+        },
+        bubbleChat3, ItemType::LivingRoomPot, std::move(finish));
+}
+
+WH_REGISTER_COMPONENT(Level18Controller, f) {
+    using C = Level18Controller;
+    LevelBase::BindFrameFields(f);
+    f.Field("mcPos", &C::mcPos).Field("catPos", &C::catPos).Field("catJumpPos", &C::catJumpPos);
+    f.Field("mcBedEndPos", &C::mcBedEndPos).Field("mcLivingEndPos", &C::mcLivingEndPos);
+    f.Field("catLivingEndPos", &C::catLivingEndPos).Field("mcMovePos", &C::mcMovePos);
+    f.Field("stairTopPos", &C::stairTopPos).Field("stairBottomPos", &C::stairBottomPos);
+    f.Field("stairMovePos", &C::stairMovePos);
+}
