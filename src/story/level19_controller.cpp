@@ -1,0 +1,110 @@
+#include "story/level19_controller.h"
+
+#include <cmath>
+
+#include "core/extensions.h"
+#include "data/player_data_prefabs.h"
+#include "house/cat_controller.h"
+#include "house/level_manager.h"
+#include "house/mc_controller.h"
+#include "house/rooms/living_room_controller.h"
+#include "platform/prefab_fields.h"
+#include "story/chapter_helpers.h"
+#include "story/late_chapters.h"
+
+using engine::Vector3;
+using namespace chapter;
+using namespace late;
+
+void Level19Controller::StartLevel() {
+    LevelBase::StartLevel();
+    PlayerDataPrefabs::LIVINGROOM_UNLOCK_AQUARIUM(0);
+    // No variant in use: a replayed chapter starts without an aquarium.
+    PlayerDataPrefabs::LIVINGROOM_AQUARIUM_USED(0);
+    if (LevelManager* lm = LevelManager::Existing()) lm->ShowRoom(HousePosition::LivingRoom);
+    if (MCController* mc = mcController.Get()) {
+        mc->gameObject()->SetActive(true);
+        mc->ResetDefault();
+        mc->PlaceAt(At(mcPos), kFacingLeft);
+    }
+    if (MCCatController* cat = StoryCat()) {
+        cat->gameObject()->SetActive(true);
+        cat->PlaceAt(At(catPos));
+    }
+    CameraToX(At(mcPos).x - 3);
+    Step1();
+}
+
+void Level19Controller::Step1() {
+    OnStep();
+    if (MCController* mc = mcController.Get()) {
+        mc->PlayAnimation("Idle", true);
+        mc->setShooesSkin(MCController::SHOES_WALK);
+    }
+    if (MCCatController* cat = StoryCat())
+        cat->ChangeAnimation(MCCatAnimType::Idle, true, At(catPos), kFacingLeft);
+    Extensions::StartDelayMethod(this, 0.5f, [this] {
+        if (MCCatController* cat = StoryCat())
+            cat->ChangeAnimation(MCCatAnimType::Finish, true, At(catPos), kFacingLeft);
+        float x = At(mcPos).x + 3;
+        float seconds = std::fabs(x - CameraAt().x) * MCController::walkSpeed;
+        PanCameraX(this, x, seconds, [this] {
+            if (MCController* mc = mcController.Get())
+                mc->transform()->localEulerAngles = kFacingRight;
+            Bubble(BubbleType::MCBubble, bubbleChat1, [this] {
+                PlayerDataPrefabs::LIVINGROOM_UNLOCK_AQUARIUM(1);
+                if (LivingRoomController* room = LivingRoom()) {
+                    room->SetAquariumState(false);
+                    // The room keeps its add buttons hidden; the offer is what shows one.
+                    SetShown(room->addAquariumButton.Get(), true);
+                }
+                isPlayable = true;
+            });
+        });
+    });
+}
+
+void Level19Controller::Update() {
+    if (!isPlayable) return;
+    LivingRoomController* room = LivingRoom();
+    engine::GameObject* add = room ? room->addAquariumButton.Get() : nullptr;
+    if (!TappedThisFrame(add)) return;
+    add->SetActive(false);
+    isPlayable = false;
+    Step2();
+}
+
+void Level19Controller::Step2() {
+    PutRoomAway(*this);
+    StartMiniGame(HostAt(*this, stepIndex), [this] { Step3(); });
+    OnStep();
+}
+
+void Level19Controller::Step3() {
+    // A puzzle reports its win once; a second report would end the chapter twice.
+    if (won_) return;
+    won_ = true;
+    BringRoomBack(*this);
+    OnStep();
+    isPlayable = false;
+    FinishScript([this](std::function<void()> then) { Celebrate(std::move(then)); });
+}
+
+void Level19Controller::ShowChooseItem() {
+    FinishDeferred([this](std::function<void()> then) { Celebrate(std::move(then)); });
+}
+
+void Level19Controller::Celebrate(std::function<void()> finish) {
+    late::Celebrate(
+        this,
+        [] {
+            if (LivingRoomController* room = LivingRoom()) room->SetAquariumState(true);
+        },
+        bubbleChat2, ItemType::Aquarium, std::move(finish));
+}
+
+WH_REGISTER_COMPONENT(Level19Controller, f) {
+    LevelBase::BindFrameFields(f);
+    f.Field("mcPos", &Level19Controller::mcPos);
+    f.Field("catPos", &Level19Controller::catPos);
+}
