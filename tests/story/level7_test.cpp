@@ -3,6 +3,7 @@
 #include "story/level7_controller.h"
 
 #include "story/garden_chapters_run.h"
+#include "story/level15_controller.h"
 
 namespace {
 
@@ -72,4 +73,38 @@ TEST_F(Chapter7, AWrongLinkOpensTheLoseWindowAndARetryPlaysOnToThePool) {
     EXPECT_FALSE(again->finished());
     PlayDotConnect(false);
     FinishWithThePool();
+}
+
+namespace {
+
+// In the test room level 7 is the bedroom curtain, told by the curtain chapter: the window
+// comes first, its next button plays the ending and the choice, then the next level.
+struct TestRoomChapter7 : garden_chapters::ChapterRun {};
+
+}  // namespace
+
+TEST_F(TestRoomChapter7, TheCurtainIsWonOnTheMarshmallowBoardAndChosenAfterTheWindow) {
+    Boot(7, 1711, PlayerDataPrefabs::SLOT_BEDROOM_CURTAIN);
+    auto* l = Level<Level15Controller>();
+    ASSERT_NE(l, nullptr) << "segment 1711 loads the test room's level 7";
+    EXPECT_EQ(Level<Level7Controller>(), nullptr);
+    EXPECT_FALSE(PlayerDataPrefabs::BEDROOM_UNLOCK_CURTAIN());
+    EXPECT_TRUE(Shown("BedRoom"));
+    CloseBubble("You are so naughty, kitty. Let's me open the window for some fresh air, ok ?");
+    TapWhenShown("BedCurtainButton", 10);
+    EXPECT_TRUE(PlayerDataPrefabs::BEDROOM_UNLOCK_CURTAIN());
+    EXPECT_EQ(Board<MarshmallowGameplay>("Game")->transform()->position().x, CameraX())
+        << "the board sits where the camera rests";
+    PlayMarshmallow();
+    if (HasFatalFailure()) return;
+    host->StepSeconds(2);
+    EXPECT_EQ(endGames, std::vector<bool>{true});
+    EXPECT_TRUE(WindowOpenAs(true));
+    EXPECT_FALSE(Shown("ChooseFreeButton")) << "the window comes before the choice";
+    int before = CurrentLevel();
+    Next();
+    CloseBubble("This is nice right kitty!");
+    PickFreeItem();
+    EXPECT_EQ(PlayerDataPrefabs::BEDROOM_CURTAIN_USED(), 1);
+    EXPECT_TRUE(host->StepUntil([&] { return CurrentLevel() == before + 1; }, 10));
 }
