@@ -8,8 +8,10 @@
 #include "house/mc_controller.h"
 #include "platform/camera.h"
 #include "platform/input.h"
+#include "platform/line_renderer.h"
 #include "platform/log.h"
 #include "platform/physics2d.h"
+#include "platform/sprite.h"
 #include "story/chapter_helpers.h"
 #include "story/init_gameplay.h"
 #include "story/level_base.h"
@@ -62,6 +64,14 @@ void Idle(LevelBase& level) {
 
 void ShowMC(LevelBase& level, bool shown) {
     if (MCController* mc = level.mcController.Get()) mc->gameObject()->SetActive(shown);
+}
+
+void LiftAboveRoom(engine::GameObject* board) {
+    if (!board) return;
+    for (auto* sprite : board->GetComponentsInChildren<engine::SpriteRenderer>(true))
+        sprite->sortingOrder += BOARD_LIFT;
+    for (auto* line : board->GetComponentsInChildren<engine::LineRenderer>(true))
+        line->sortingOrder += BOARD_LIFT;
 }
 
 void ShowAddButton(engine::GameObject* button) {

@@ -31,6 +31,13 @@ void ThinkThen(LevelBase& level, std::function<void()> then);
 void Idle(LevelBase& level);
 // Shows or hides the MC (it steps aside while a board covers the room).
 void ShowMC(LevelBase& level, bool shown);
+// Draw-order lift of a board without a backdrop of its own: its pictures are ordered among
+// themselves like the room's, so the sofa would cover its tiles. The room's highest picture
+// (the hint hand) is at 20; the speech bubbles stay above at 40.
+inline constexpr int BOARD_LIFT = 21;
+// Lifts every sprite and line under `board` by BOARD_LIFT, keeping their order among
+// themselves.
+void LiftAboveRoom(engine::GameObject* board);
 // Shows an offered item's add button; the room keeps them hidden until a chapter offers one.
 void ShowAddButton(engine::GameObject* button);
 // True on the frame the primary pointer is released over `target` or one of its children, by a
