@@ -7,6 +7,7 @@
 #include "data/utility_game_clock.h"
 #include "platform/http.h"
 #include "platform/log.h"
+#include "platform/prefab_fields.h"
 #include "platform/settings.h"
 #include "platform/world.h"
 
@@ -124,4 +125,9 @@ engine::Routine TimeManager::GetTime(std::function<void(bool)> callBack) {
     UtilityGame::timeGetServerTimeSinceLevelLoad = float(engine::Time::realtimeSinceStartup());
     UtilityGame::SetCurrentTimeServerTimeZoneZero(currentTime);
     finish(check);
+}
+
+// Placed in the loading scene, so the clock asks once per start; it has no content fields.
+WH_REGISTER_COMPONENT(TimeManager, f) {
+    (void)f;
 }
