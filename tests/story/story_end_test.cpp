@@ -1,0 +1,97 @@
+// The end of the story: chapter 20 finished through its window's next button hands the player
+// the free house (the MC dances where the chapter left it, the cats roam, both living-room exits
+// open, the MC may walk half a second later, the HUD shows the shop and the coins), and a
+// restart of the app opens the house at that same place.
+#include <gtest/gtest.h>
+
+#include "house/rooms/living_room_controller.h"
+#include "late_chapters_fixture.h"
+#include "story/level20_controller.h"
+#include "ui/hud_panel_controller.h"
+
+using late_test::HouseChapter;
+using engine::Vector3;
+
+namespace {
+
+struct StoryEnd : HouseChapter {
+    Vector3 mcEnd;
+
+    // Chapter 20 from its start to the open end window, by taps and drags.
+    void PlayChapter20() {
+        Boot(20, 1710);
+        auto* l = Level<Level20Controller>();
+        ASSERT_NE(l, nullptr);
+        mcEnd = l->mcEndPos->position();
+        CloseBubble("Stop it kitty, you make the fish scare!");
+        CloseBubble("Maybe you hungry, let's get you something to eat");
+        TapWhenShown(l->hand.Get(), 6);
+        WinBoard();
+        PickFreeChoice();
+        CloseBubble("Come out kitty");
+        CloseBubble("You must be very hungry, i'm sorry kitty", 10);
+        ASSERT_TRUE(host->StepUntil([&] { return WindowOpenAsWin(); }, 3));
+    }
+    LevelManager* lm() { return LevelManager::Existing(); }
+    LivingRoomController* living() { return lm()->livingRoomObj.Get(); }
+};
+
+}  // namespace
+
+TEST_F(StoryEnd, Chapter20sNextButtonOpensTheFreeHouse) {
+    PlayChapter20();
+    TapWhenShown("NextButton", 10);
+    // TapWhenShown stepped 0.3 s past the tap.
+    EXPECT_EQ(GameManager::Instance()->dataCreatePlayer.currentLevel, 21);
+    EXPECT_FALSE(lm()->currentLevel) << "the chapter's content is gone";
+    EXPECT_EQ(lm()->mcController->emotionSkin, "Emotions/Smile");
+    EXPECT_EQ(MCAnimation(), "Happy Dance");
+    EXPECT_FALSE(lm()->canMCMove);
+    host->StepSeconds(0.3);
+    EXPECT_TRUE(lm()->canMCMove);
+    host->StepSeconds(0.4);
+    EXPECT_EQ(MCAnimation(), "Idle");
+
+    EXPECT_TRUE(Shown(living()->gameObject()));
+    EXPECT_TRUE(Shown(living()->goToGarden.Get()));
+    EXPECT_TRUE(Shown(living()->goToBedRoom.Get()));
+    EXPECT_LT(Vector3::Distance(MCAt(), mcEnd), 0.01f);
+    EXPECT_NE(lm()->timerCatID, -1) << "the cats wander";
+    auto* hud = HUDPanelController::Instance();
+    EXPECT_TRUE(Shown(hud->coinBox.Get()));
+    ASSERT_NE(hud->catShopButton.Get(), nullptr);
+    EXPECT_TRUE(Shown(hud->catShopButton->gameObject()));
+    Screenshot("free_house");
+
+    // The floor now takes the MC for a walk.
+    auto* floor = host->Find("FloorCollider");
+    ASSERT_NE(floor, nullptr);
+    Vector3 before = MCAt();
+    engine::Camera* cam = engine::Camera::main();
+    Vector3 target{before.x + 2, -3.5f, 0};
+    Vector3 screen = cam->WorldToScreenPoint(target);
+    host->Tap({screen.x, screen.y});
+    host->StepSeconds(3);
+    EXPECT_GT(Vector3::Distance(MCAt(), before), 1.0f);
+}
+
+TEST_F(StoryEnd, ARestartOpensTheHouseWhereChapter20LeftTheMC) {
+    PlayChapter20();
+    TapWhenShown("NextButton", 10);
+    host->StepSeconds(1);
+    auto rot = PlayerDataPrefabs::LAST_PLAYER_ROTATE();
+    ASSERT_TRUE(rot);
+    host.reset();
+    data.Restart();
+    app::Options o;
+    o.headless = true;
+    o.dataDir = data.dir().string();
+    host = std::make_unique<app::HeadlessHost>(o);
+    ASSERT_TRUE(host->StepUntil([&] { return lm() && lm()->mcController; }, 20));
+    host->StepSeconds(1);
+    EXPECT_EQ(GameManager::Instance()->dataCreatePlayer.currentLevel, 21);
+    EXPECT_FALSE(lm()->currentLevel) << "no story level after the story";
+    EXPECT_TRUE(Shown(living()->gameObject()));
+    EXPECT_LT(Vector3::Distance(MCAt(), mcEnd), 0.01f);
+    EXPECT_LT(Vector3::Distance(lm()->mcController->transform()->localEulerAngles, *rot), 0.01f);
+}
