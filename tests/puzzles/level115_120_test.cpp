@@ -15,6 +15,8 @@
 #include "data/player_data_prefabs.h"
 #include "data/utility_game.h"
 #include "house/level_manager.h"
+#include "platform/ad_network.h"
+#include "platform/ad_network_card.h"
 #include "platform/audio.h"
 #include "platform/prefs.h"
 #include "platform/screenshot.h"
@@ -24,6 +26,8 @@
 #include "puzzles/level30_controller_.h"
 #include "puzzles/level_base_controller.h"
 #include "support/temp_data_dir.h"
+#include "ui/hud_panel_controller.h"
+#include "ui/ui_actions.h"
 
 using engine::Vector2;
 using testing_support::TempDataDir;
@@ -55,11 +59,11 @@ struct LateTricks : ::testing::Test {
         data.Restart();
         app::Options o;
         o.headless = true;
-        o.scene = "ModePlay";
         o.dataDir = data.dir().string();
         host = std::make_unique<app::HeadlessHost>(o);
+        // Through the loading screen, as a player starts, so the ad service is up.
+        ASSERT_TRUE(host->StepUntil([&] { return lm() != nullptr; }, 30));
         host->StepSeconds(0.5);
-        ASSERT_NE(lm(), nullptr);
         EventDispatcherExtension::RegisterListener(lm(), EventID::ShowEndGame,
                                                    [this](engine::Component*, const std::any& p) {
                                                        endGames.push_back(std::any_cast<bool>(p));
@@ -113,6 +117,27 @@ struct LateTricks : ::testing::Test {
         host->StepSeconds(1.5);
         EXPECT_FALSE(lm()->isGameplaying);
         EXPECT_EQ(endGames, std::vector<bool>{true});
+    }
+    // A HUD button that costs a video: tapped, the test ad watched and closed.
+    void TapForVideo(const std::string& button) {
+        ASSERT_TRUE(host->StepUntil([&] { return Shown(button); }, 5)) << button;
+        ASSERT_TRUE(host->StepUntil([] { return ui_actions::HaveVideo(); }, 60))
+            << "no video loads";
+        ASSERT_TRUE(host->TapObject(button));
+        engine::AdNetwork& ads = engine::AdNetwork::Current();
+        auto closable = [&] {
+            engine::TestAdCard* card = ads.showingCard();
+            return card && card->closeButton &&
+                   card->closeButton->gameObject()->activeInHierarchy();
+        };
+        ASSERT_TRUE(host->StepUntil(closable, 40)) << "no video after " << button;
+        ASSERT_TRUE(host->TapObject(ads.showingCard()->closeButton->gameObject()->name));
+        host->StepSeconds(0.5);
+        EXPECT_FALSE(ads.IsShowingFullscreen());
+    }
+    std::string HintText() {
+        HUDPanelController* hud = HUDPanelController::Instance();
+        return hud && hud->textHint ? hud->textHint->text : "<none>";
     }
     // Moves the finger from where it is to `to` in small steps, one frame each.
     void Slide(Vector2 from, Vector2 to, int frames = 20) {
@@ -357,4 +382,43 @@ TEST_F(LateTricks, TheWordLightDraggedIntoTheLampWins) {
     host->StepSeconds(1);
     EXPECT_EQ(Loses(), 1);
     ExpectWon();
+}
+
+TEST_F(LateTricks, HintsRetryAndSkipFromTheHud) {
+    Play(17);
+    TapForVideo("HintButton");
+    EXPECT_TRUE(Shown("Hint"));
+    EXPECT_EQ(HintText(), "Germs hate the medicine smoke.");
+    TapForVideo("HintButton");
+    EXPECT_EQ(HintText(), "Drag the smoke over the germs, one after another.");
+    TapForVideo("HintButton");
+    EXPECT_EQ(HintText(), "Drag the smoke over the germs, one after another.");
+
+    // One germ down, then a retry: the same puzzle from the start.
+    Vector2 smoke = At("Smoke");
+    host->Press(smoke);
+    Slide(smoke, At("Germ1"));
+    host->Release(At("Germ1"));
+    auto* first = host->Find("Level117");
+    ASSERT_EQ(first->GetComponent<Level30Controller_>()->index, 1);
+    ASSERT_TRUE(host->TapObject("RetryButton"));
+    host->StepSeconds(1);
+    while (engine::AdNetwork::Current().IsShowingFullscreen()) {
+        auto* card = engine::AdNetwork::Current().showingCard();
+        if (card && card->closeButton && card->closeButton->gameObject()->activeInHierarchy())
+            host->TapObject(card->closeButton->gameObject()->name);
+        host->StepSeconds(0.5);
+    }
+    auto* again = lm()->currentLevel.Get();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->name.rfind("Level117", 0), 0u);
+    EXPECT_EQ(again->GetComponent<Level30Controller_>()->index, 0);
+    EXPECT_TRUE(lm()->isGameplaying);
+    EXPECT_TRUE(endGames.empty());
+
+    // A skip is a video, and then the puzzle counts as won.
+    TapForVideo("SkipButton");
+    host->StepSeconds(1);
+    EXPECT_FALSE(lm()->isGameplaying);
+    EXPECT_EQ(endGames, std::vector<bool>{true});
 }
