@@ -131,3 +131,11 @@ TEST_F(Chapter3, InSegment1712TheMarshmallowSortComesBeforeTheChoice) {
     host->StepSeconds(1.5);
     EXPECT_EQ(endGames, std::vector<bool>{true});
 }
+
+using Chapter3Bot = living_room_test::BotRun;
+
+TEST_P(Chapter3Bot, PlaysItFromASaveAtIt) {
+    PlaysThrough(3, &PlayerDataPrefabs::LIVINGROOM_CABINET_USED);
+}
+
+INSTANTIATE_TEST_SUITE_P(Segments, Chapter3Bot, ::testing::Values(1710, 1711, 1712));

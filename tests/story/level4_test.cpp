@@ -127,3 +127,11 @@ TEST_F(Chapter4, InSegment1711TheWindowComesFirstAndTheCarpetAfter) {
     EXPECT_EQ(PlayerDataPrefabs::LIVINGROOM_CARPET_USED(), 1);
     EXPECT_EQ(GameManager::Instance()->dataCreatePlayer.currentLevel, before + 1);
 }
+
+using Chapter4Bot = living_room_test::BotRun;
+
+TEST_P(Chapter4Bot, PlaysItFromASaveAtIt) {
+    PlaysThrough(4, &PlayerDataPrefabs::LIVINGROOM_CARPET_USED);
+}
+
+INSTANTIATE_TEST_SUITE_P(Segments, Chapter4Bot, ::testing::Values(1710, 1711, 1712));

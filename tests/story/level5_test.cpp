@@ -122,3 +122,11 @@ TEST_F(Chapter5, InSegment1711TheWindowComesFirstThenTheTVThenTheRatingPrompt) {
     EXPECT_EQ(PlayerDataPrefabs::LIVINGROOM_TV_USED(), 1);
     CloseTheRatingPromptIntoChapter6();
 }
+
+using Chapter5Bot = living_room_test::BotRun;
+
+TEST_P(Chapter5Bot, PlaysItFromASaveAtIt) {
+    PlaysThrough(5, &PlayerDataPrefabs::LIVINGROOM_TV_USED);
+}
+
+INSTANTIATE_TEST_SUITE_P(Segments, Chapter5Bot, ::testing::Values(1710, 1711, 1712));

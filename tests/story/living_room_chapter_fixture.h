@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay/autoplay.h"
 #include "app/headless_host.h"
 #include "core/event_dispatcher.h"
 #include "core/game_manager.h"
@@ -230,6 +231,24 @@ struct ChapterRun : ::testing::Test {
                 midway();
             }
         }
+    }
+};
+
+// The autoplay bot plays `chapter` from a save at it, in the segment of the parameter, until
+// the next chapter is reached; `used` reads the chapter's item's placed variant.
+struct BotRun : ChapterRun, ::testing::WithParamInterface<int> {
+    void PlaysThrough(int chapter, int (*used)()) {
+        Boot(chapter, GetParam());
+        std::vector<std::string> lines;
+        app::AutoplayResult r =
+            app::Autoplay(*host, app::AutoplayGoal{app::AutoplayGoal::Kind::Story, chapter + 1},
+                          [&](const std::string& line) { lines.push_back(line); });
+        EXPECT_TRUE(r.reached) << r.reason;
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("story level " + std::to_string(chapter)), std::string::npos)
+            << lines[0];
+        EXPECT_EQ(GameManager::Instance()->dataCreatePlayer.currentLevel, chapter + 1);
+        EXPECT_NE(used(), 0) << "the bot picks a variant";
     }
 };
 
