@@ -6,90 +6,23 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/headless_host.h"
-#include "core/event_dispatcher.h"
-#include "core/game_manager.h"
-#include "data/player_data_prefabs.h"
-#include "data/utility_game.h"
-#include "house/bubble_controller.h"
-#include "house/camera_move_controller.h"
-#include "house/level_manager.h"
-#include "house/mc_controller.h"
-#include "house/rooms/choose_item_controller.h"
-#include "house/rooms/living_room_controller.h"
 #include "minigames/marshmallow/marshmallow_gameplay.h"
 #include "minigames/marshmallow/marshmallow_solver.h"
-#include "platform/camera.h"
-#include "platform/collider2d.h"
-#include "platform/prefs.h"
 #include "platform/screenshot.h"
 #include "story/drag_object.h"
-#include "support/temp_data_dir.h"
-#include "ui/end_game_window.h"
+#include "story/tv_chapter_fixture.h"
 
 using engine::Vector2;
 using engine::Vector3;
-using testing_support::TempDataDir;
 
 namespace {
 
-// The living room as chapters 1-5 leave it: the TV of variant 1 in place.
-void WriteSaveAtChapter10(int segment) {
-    engine::World world(std::make_unique<engine::SimulatedClock>());
-    DataCreatePlayer record;
-    record.currentLevel = 10;
-    record.lastLevel = 10;
-    record.testSegment = segment;
-    UtilityGame::SaveUserData(record);
-    PlayerDataPrefabs::LIVINGROOM_UNLOCK_SOFA(1);
-    PlayerDataPrefabs::BUY_LIVINGROOM_SOFA(1);
-    PlayerDataPrefabs::LIVINGROOM_UNLOCK_TV(1);
-    PlayerDataPrefabs::BUY_LIVINGROOM_TV(1);
-    engine::PlayerPrefs::Save();
-}
-
-struct Chapter10 : ::testing::Test {
-    TempDataDir data;
-    std::unique_ptr<app::HeadlessHost> host;
-    std::vector<bool> endGames;
-
-    void Boot(int segment) {
-        WriteSaveAtChapter10(segment);
-        data.Restart();
-        app::Options o;
-        o.headless = true;
-        o.scene = "ModePlay";
-        o.dataDir = data.dir().string();
-        host = std::make_unique<app::HeadlessHost>(o);
-        host->StepSeconds(0.2);
-        ASSERT_NE(LevelManager::Existing(), nullptr);
-        EventDispatcherExtension::RegisterListener(LevelManager::Existing(), EventID::ShowEndGame,
-                                                   [this](engine::Component*, const std::any& p) {
-                                                       endGames.push_back(std::any_cast<bool>(p));
-                                                   });
-    }
-    Level10Controller* level() {
-        LevelManager* lm = LevelManager::Existing();
-        engine::GameObject* go = lm ? lm->currentLevel.Get() : nullptr;
-        return go ? go->GetComponent<Level10Controller>() : nullptr;
-    }
-    bool Shown(const std::string& name) {
-        engine::GameObject* go = host->Find(name, true);
-        return go && go->activeInHierarchy();
-    }
-    void CloseBubble(const std::string& text) {
-        auto* bubbles = BubbleController::Instance();
-        ASSERT_TRUE(host->StepUntil([&] { return bubbles->currentContent == text; }, 15))
-            << "waiting for \"" << text << "\", shown \"" << bubbles->currentContent << "\"";
-        host->StepSeconds(text.size() * BubbleController::CHARACTER_SECONDS + 0.3);
-        ASSERT_TRUE(host->TapObject("TapArea"));
-        host->StepSeconds(0.1);
-    }
-    float CameraX() { return engine::Camera::main()->transform()->position().x; }
+struct Chapter10 : tv_chapter::Fixture {
+    Level10Controller* level() { return Level<Level10Controller>(); }
     float McX() { return level()->mcController->transform()->position().x; }
 
     // From the start to the TV's tap.
@@ -103,47 +36,16 @@ struct Chapter10 : ::testing::Test {
         host->StepSeconds(0.3);
         EXPECT_TRUE(l->camFollow);
         float lower = 0, upper = 0;
-        ASSERT_TRUE(CameraMoveController::Instance()->Limits(lower, upper));
+        Limits(lower, upper);
         EXPECT_NEAR(CameraX(), std::max(lower, McX() - 2), 0.1) << "one frame behind at most";
         ASSERT_TRUE(host->StepUntil([&] { return l->stepIndex == 2; }, 10));
         EXPECT_TRUE(Shown("LivingRoom"));
         EXPECT_FALSE(Shown("Garden"));
         CloseBubble("Hmm, it seems to be interesting. Let's give it a try");
+        Limits(lower, upper);
         EXPECT_NEAR(CameraX(), std::max(lower, McX() + 2), 0.1);
-        EXPECT_TRUE(l->isPlayable);
-        EXPECT_TRUE(LivingRoomController::Instance()->hand->activeSelf());
         EXPECT_FALSE(Shown("VLLevel"));
-        // A tap beside the TV does nothing.
-        host->Tap({700, 200});
-        host->StepFrames(2);
-        EXPECT_EQ(l->stepIndex, 2);
-        ASSERT_TRUE(host->TapObject("Op1"));
-        host->StepFrames(2);
-        EXPECT_EQ(l->stepIndex, 3);
-        EXPECT_FALSE(l->isPlayable);
-        EXPECT_FALSE(LivingRoomController::Instance()->hand->activeSelf());
-    }
-    Vector2 ScreenOf(Vector3 world) {
-        Vector3 s = engine::Camera::main()->WorldToScreenPoint(world);
-        return {s.x, s.y};
-    }
-    // Carries a piece by the finger and lets it go at `to` (world).
-    void DragPiece(DragObject* piece, Vector3 to) {
-        host->Drag(ScreenOf(piece->transform()->position()), ScreenOf(to), 0.3);
-        host->StepSeconds(0.2);
-    }
-    bool WindowOpenAsWin() {
-        engine::GameObject* w = host->Find("EndGameWindow", true);
-        auto* window = w ? w->GetComponent<EndGameWindow>() : nullptr;
-        return window && w->activeInHierarchy() && window->isWin();
-    }
-    void NextLevelWithoutChoice() {
-        int before = GameManager::Instance()->dataCreatePlayer.currentLevel;
-        ASSERT_TRUE(host->StepUntil([&] { return Shown("NextButton"); }, 10));
-        ASSERT_TRUE(host->TapObject("NextButton"));
-        host->StepSeconds(0.5);
-        EXPECT_FALSE(Shown("ChooseFreeButton")) << "chapter 10 offers no décor";
-        EXPECT_EQ(GameManager::Instance()->dataCreatePlayer.currentLevel, before + 1);
+        TapTheTv(l);
     }
 };
 
@@ -202,7 +104,8 @@ TEST_F(Chapter10, InSegment1712TheTvOpensAMarshmallowBoard) {
     for (const MarshmallowMove& m : s.moves) {
         ASSERT_TRUE(host->StepUntil([&] { return board->idle(); }, 5));
         for (int box : {m.fromBox, m.toBox}) {
-            auto screen = app::HeadlessHost::ScreenPointOf(board->lstBox[size_t(box)]->gameObject());
+            auto screen =
+                app::HeadlessHost::ScreenPointOf(board->lstBox[size_t(box)]->gameObject());
             ASSERT_TRUE(screen);
             host->Tap(*screen);
             host->StepFrames(2);
