@@ -87,7 +87,8 @@ void Level11Controller::Step2() {
     isPlayable = false;
     // The board covers the room; the MC would stand in front of its pieces.
     if (MCController* mc = mcController.Get()) mc->gameObject()->SetActive(false);
-    StartMiniGame(HostAt(*this, stepIndex), [this] { Step3(); }, nullptr);
+    StartMiniGame(
+        HostAt(*this, stepIndex), [this] { Step3(); }, nullptr);
     OnStep();
 }
 
@@ -115,9 +116,8 @@ void Level11Controller::Celebrate(std::function<void()> finish) {
         if (MCController* mc = mcController.Get()) mc->PlayAnimation("Idle", true);
         Bubble(BubbleType::CatBubble, bubbleChat4, [this, finish] {
             Bubble(BubbleType::MCBubble, bubbleChat5, [this, finish] {
-                Extensions::StartDelayMethod(this, 0.5f, [this, finish] {
-                    OfferDecorChoice(ItemType::CatSit, finish);
-                });
+                Extensions::StartDelayMethod(
+                    this, 0.5f, [this, finish] { OfferDecorChoice(ItemType::CatSit, finish); });
             });
         });
     });

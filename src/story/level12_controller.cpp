@@ -81,7 +81,8 @@ void Level12Controller::Step2() {
     OnStep();
     // The board covers the room; the MC would stand in front of its pieces.
     if (MCController* mc = mcController.Get()) mc->gameObject()->SetActive(false);
-    StartMiniGame(HostAt(*this, stepIndex - 1), [this] { Step3(); }, nullptr);
+    StartMiniGame(
+        HostAt(*this, stepIndex - 1), [this] { Step3(); }, nullptr);
 }
 
 void Level12Controller::Step3() {
@@ -108,9 +109,8 @@ void Level12Controller::Celebrate(std::function<void()> finish) {
         if (MCController* mc = mcController.Get()) mc->PlayAnimation("Idle", true);
         // Here the choice comes first and the MC admires the new wallpaper after it.
         OfferDecorChoice(ItemType::Wall, [this, finish] {
-            Bubble(BubbleType::MCBubble, bubbleChat2, [this, finish] {
-                Extensions::StartDelayMethod(this, 0.5f, finish);
-            });
+            Bubble(BubbleType::MCBubble, bubbleChat2,
+                   [this, finish] { Extensions::StartDelayMethod(this, 0.5f, finish); });
         });
     });
 }

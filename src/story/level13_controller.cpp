@@ -41,8 +41,7 @@ void Level13Controller::Step1() {
         cat->ChangeAnimation(MCCatAnimType::JumpOnePlace, false, At(mcCatStartPos), kRight,
                              [this] { Landed(); });
         Extensions::StartDelayMethod(this, 0.1f, [this] {
-            if (MCCatController* c = StoryCat())
-                MoveFor(this, c->transform(), At(mcCatJumpPos), 1);
+            if (MCCatController* c = StoryCat()) MoveFor(this, c->transform(), At(mcCatJumpPos), 1);
         });
     });
 }
@@ -79,7 +78,8 @@ void Level13Controller::Step2() {
     OnStep();
     // The board covers the room; the MC would stand in front of its pieces.
     if (MCController* mc = mcController.Get()) mc->gameObject()->SetActive(false);
-    StartMiniGame(HostAt(*this, stepIndex - 1), [this] { Step3(); }, nullptr);
+    StartMiniGame(
+        HostAt(*this, stepIndex - 1), [this] { Step3(); }, nullptr);
 }
 
 void Level13Controller::Step3() {
@@ -105,9 +105,8 @@ void Level13Controller::Celebrate(std::function<void()> finish) {
     Extensions::StartDelayMethod(this, 0.833f, [this, finish] {
         if (MCController* mc = mcController.Get()) mc->PlayAnimation("Idle", true);
         Bubble(BubbleType::MCBubble, bubbleChat2, [this, finish] {
-            OfferDecorChoice(ItemType::Floor, [this, finish] {
-                Extensions::StartDelayMethod(this, 0.5f, finish);
-            });
+            OfferDecorChoice(ItemType::Floor,
+                             [this, finish] { Extensions::StartDelayMethod(this, 0.5f, finish); });
         });
     });
 }

@@ -78,19 +78,19 @@ void Level14Controller::Step1() {
             if (!mc) return;
             StartWalking(mc);
             std::vector<Vector3> path{At(mcPos), At(mcMovePos), At(mcCatMovePos)};
-            MovePath(this, mc->transform(), path,
-                     PathLength(At(mcPos), {At(mcMovePos), At(mcCatMovePos)}) *
-                         MCController::walkSpeed,
-                     [this] {
-                         camFollow = false;
-                         MCController* m = mcController.Get();
-                         if (!m) return;
-                         m->transform()->localEulerAngles = kLeft;
-                         MoveFor(this, m->transform(), At(mcCatEndPos),
-                                 Vector3::Distance(At(mcCatMovePos), At(mcCatEndPos)) *
-                                     MCController::walkSpeed,
-                                 [this] { Step2(); });
-                     });
+            MovePath(
+                this, mc->transform(), path,
+                PathLength(At(mcPos), {At(mcMovePos), At(mcCatMovePos)}) * MCController::walkSpeed,
+                [this] {
+                    camFollow = false;
+                    MCController* m = mcController.Get();
+                    if (!m) return;
+                    m->transform()->localEulerAngles = kLeft;
+                    MoveFor(this, m->transform(), At(mcCatEndPos),
+                            Vector3::Distance(At(mcCatMovePos), At(mcCatEndPos)) *
+                                MCController::walkSpeed,
+                            [this] { Step2(); });
+                });
         });
     });
 }
@@ -173,9 +173,8 @@ void Level14Controller::Celebrate(std::function<void()> finish) {
         Bubble(BubbleType::MCBubble, bubbleChat3, [this, finish] {
             MCCatController* cat = StoryCat();
             auto choose = [this, finish] {
-                Extensions::StartDelayMethod(this, 0.5f, [this, finish] {
-                    OfferDecorChoice(ItemType::Bed, finish);
-                });
+                Extensions::StartDelayMethod(
+                    this, 0.5f, [this, finish] { OfferDecorChoice(ItemType::Bed, finish); });
             };
             if (!cat) {
                 choose();
@@ -186,8 +185,8 @@ void Level14Controller::Celebrate(std::function<void()> finish) {
             MoveAt(this, cat->transform(), At(bedRoomCatEndPos), MCController::walkSpeed,
                    [this, choose] {
                        if (MCCatController* c = StoryCat())
-                           c->ChangeAnimation(MCCatAnimType::Idle, true,
-                                              c->transform()->position(), kRight);
+                           c->ChangeAnimation(MCCatAnimType::Idle, true, c->transform()->position(),
+                                              kRight);
                        choose();
                    });
         });

@@ -59,7 +59,8 @@ void Level15Controller::Step1() {
             MCController* mc = mcController.Get();
             if (!mc) return;
             StartWalking(mc);
-            MovePath(this, mc->transform(), {At(mcPos), At(mcPosMove1), At(mcPosMove2), At(mcPosEnd)},
+            MovePath(this, mc->transform(),
+                     {At(mcPos), At(mcPosMove1), At(mcPosMove2), At(mcPosEnd)},
                      length * MCController::walkSpeed, [this] {
                          if (MCController* m = mcController.Get()) m->PlayAnimation("Idle", true);
                          auto offer = [this] {
@@ -105,7 +106,8 @@ void Level15Controller::Update() {
 void Level15Controller::Step2() {
     // The board covers the room; the MC would stand in front of its pieces.
     if (MCController* mc = mcController.Get()) mc->gameObject()->SetActive(false);
-    StartMiniGame(HostAt(*this, stepIndex), [this] { Step3(); }, nullptr);
+    StartMiniGame(
+        HostAt(*this, stepIndex), [this] { Step3(); }, nullptr);
     OnStep();
 }
 
@@ -132,9 +134,8 @@ void Level15Controller::Celebrate(std::function<void()> finish) {
     Extensions::StartDelayMethod(this, 0.833f, [this, finish] {
         if (MCController* mc = mcController.Get()) mc->PlayAnimation("Idle", true);
         Bubble(BubbleType::MCBubble, bubbleChat2, [this, finish] {
-            Extensions::StartDelayMethod(this, 0.5f, [this, finish] {
-                OfferDecorChoice(ItemType::BedRoomCurtain, finish);
-            });
+            Extensions::StartDelayMethod(
+                this, 0.5f, [this, finish] { OfferDecorChoice(ItemType::BedRoomCurtain, finish); });
         });
     });
 }

@@ -41,11 +41,10 @@ namespace chapter_play {
 // The keys of the décor the chapters before `level` leave unlocked and chosen (variant 1).
 inline void UnlockEarlierDecor(int level) {
     using P = PlayerDataPrefabs;
-    std::vector<DecorSlot> slots{P::SLOT_LIVINGROOM_SOFA,     P::SLOT_LIVINGROOM_TABLE,
-                                 P::SLOT_LIVINGROOM_TV,       P::SLOT_LIVINGROOM_CABINET,
-                                 P::SLOT_LIVINGROOM_CARPET,   P::SLOT_GARDEN_SWING,
-                                 P::SLOT_GARDEN_SWIMMINGPOOL, P::SLOT_GARDEN_LAMP,
-                                 P::SLOT_GARDEN_POT};
+    std::vector<DecorSlot> slots{
+        P::SLOT_LIVINGROOM_SOFA,     P::SLOT_LIVINGROOM_TABLE,  P::SLOT_LIVINGROOM_TV,
+        P::SLOT_LIVINGROOM_CABINET,  P::SLOT_LIVINGROOM_CARPET, P::SLOT_GARDEN_SWING,
+        P::SLOT_GARDEN_SWIMMINGPOOL, P::SLOT_GARDEN_LAMP,       P::SLOT_GARDEN_POT};
     const DecorSlot later[] = {P::SLOT_LIVINGROOM_CATSIT, P::SLOT_LIVINGROOM_WALL,
                                P::SLOT_LIVINGROOM_FLOOR, P::SLOT_BEDROOM_BED};
     for (int i = 0; i < 4; ++i)
@@ -56,13 +55,15 @@ inline void UnlockEarlierDecor(int level) {
     }
 }
 
-// A save at `level` in `segment`; `more` sets further keys before it is flushed.
+// A save at `level` in `segment` that has rated the game (no rating prompt between levels);
+// `more` sets further keys before it is flushed.
 inline void WriteSave(int level, int segment, const std::function<void()>& more = nullptr) {
     engine::World world(std::make_unique<engine::SimulatedClock>());
     DataCreatePlayer record;
     record.currentLevel = level;
     record.lastLevel = level;
     record.testSegment = segment;
+    record.isRate = true;
     UtilityGame::SaveUserData(record);
     UnlockEarlierDecor(level);
     if (more) more();
@@ -120,9 +121,8 @@ struct ChapterFixture : ::testing::Test {
     }
     void Shot(const std::string& name) {
         if (const char* dir = std::getenv("WH_SCREENSHOT_DIR"); dir && !name.empty())
-            EXPECT_TRUE(engine::Screenshot::SavePng(host->world(),
-                                                    std::string(dir) + "/" + name + ".png", 720,
-                                                    1280));
+            EXPECT_TRUE(engine::Screenshot::SavePng(
+                host->world(), std::string(dir) + "/" + name + ".png", 720, 1280));
     }
 
     // Wins the board the chapter opened, whichever kind it is; `shot` names a screenshot taken
@@ -194,8 +194,10 @@ struct ChapterFixture : ::testing::Test {
         ASSERT_TRUE(answer.solvable) << answer.problem;
         size_t n = 0;
         for (const DotConnectLink& link : answer.links) {
-            auto a = app::HeadlessHost::ScreenPointOf(puzzle->connects[size_t(link.from)]->gameObject());
-            auto b = app::HeadlessHost::ScreenPointOf(puzzle->connects[size_t(link.to)]->gameObject());
+            auto a =
+                app::HeadlessHost::ScreenPointOf(puzzle->connects[size_t(link.from)]->gameObject());
+            auto b =
+                app::HeadlessHost::ScreenPointOf(puzzle->connects[size_t(link.to)]->gameObject());
             ASSERT_TRUE(a && b) << "a point is off the screen";
             host->Drag(*a, *b, 0.3);
             host->StepFrames(2);
@@ -214,7 +216,8 @@ struct ChapterFixture : ::testing::Test {
         ASSERT_GE(answer.links.size(), 2u);
         DotConnectLink first = answer.links[0];
         int wrong = answer.links[1].to;
-        auto a = app::HeadlessHost::ScreenPointOf(puzzle->connects[size_t(first.from)]->gameObject());
+        auto a =
+            app::HeadlessHost::ScreenPointOf(puzzle->connects[size_t(first.from)]->gameObject());
         auto b = app::HeadlessHost::ScreenPointOf(puzzle->connects[size_t(wrong)]->gameObject());
         ASSERT_TRUE(a && b);
         host->Drag(*a, *b, 0.3);

@@ -41,7 +41,8 @@ struct Chapter11 : ChapterFixture {
         host->StepSeconds(0.3);
         EXPECT_FALSE(Shown("AddCatSitButton"));
         EXPECT_EQ(l->stepIndex, 2);
-        EXPECT_NE(Find<MarshmallowGameplay>(), nullptr) << "the seat is won on the marshmallow board";
+        EXPECT_NE(Find<MarshmallowGameplay>(), nullptr)
+            << "the seat is won on the marshmallow board";
         EXPECT_NEAR(CameraX(), McX() + 1, 1e-3) << "the camera stays on the MC during the board";
     }
 };

@@ -15,7 +15,9 @@ namespace {
 struct Chapter14 : ChapterFixture {
     std::string shot_ = "chapter14";
     float McX() { return LevelManager::Existing()->mcController->transform()->position().x; }
-    engine::GameObject* AddBed() { return LevelManager::Existing()->bedRoomObj->addBedButton.Get(); }
+    engine::GameObject* AddBed() {
+        return LevelManager::Existing()->bedRoomObj->addBedButton.Get();
+    }
     void PlayToThePuzzle() {
         Level14Controller* l = Level<Level14Controller>();
         ASSERT_NE(l, nullptr);
