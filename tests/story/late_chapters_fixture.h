@@ -48,10 +48,11 @@ namespace late_test {
 using engine::Vector2;
 using engine::Vector3;
 
-// The décor of the chapters before `level`, unlocked with the free variant in use.
-inline void EarlierDecor(int level) {
+// The décor of the chapters before `level` in `segment`, unlocked with the free variant in use.
+// The test room (1711) furnishes the bedroom before the garden.
+inline void EarlierDecor(int level, int segment) {
     using P = PlayerDataPrefabs;
-    const DecorSlot story[] = {
+    const std::vector<DecorSlot> story = {
         P::SLOT_LIVINGROOM_SOFA,    P::SLOT_LIVINGROOM_TABLE,    P::SLOT_LIVINGROOM_CABINET,
         P::SLOT_LIVINGROOM_CARPET,  P::SLOT_LIVINGROOM_TV,       P::SLOT_GARDEN_SWING,
         P::SLOT_GARDEN_SWIMMINGPOOL, P::SLOT_GARDEN_LAMP,        P::SLOT_GARDEN_POT,
@@ -59,11 +60,20 @@ inline void EarlierDecor(int level) {
         P::SLOT_BEDROOM_BED,        P::SLOT_BEDROOM_CURTAIN,     P::SLOT_BEDROOM_TABLE,
         P::SLOT_BEDROOM_CABINET,    P::SLOT_LIVINGROOM_POT,      P::SLOT_LIVINGROOM_AQUARIUM,
         P::SLOT_LIVINGROOM_CATFOOD};
-    // Chapter 10 gives no décor: chapters 11 and on sit one place further down the list.
+    const std::vector<DecorSlot> testRoom = {
+        P::SLOT_LIVINGROOM_SOFA,    P::SLOT_LIVINGROOM_TABLE,    P::SLOT_LIVINGROOM_CABINET,
+        P::SLOT_LIVINGROOM_CARPET,  P::SLOT_LIVINGROOM_TV,       P::SLOT_BEDROOM_BED,
+        P::SLOT_BEDROOM_CURTAIN,    P::SLOT_BEDROOM_TABLE,       P::SLOT_BEDROOM_CABINET,
+        P::SLOT_LIVINGROOM_CATSIT,  P::SLOT_LIVINGROOM_WALL,     P::SLOT_LIVINGROOM_FLOOR,
+        P::SLOT_GARDEN_SWING,       P::SLOT_GARDEN_SWIMMINGPOOL, P::SLOT_GARDEN_LAMP,
+        P::SLOT_GARDEN_POT,         P::SLOT_LIVINGROOM_POT,      P::SLOT_LIVINGROOM_AQUARIUM,
+        P::SLOT_LIVINGROOM_CATFOOD};
+    const auto& order = segment == 1711 ? testRoom : story;
+    // Level 10 gives no décor: levels 11 and on sit one place further down the list.
     int before = level <= 10 ? level - 1 : level - 2;
-    for (int i = 0; i < before && i < int(std::size(story)); ++i) {
-        P::SetUnlocked(story[i], 1);
-        P::Buy(story[i], 1);
+    for (int i = 0; i < before && i < int(order.size()); ++i) {
+        P::SetUnlocked(order[i], 1);
+        P::Buy(order[i], 1);
     }
 }
 
@@ -85,7 +95,7 @@ struct HouseChapter : ::testing::Test {
             // Level 11's cat seat: without it the manager sends the record back to 11.
             PlayerDataPrefabs::LIVINGROOM_UNLOCK_CATSIT(1);
             PlayerDataPrefabs::BUY_LIVINGROOM_CATSIT(1);
-            EarlierDecor(level);
+            EarlierDecor(level, segment);
             if (prefs) prefs();
             engine::PlayerPrefs::Save();
         }

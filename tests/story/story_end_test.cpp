@@ -1,9 +1,11 @@
 // The end of the story: chapter 20 finished through its window's next button hands the player
 // the free house (the MC dances where the chapter left it, the cats roam, both living-room exits
 // open, the MC may walk half a second later, the HUD shows the shop and the coins), and a
-// restart of the app opens the house at that same place.
+// restart of the app opens the house at that same place. The bot plays the last five chapters
+// in each segment.
 #include <gtest/gtest.h>
 
+#include "app/autoplay/autoplay.h"
 #include "house/rooms/living_room_controller.h"
 #include "late_chapters_fixture.h"
 #include "story/level20_controller.h"
@@ -94,4 +96,30 @@ TEST_F(StoryEnd, ARestartOpensTheHouseWhereChapter20LeftTheMC) {
     EXPECT_TRUE(Shown(living()->gameObject()));
     EXPECT_LT(Vector3::Distance(MCAt(), mcEnd), 0.01f);
     EXPECT_LT(Vector3::Distance(lm()->mcController->transform()->localEulerAngles, *rot), 0.01f);
+}
+
+// The bot from a record at level 16 to the end of the story, by its taps only, in each segment
+// (1711 plays the test room's 16-18).
+TEST_F(StoryEnd, TheBotPlaysTheLastFiveChaptersInEverySegment) {
+    for (int segment : {1710, 1711, 1712}) {
+        SCOPED_TRACE(segment);
+        endGames.clear();
+        host.reset();
+        Boot(16, segment);
+        std::vector<std::string> lines;
+        auto goal = app::ParseAutoplayGoal("story:21");
+        ASSERT_TRUE(goal);
+        app::AutoplayResult r =
+            app::Autoplay(*host, *goal, [&](const std::string& line) { lines.push_back(line); });
+        ASSERT_TRUE(r.reached) << r.reason;
+        EXPECT_EQ(lines.size(), 5u);
+        EXPECT_EQ(GameManager::Instance()->dataCreatePlayer.currentLevel, 21);
+        EXPECT_TRUE(PlayerDataPrefabs::LAST_PLAYER_POS());
+        EXPECT_TRUE(PlayerDataPrefabs::LAST_PLAYER_ROTATE());
+        EXPECT_EQ(PlayerDataPrefabs::LAST_HOUSE_POSITION(), HousePosition::LivingRoom);
+        for (const DecorSlot& slot : PlayerDataPrefabs::DecorSlots()) {
+            EXPECT_TRUE(PlayerDataPrefabs::IsUnlocked(slot)) << slot.room << " " << slot.slot;
+            EXPECT_GE(PlayerDataPrefabs::Used(slot), 1) << slot.room << " " << slot.slot;
+        }
+    }
 }
