@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay/autoplay.h"
 #include "app/headless_host.h"
 #include "core/event_dispatcher.h"
 #include "data/player_data_prefabs.h"
@@ -301,6 +302,27 @@ TEST_F(TrickNineToFourteen, TheRaceIsLostWhenTheBoyArrivesFirst) {
     EXPECT_EQ(c->boy->timeScale, 0);
 }
 
+// The boy and Grandma cross in the same frame: the boy was looked at first, so the race is lost,
+// and only once.
+TEST_F(TrickNineToFourteen, TheRaceHasOneResultWhenTwoArriveInTheSameFrame) {
+    auto* c = Play<Level20Controller_>(13);
+    ASSERT_NE(c, nullptr);
+    // Both set just short of the line, in canvas units (the distances are screen pixels).
+    float scale = LevelBaseController::CanvasOf(c->road.Get())->Scale();
+    engine::Transform* granny = c->rootGranny.Get();
+    auto placeShort = [&](engine::Transform* root, engine::Transform* goal, float by) {
+        float gap = LevelBaseController::Distance(root, goal);
+        root->localPosition.x += (gap - c->deltaDistance - by) / scale;
+    };
+    placeShort(c->rootBoy.Get(), c->destinationBoy.Get(), 1);
+    placeShort(granny, c->destinationGranny.Get(), 0.5f);
+    ASSERT_TRUE(host->TapObject("ButtonRun"));
+    host->StepSeconds(1);
+    EXPECT_LE(LevelBaseController::Distance(granny, c->destinationGranny.Get()), c->deltaDistance);
+    EXPECT_EQ(endGames, std::vector<bool>{false});
+    EXPECT_EQ(Sounds("Sounds/win"), 0);
+}
+
 TEST_F(TrickNineToFourteen, TheRaceIsWonWhenGrandmaArrivesFirst) {
     auto* c = Play<Level20Controller_>(13);
     ASSERT_NE(c, nullptr);
@@ -362,4 +384,27 @@ TEST_F(TrickNineToFourteen, TheFlashlightFollowsTheFingerAndSevenStarsWin) {
     host->StepFrames(1);
     EXPECT_TRUE(lm()->objectAttachs.empty());
     EXPECT_EQ(host->Find("NightSky"), nullptr);
+}
+
+// The bot from a finished story: it walks to the TV and solves the first fourteen puzzles in
+// order with the finger alone, then the counter stands at 15.
+TEST(TrickPuzzlesAutoplay, TheBotSolvesTheFirstFourteenPuzzles) {
+    TempDataDir data;
+    WriteFinishedStory();
+    data.Restart();
+    app::Options o;
+    o.headless = true;
+    o.dataDir = data.dir().string();
+    app::HeadlessHost host(o);
+    std::vector<std::string> lines;
+    auto goal = app::ParseAutoplayGoal("vl:15");
+    ASSERT_TRUE(goal);
+    app::AutoplayResult r =
+        app::Autoplay(host, *goal, [&](const std::string& line) { lines.push_back(line); });
+    ASSERT_TRUE(r.reached) << r.reason;
+    EXPECT_EQ(PlayerDataPrefabs::VEXALUMO_LEVEL(), 15);
+    ASSERT_EQ(lines.size(), 14u);
+    for (int n = 1; n <= 14; ++n)
+        EXPECT_EQ(lines[size_t(n - 1)].rfind("vl level " + std::to_string(n) + " finished", 0), 0u)
+            << lines[size_t(n - 1)];
 }

@@ -11,6 +11,9 @@
 #include "app/autoplay/screen.h"
 #include "house/house_types.h"
 #include "house/level_manager.h"
+#include "house/mc_controller.h"
+#include "house/room_access.h"
+#include "house/rooms/living_room_controller.h"
 #include "platform/camera.h"
 #include "platform/event_system.h"
 #include "platform/light2d.h"
@@ -201,6 +204,9 @@ private:
     static bool Tap(HeadlessHost& host, engine::GameObject* target, Context& c, const char* why) {
         if (!Shown(target) || !TapOn(host, target)) {
             c.failure = why;
+            if (auto middle = HeadlessHost::ScreenPointOf(target))
+                if (auto hit = engine::EventSystem::Current().Raycast(*middle))
+                    c.failure += " (" + hit.gameObject->name + " is over it)";
             return false;
         }
         host.StepFrames(2);
@@ -309,6 +315,34 @@ private:
     }
 };
 WH_AUTOPLAY_PLAYER(TrickPuzzlesPlayer, order::Puzzles);
+
+// The TV out of sight: the tap that won a puzzle also walked the MC, and the camera went with
+// her. A tap on the floor at the screen's edge on the TV's side walks her back into view.
+class TvInSightPlayer : public Player {
+public:
+    Outcome Play(Context& c) override {
+        if (c.goal.kind != AutoplayGoal::Kind::VexaLumo) return Outcome::None;
+        LevelManager* lm = LevelManager::Existing();
+        if (!lm || lm->isGameplaying || !lm->StoryFinished() ||
+            LevelManager::currentHousePosition != HousePosition::LivingRoom)
+            return Outcome::None;
+        MCController* mc = lm->mcController.Get();
+        engine::GameObject* tv = LivingRoomEntrance(lm->livingRoomObj.Get());
+        if (!mc || mc->walking || !tv) return Outcome::None;
+        std::optional<Vector2> at;
+        for (auto* col : tv->GetComponentsInChildren<engine::Collider2D>(false))
+            if (col->isActiveAndEnabled() && (at = HeadlessHost::ScreenPointOf(col->gameObject())))
+                break;
+        float w = float(engine::Screen::width());
+        if (!at || (at->x > 40 && at->x < w - 40)) return Outcome::None;
+        auto feet = ScreenOfWorld(mc->transform()->position());
+        if (!feet) return Outcome::None;
+        c.host.Tap({at->x < 40 ? 60.0f : w - 60, feet->y});
+        bool walked = c.host.StepUntil([&] { return !mc->walking; }, 10);
+        return walked ? Outcome::Acted : Outcome::Waiting;
+    }
+};
+WH_AUTOPLAY_PLAYER(TvInSightPlayer, order::House - 10);
 
 }  // namespace
 }  // namespace app::autoplay
