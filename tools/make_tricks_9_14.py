@@ -306,7 +306,7 @@ def level110():
     L = 110
     bg = art(L, "room", 720, 1280, f"""  <rect width="720" height="1280" fill="{CREAM}"/>
   <rect y="1080" width="720" height="200" fill="{SAND}"/>
-  <rect x="20" y="230" width="680" height="700" rx="26" fill="{BROWN}"/>
+  <rect x="20" y="252" width="680" height="656" rx="26" fill="{BROWN}"/>
 """)
     tank = art(L, "tank", 640, 660, f"""  <rect x="4" y="4" width="632" height="652" rx="20" fill="{SKY}" stroke="{NAVY}" stroke-width="8"/>
   <rect x="4" y="4" width="632" height="60" rx="20" fill="{PAPER}" opacity="0.5"/>
