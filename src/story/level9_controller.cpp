@@ -54,13 +54,6 @@ void Level9Controller::StartLevel() {
         mc->PlaceAt(At(mcStartPos), kFacingRight);
     }
     PutCameraX(At(mcStartPos).x - CAMERA_LAG);
-    // The button outlives the chapter; a listener of a gone chapter does nothing.
-    if (!BubbleController::IsNull())
-        if (engine::GameObject* b = BubbleController::Instance()->findCatButton.Get())
-            if (auto* button = b->GetComponent<engine::Button>())
-                button->onClick.AddListener([self = engine::Ref<Level9Controller>(this)] {
-                    if (self) self->OnFindCat();
-                });
     Step1();
 }
 
@@ -85,6 +78,7 @@ void Level9Controller::Step1() {
                 PlayerDataPrefabs::GARDEN_UNLOCK_POT(1);
                 seeking_ = true;
                 isPlayable = true;
+                HookFindCatButton();
             };
             engine::Transform* cam = CameraTransform();
             if (!cam) {
@@ -101,6 +95,21 @@ void Level9Controller::Step1() {
 void Level9Controller::Update() {
     if (!camFollow) return;
     if (MCController* mc = mcController.Get()) PutCameraX(mc->transform()->position().x - CAMERA_LAG);
+}
+
+void Level9Controller::HookFindCatButton() {
+    if (findCatHooked_ || BubbleController::IsNull()) return;
+    engine::GameObject* b = BubbleController::Instance()->findCatButton.Get();
+    auto* button = b ? b->GetComponent<engine::Button>() : nullptr;
+    if (!button) {
+        engine::Debug::LogWarning("Level9Controller: the find-cat bubble has no button");
+        return;
+    }
+    findCatHooked_ = true;
+    // The button outlives the chapter; the listener of a gone chapter does nothing.
+    button->onClick.AddListener([self = engine::Ref<Level9Controller>(this)] {
+        if (self) self->OnFindCat();
+    });
 }
 
 void Level9Controller::OnFindCat() {

@@ -30,9 +30,11 @@ private:
         "Oh, you bring me some flower seeds? What a good kitty!";
 
     bool seeking_ = false;
+    bool findCatHooked_ = false;
     bool won_ = false;
 
     void Step1();
+    void HookFindCatButton();
     void OnFindCat();
     void Step2();
     void Step3();
