@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/game_object.h"
 #include "house/house_types.h"
 #include "house/rooms/item_type.h"
+#include "platform/game_object.h"
 #include "platform/math.h"
 
 class LevelBase;

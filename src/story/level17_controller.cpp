@@ -89,8 +89,7 @@ void Level17Controller::CatHopsOnTheBed() {
                 c->ChangeAnimation(MCCatAnimType::Run, true, At(catJumpPos), kFacingRight);
                 MoveStraight(this, c->transform(), At(catEndPos), MCController::runSpeed, [this] {
                     if (MCCatController* c = StoryCat())
-                        c->ChangeAnimation(MCCatAnimType::Idle, true, At(catEndPos),
-                                           kFacingRight);
+                        c->ChangeAnimation(MCCatAnimType::Idle, true, At(catEndPos), kFacingRight);
                 });
             });
         });

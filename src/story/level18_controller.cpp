@@ -55,8 +55,7 @@ void Level18Controller::Step1() {
             Extensions::StartDelayMethod(this, 0.5f, [this, d] {
                 MCCatController* cat = StoryCat();
                 if (!cat) return;
-                cat->ChangeAnimation(MCCatAnimType::JumpOnePlace, true, At(catPos),
-                                     kFacingRight);
+                cat->ChangeAnimation(MCCatAnimType::JumpOnePlace, true, At(catPos), kFacingRight);
                 Extensions::StartDelayMethod(this, 0.1f, [this, d] {
                     MCCatController* cat = StoryCat();
                     if (!cat) return;
@@ -129,8 +128,7 @@ void Level18Controller::Step2() {
                                      r * MCController::runSpeed, [this] {
                                          if (MCCatController* c = StoryCat())
                                              c->ChangeAnimation(MCCatAnimType::Idle, true,
-                                                                At(catLivingEndPos),
-                                                                kFacingLeft);
+                                                                At(catLivingEndPos), kFacingLeft);
                                      });
                         });
     });

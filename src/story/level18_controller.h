@@ -30,8 +30,7 @@ public:
 private:
     // The last follow step of a walk (its tween ends after this frame's follow), then none.
     void StopFollowing();
-    static constexpr std::string_view bubbleChat1 =
-        "I think that good enough, let's go out kitty!";
+    static constexpr std::string_view bubbleChat1 = "I think that good enough, let's go out kitty!";
     static constexpr std::string_view bubbleChat2 =
         "I still miss some green from outside, maybe i should get a plant ?";
     static constexpr std::string_view bubbleChat3 = "This is refreshing, right kitty ?";

@@ -52,15 +52,13 @@ void Level18SwapController::Step1() {
         mc->setShooesSkin(MCController::SHOES_IDLE);
     }
     Extensions::StartDelayMethod(this, 1, [this] {
-        if (MCController* mc = mcController.Get())
-            mc->transform()->localEulerAngles = kFacingLeft;
+        if (MCController* mc = mcController.Get()) mc->transform()->localEulerAngles = kFacingLeft;
         if (MCCatController* cat = StoryCat()) {
             cat->ChangeAnimation(MCCatAnimType::Run, true, At(catGardenStartPos), kFacingLeft);
-            MoveStraight(this, cat->transform(), At(catGardenEndPos), MCController::runSpeed,
-                         [] {
-                             if (MCCatController* c = StoryCat())
-                                 c->transform()->localEulerAngles = kFacingRight;
-                         });
+            MoveStraight(this, cat->transform(), At(catGardenEndPos), MCController::runSpeed, [] {
+                if (MCCatController* c = StoryCat())
+                    c->transform()->localEulerAngles = kFacingRight;
+            });
         }
         PanCameraX(this, CameraAt().x - kCameraLeadOut, kCameraLeadOut * MCController::walkSpeed,
                    [this] {
@@ -72,8 +70,8 @@ void Level18SwapController::Step1() {
                            std::vector<Vector3> path{At(mcGardenEnd0), At(mcGardenEnd1),
                                                      At(mcGardenEnd2), At(mcGardenEnd3)};
                            float length = PathLength(mc->transform()->position(), path);
-                           MovePath(this, mc->transform(), path,
-                                    length * MCController::walkSpeed, [this] { Step2(); });
+                           MovePath(this, mc->transform(), path, length * MCController::walkSpeed,
+                                    [this] { Step2(); });
                        });
                    });
     });
@@ -174,7 +172,8 @@ void Level18SwapController::Step4() {
         [] {
             if (LivingRoomController* room = LivingRoom()) room->SetPotState(true);
         },
-        bubbleChat3, ItemType::LivingRoomPot, [self] {
+        bubbleChat3, ItemType::LivingRoomPot,
+        [self] {
             LevelManager* lm = LevelManager::Existing();
             if (self && lm) lm->ShowResult(self->LastStepTransform(), Result::True, true);
         });

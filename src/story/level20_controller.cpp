@@ -157,18 +157,16 @@ void Level20Controller::FeedTheCat(std::function<void()> finish) {
             cat->transform()->localEulerAngles = kFacingLeft;
             std::vector<Vector3> path{At(catEatPosMove), At(catEatPos)};
             float length = PathLength(cat->transform()->position(), path);
-            MovePath(this, cat->transform(), path, length * MCController::runSpeed,
-                     [this, finish] {
-                         if (MCCatController* c = StoryCat())
-                             c->ChangeAnimation(MCCatAnimType::Eat, true, At(catEatPos),
-                                                kFacingRight);
-                         Extensions::StartDelayMethod(this, 1, [this, finish] {
-                             Bubble(BubbleType::MCBubble, bubbleChat4, [this, finish] {
-                                 StoreWhereTheMCStands();
-                                 if (finish) finish();
-                             });
-                         });
-                     });
+            MovePath(this, cat->transform(), path, length * MCController::runSpeed, [this, finish] {
+                if (MCCatController* c = StoryCat())
+                    c->ChangeAnimation(MCCatAnimType::Eat, true, At(catEatPos), kFacingRight);
+                Extensions::StartDelayMethod(this, 1, [this, finish] {
+                    Bubble(BubbleType::MCBubble, bubbleChat4, [this, finish] {
+                        StoreWhereTheMCStands();
+                        if (finish) finish();
+                    });
+                });
+            });
         });
     });
 }

@@ -8,8 +8,8 @@
 #include <algorithm>
 
 #include <cstdlib>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,8 +20,8 @@
 #include "data/player_data_prefabs.h"
 #include "data/utility_game.h"
 #include "house/bubble_controller.h"
-#include "house/level_manager.h"
 #include "house/cat_controller.h"
+#include "house/level_manager.h"
 #include "house/mc_controller.h"
 #include "minigames/dot_connect/connect_gameplay.h"
 #include "minigames/dot_connect/connect_point.h"
@@ -53,20 +53,20 @@ using engine::Vector3;
 inline void EarlierDecor(int level, int segment) {
     using P = PlayerDataPrefabs;
     const std::vector<DecorSlot> story = {
-        P::SLOT_LIVINGROOM_SOFA,    P::SLOT_LIVINGROOM_TABLE,    P::SLOT_LIVINGROOM_CABINET,
-        P::SLOT_LIVINGROOM_CARPET,  P::SLOT_LIVINGROOM_TV,       P::SLOT_GARDEN_SWING,
-        P::SLOT_GARDEN_SWIMMINGPOOL, P::SLOT_GARDEN_LAMP,        P::SLOT_GARDEN_POT,
-        P::SLOT_LIVINGROOM_CATSIT,  P::SLOT_LIVINGROOM_WALL,     P::SLOT_LIVINGROOM_FLOOR,
-        P::SLOT_BEDROOM_BED,        P::SLOT_BEDROOM_CURTAIN,     P::SLOT_BEDROOM_TABLE,
-        P::SLOT_BEDROOM_CABINET,    P::SLOT_LIVINGROOM_POT,      P::SLOT_LIVINGROOM_AQUARIUM,
+        P::SLOT_LIVINGROOM_SOFA,     P::SLOT_LIVINGROOM_TABLE, P::SLOT_LIVINGROOM_CABINET,
+        P::SLOT_LIVINGROOM_CARPET,   P::SLOT_LIVINGROOM_TV,    P::SLOT_GARDEN_SWING,
+        P::SLOT_GARDEN_SWIMMINGPOOL, P::SLOT_GARDEN_LAMP,      P::SLOT_GARDEN_POT,
+        P::SLOT_LIVINGROOM_CATSIT,   P::SLOT_LIVINGROOM_WALL,  P::SLOT_LIVINGROOM_FLOOR,
+        P::SLOT_BEDROOM_BED,         P::SLOT_BEDROOM_CURTAIN,  P::SLOT_BEDROOM_TABLE,
+        P::SLOT_BEDROOM_CABINET,     P::SLOT_LIVINGROOM_POT,   P::SLOT_LIVINGROOM_AQUARIUM,
         P::SLOT_LIVINGROOM_CATFOOD};
     const std::vector<DecorSlot> testRoom = {
-        P::SLOT_LIVINGROOM_SOFA,    P::SLOT_LIVINGROOM_TABLE,    P::SLOT_LIVINGROOM_CABINET,
-        P::SLOT_LIVINGROOM_CARPET,  P::SLOT_LIVINGROOM_TV,       P::SLOT_BEDROOM_BED,
-        P::SLOT_BEDROOM_CURTAIN,    P::SLOT_BEDROOM_TABLE,       P::SLOT_BEDROOM_CABINET,
-        P::SLOT_LIVINGROOM_CATSIT,  P::SLOT_LIVINGROOM_WALL,     P::SLOT_LIVINGROOM_FLOOR,
-        P::SLOT_GARDEN_SWING,       P::SLOT_GARDEN_SWIMMINGPOOL, P::SLOT_GARDEN_LAMP,
-        P::SLOT_GARDEN_POT,         P::SLOT_LIVINGROOM_POT,      P::SLOT_LIVINGROOM_AQUARIUM,
+        P::SLOT_LIVINGROOM_SOFA,   P::SLOT_LIVINGROOM_TABLE,    P::SLOT_LIVINGROOM_CABINET,
+        P::SLOT_LIVINGROOM_CARPET, P::SLOT_LIVINGROOM_TV,       P::SLOT_BEDROOM_BED,
+        P::SLOT_BEDROOM_CURTAIN,   P::SLOT_BEDROOM_TABLE,       P::SLOT_BEDROOM_CABINET,
+        P::SLOT_LIVINGROOM_CATSIT, P::SLOT_LIVINGROOM_WALL,     P::SLOT_LIVINGROOM_FLOOR,
+        P::SLOT_GARDEN_SWING,      P::SLOT_GARDEN_SWIMMINGPOOL, P::SLOT_GARDEN_LAMP,
+        P::SLOT_GARDEN_POT,        P::SLOT_LIVINGROOM_POT,      P::SLOT_LIVINGROOM_AQUARIUM,
         P::SLOT_LIVINGROOM_CATFOOD};
     const auto& order = segment == 1711 ? testRoom : story;
     // Level 10 gives no décor: levels 11 and on sit one place further down the list.
@@ -170,9 +170,8 @@ struct HouseChapter : ::testing::Test {
     }
     void Screenshot(const std::string& name) {
         if (const char* dir = std::getenv("WH_SCREENSHOT_DIR"))
-            EXPECT_TRUE(engine::Screenshot::SavePng(host->world(),
-                                                    std::string(dir) + "/" + name + ".png", 720,
-                                                    1280));
+            EXPECT_TRUE(engine::Screenshot::SavePng(
+                host->world(), std::string(dir) + "/" + name + ".png", 720, 1280));
     }
 
     // Wins whichever board the level's current step shows, by the player's own gestures.
@@ -226,8 +225,8 @@ struct HouseChapter : ::testing::Test {
         ASSERT_TRUE(answer.solvable) << answer.problem;
         size_t i = 0;
         for (auto& link : answer.links) {
-            auto from = app::HeadlessHost::ScreenPointOf(
-                puzzle->connects[size_t(link.from)]->gameObject());
+            auto from =
+                app::HeadlessHost::ScreenPointOf(puzzle->connects[size_t(link.from)]->gameObject());
             auto to =
                 app::HeadlessHost::ScreenPointOf(puzzle->connects[size_t(link.to)]->gameObject());
             ASSERT_TRUE(from && to);

@@ -7,8 +7,8 @@
 #include "late_chapters_fixture.h"
 #include "story/init_gameplay.h"
 
-using late_test::HouseChapter;
 using engine::Vector3;
+using late_test::HouseChapter;
 
 namespace {
 

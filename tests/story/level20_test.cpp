@@ -8,8 +8,8 @@
 #include "late_chapters_fixture.h"
 #include "story/init_gameplay.h"
 
-using late_test::HouseChapter;
 using engine::Vector3;
+using late_test::HouseChapter;
 
 namespace {
 
@@ -86,8 +86,8 @@ TEST_F(Chapter20, PlayedToTheCatsMealAndTheEndWindowKeepingTheMCsPlace) {
     auto rot = PlayerDataPrefabs::LAST_PLAYER_ROTATE();
     ASSERT_TRUE(pos && rot);
     EXPECT_LT(Vector3::Distance(*pos, mcEnd), 0.01f);
-    EXPECT_LT(Vector3::Distance(*rot, LevelManager::Existing()->mcController->transform()
-                                          ->localEulerAngles),
+    EXPECT_LT(Vector3::Distance(
+                  *rot, LevelManager::Existing()->mcController->transform()->localEulerAngles),
               0.01f);
     EXPECT_EQ(PlayerDataPrefabs::LAST_HOUSE_POSITION(), HousePosition::LivingRoom);
     host->StepSeconds(1.5);

@@ -11,8 +11,8 @@
 #include "story/level20_controller.h"
 #include "ui/hud_panel_controller.h"
 
-using late_test::HouseChapter;
 using engine::Vector3;
+using late_test::HouseChapter;
 
 namespace {
 
