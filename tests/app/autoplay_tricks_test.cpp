@@ -84,3 +84,15 @@ TEST_F(AutoplayTricks, SolvesTheLastSixPuzzlesAndTheTvStartsOverAtPuzzleOne) {
 
     EXPECT_EQ(TapTheTv().rfind("Level101", 0), 0u);
 }
+
+TEST_F(AutoplayTricks, SolvesAllTwentyPuzzlesInOrderFromTheFirst) {
+    Boot(1);
+    app::AutoplayResult r = Run("vl:21");
+    ASSERT_TRUE(r.reached) << r.reason;
+    EXPECT_EQ(PlayerDataPrefabs::VEXALUMO_LEVEL(), 21);
+    ASSERT_EQ(lines.size(), 20u);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(lines[size_t(i)].rfind("vl level " + std::to_string(1 + i) + " finished", 0), 0u)
+            << lines[size_t(i)];
+    EXPECT_EQ(TapTheTv().rfind("Level101", 0), 0u);
+}
