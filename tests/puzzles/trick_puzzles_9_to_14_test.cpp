@@ -153,6 +153,23 @@ TEST_F(TrickNineToFourteen, OnlyTheQuietGiantLiftsTheBox) {
     Shot("trick_9_won.png");
 }
 
+// The step to the front runs on real time: a window that stops game time does not hold it,
+// while the growing (game time) waits.
+TEST_F(TrickNineToFourteen, TheGiantStepsToTheFrontOnRealTimeEvenWithGameTimeStopped) {
+    auto* c = Play<Level11Controller_>(9);
+    ASSERT_NE(c, nullptr);
+    engine::Transform* giant = c->hulk->transform();
+    ASSERT_TRUE(host->TapObject("Giant"));
+    engine::Time::SetTimeScale(0);
+    host->StepSeconds(0.6);
+    EXPECT_EQ(giant->GetSiblingIndex(), giant->parent()->childCount() - 1);
+    EXPECT_NEAR(giant->localScale.x, 1, 1e-4);
+    EXPECT_TRUE(endGames.empty());
+    engine::Time::SetTimeScale(1);
+    host->StepSeconds(1.5);
+    EXPECT_EQ(endGames, std::vector<bool>{true});
+}
+
 TEST_F(TrickNineToFourteen, TheFishBehindTheSuitCountOnlyOnceItIsDraggedAway) {
     auto* c = Play<Level16Controller_>(10);
     ASSERT_NE(c, nullptr);
