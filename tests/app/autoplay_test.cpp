@@ -52,7 +52,7 @@ TEST(AutoplayGoal, ParsesTheThreeKindsAndRefusesTheRest) {
 namespace {
 // A save with the story finished (the cat seat of chapter 11 placed) and maybe the bedside table
 // that opens the marshmallow levels, written by the record code.
-void WriteFinishedStory(bool table) {
+void WriteFinishedStory(bool table, bool walked = true) {
     engine::World world(std::make_unique<engine::SimulatedClock>());
     DataCreatePlayer record;
     record.currentLevel = 21;
@@ -63,7 +63,7 @@ void WriteFinishedStory(bool table) {
     PlayerDataPrefabs::BUY_LIVINGROOM_CATSIT(1);
     PlayerDataPrefabs::BEDROOM_UNLOCK_TABLE(table ? 1 : 0);
     PlayerDataPrefabs::BUY_BEDROOM_TABLE(table ? 1 : 0);
-    PlayerDataPrefabs::PASS_MOVE_TUTORIAL(1);
+    PlayerDataPrefabs::PASS_MOVE_TUTORIAL(walked ? 1 : 0);
     PlayerDataPrefabs::MARSHMALLOW_LEVEL(1);
     engine::PlayerPrefs::Save();
 }
@@ -73,8 +73,8 @@ struct AutoplayRun : ::testing::Test {
     std::unique_ptr<app::HeadlessHost> host;
     std::vector<std::string> lines;
 
-    void Boot(bool table = true) {
-        WriteFinishedStory(table);
+    void Boot(bool table = true, bool walked = true) {
+        WriteFinishedStory(table, walked);
         data.Restart();
         app::Options o;
         o.headless = true;
@@ -100,6 +100,16 @@ TEST_F(AutoplayRun, SolvesTheFirstMarshmallowLevelThroughTaps) {
     EXPECT_EQ(lines[0].rfind("mm level 1 finished", 0), 0u) << lines[0];
     // The story record is untouched by a marshmallow level.
     EXPECT_EQ(GameManager::Instance()->dataCreatePlayer.currentLevel, 21);
+}
+
+// Right after the story the MC stands still until a tap on the floor passes the walking hint;
+// only then can it walk to the bedroom.
+TEST_F(AutoplayRun, PassesTheWalkingHintWithATapOnTheFloorBeforeWalkingToTheBedroom) {
+    Boot(true, false);
+    app::AutoplayResult r = Run("mm:2");
+    ASSERT_TRUE(r.reached) << r.reason;
+    EXPECT_TRUE(PlayerDataPrefabs::PASS_MOVE_TUTORIAL());
+    EXPECT_EQ(PlayerDataPrefabs::MARSHMALLOW_LEVEL(), 2);
 }
 
 // What a story chapter leaves open at its end; the bot closes it by taps before it plays on.
