@@ -95,3 +95,52 @@ TEST_F(Chapter15, ASaveAt15WithoutTheCatSeatRestartsAt11AndPlaysOnTo16) {
     EXPECT_TRUE(PlayerDataPrefabs::LIVINGROOM_UNLOCK_CATSIT());
     EXPECT_GE(PlayerDataPrefabs::LIVINGROOM_CATSIT_USED(), 1);
 }
+
+// From a save at 11 the bot plays chapters 11 to 15 in each test segment, and each leaves its
+// item unlocked with a variant in use.
+TEST(Chapters11To15Bot, PlaysFromElevenToSixteenInEverySegment) {
+    using P = PlayerDataPrefabs;
+    struct Case {
+        int segment;
+        std::vector<DecorSlot> items;
+    } cases[] = {
+        {1710,
+         {P::SLOT_LIVINGROOM_CATSIT, P::SLOT_LIVINGROOM_WALL, P::SLOT_LIVINGROOM_FLOOR,
+          P::SLOT_BEDROOM_BED, P::SLOT_BEDROOM_CURTAIN}},
+        {1711,
+         {P::SLOT_LIVINGROOM_CATSIT, P::SLOT_LIVINGROOM_WALL, P::SLOT_LIVINGROOM_FLOOR,
+          P::SLOT_GARDEN_SWING, P::SLOT_GARDEN_SWIMMINGPOOL}},
+        {1712,
+         {P::SLOT_LIVINGROOM_CATSIT, P::SLOT_LIVINGROOM_WALL, P::SLOT_LIVINGROOM_FLOOR,
+          P::SLOT_BEDROOM_BED, P::SLOT_BEDROOM_CURTAIN}},
+    };
+    for (const Case& c : cases) {
+        testing_support::TempDataDir data;
+        chapter_play::WriteSave(11, c.segment, [&] {
+            // What the segment's own story gave before 11 is not under test: the items of
+            // 11 to 15 start cleared.
+            for (const DecorSlot& s : c.items) {
+                P::SetUnlocked(s, 0);
+                P::SetUsed(s, 0);
+            }
+        });
+        data.Restart();
+        app::Options o;
+        o.headless = true;
+        o.dataDir = data.dir().string();
+        app::HeadlessHost host(o);
+        std::vector<std::string> lines;
+        auto goal = app::ParseAutoplayGoal("story:16");
+        ASSERT_TRUE(goal);
+        app::AutoplayResult r =
+            app::Autoplay(host, *goal, [&](const std::string& line) { lines.push_back(line); });
+        ASSERT_TRUE(r.reached) << c.segment << ": " << r.reason << " (time scale "
+                               << engine::Time::timeScale() << ")";
+        EXPECT_EQ(lines.size(), 5u) << c.segment;
+        EXPECT_EQ(GameManager::Instance()->dataCreatePlayer.currentLevel, 16) << c.segment;
+        for (const DecorSlot& s : c.items) {
+            EXPECT_TRUE(P::IsUnlocked(s)) << c.segment << " " << s.UnlockKey();
+            EXPECT_GE(P::Used(s), 1) << c.segment << " " << s.UsedKey();
+        }
+    }
+}
