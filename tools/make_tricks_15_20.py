@@ -176,6 +176,27 @@ def title(drag_word=False):
     ])
 
 
+def loop(seconds, rotation=None, scale=None):
+    """An idle loop: keys are (fraction of the loop, value)."""
+    state = {'name': 'Idle', 'duration': seconds, 'loop': True}
+    if rotation:
+        state['rotation'] = [[round(f * seconds, 3), v] for f, v in rotation]
+    if scale:
+        state['scale'] = [[round(f * seconds, 3), v] for f, v in scale]
+    return {'type': 'Animator', 'defaultState': 'Idle', 'states': [state]}
+
+
+WOBBLE = [(0, 0), (0.25, 1), (0.75, -1), (1, 0)]
+
+
+def wobble(seconds, degrees):
+    return loop(seconds, rotation=[(f, v * degrees) for f, v in WOBBLE])
+
+
+def pulse(seconds, amount):
+    return loop(seconds, scale=[(0, 1), (0.5, 1 + amount), (1, 1)])
+
+
 def ref(path):
     return {'ref': path}
 
@@ -243,11 +264,11 @@ def make_15():
         node('Backdrop', (0, 0), (720, 1280), bg),
         node('Man', (-190, -150), (220, 380), children=[
             node('ManScared', (0, 0), (220, 380), man_scared, raycast=True,
-                 comps=[tap('ClickMan', target=False, press=True)]),
+                 comps=[tap('ClickMan', target=False, press=True), wobble(0.3, 2)]),
             node('ManCalm', (0, 0), (220, 380), man_calm, active=False),
         ]),
         node('Bull', (170, -180), (310, 320), children=[
-            node('BullAngry', (0, 0), (310, 320), bull_angry),
+            node('BullAngry', (0, 0), (310, 320), bull_angry, comps=[pulse(0.7, 0.05)]),
             node('BullCalm', (0, 0), (310, 320), bull_calm, active=False),
         ]),
         node('Shirt', (-190, -120), (160, 130), shirt, active=False),
@@ -384,14 +405,16 @@ def make_17():
     puff = art(L, 'Smoke', 200, 140, smoke())
     spots = [(200, -200), (-150, 220), (180, 200)]
     germ_nodes = [node(f'Germ{i + 1}', spots[i], (160, 160), germs[i], children=[
-        node('Poof', (0, 0), (160, 160), beaten, active=False),
+        node('Poof', (0, 0), (160, 160), beaten, active=False,
+             comps=[loop(1, rotation=[(0, 0), (1, 180)])]),
         text('Badge', (0, -96), (60, 48), str(i + 1), 36, '#2E3A59FF'),
     ]) for i in range(3)]
     children = [
         node('Backdrop', (0, 0), (720, 1280), bg),
         node('Doctor', (-190, -330), (200, 345), doc),
         *germ_nodes,
-        node('Smoke', (-40, -250), (200, 140), puff, raycast=True, comps=[drag()]),
+        node('Smoke', (-40, -250), (200, 140), puff, raycast=True,
+             comps=[drag(), pulse(1.2, 0.06)]),
     ]
     template(L, {'type': 'Level30Controller_', 'deltaDistance': 80, 'deltaScale': 0.2,
                  'smoke': ref('Smoke'), 'doctor': ref('Doctor'),
@@ -451,8 +474,8 @@ def make_18():
         node('Backdrop', (0, 0), (720, 1280), bg),
         node('Hands', (0, 60), (520, 460), h),
         node('Lather', (0, 60), (520, 460), foam, active=False),
-        node('Virus1', (-120, 130), (130, 130), v1),
-        node('Virus2', (130, 20), (130, 130), v2),
+        node('Virus1', (-120, 130), (130, 130), v1, comps=[wobble(1.2, 10)]),
+        node('Virus2', (130, 20), (130, 130), v2, comps=[wobble(0.9, -10)]),
         node('Soap', (0, -330), (200, 140), bar, raycast=True, comps=[drag()]),
     ]
     template(L, {'type': 'Level31Controller_', 'deltaDistance': 120, 'from': ref('Soap'),
@@ -535,13 +558,15 @@ def make_19():
     for i, spot in enumerate(spots):
         if i == fake:
             children.append(node('FakeSheep', spot, (260, 260), s, raycast=True,
-                                 comps=[tap('ClickInCorrect')]))
+                                 comps=[tap('ClickInCorrect'), wobble(1.6, 2)]))
             children.append(node('SheepMlem', spot, (260, 260), mlem, raycast=True,
-                                 comps=[tap('ClickSheepMlem')], active=False))
-            children.append(node('Wolf', spot, (290, 290), w, active=False))
+                                 comps=[tap('ClickSheepMlem'), wobble(0.5, 4)], active=False))
+            # drawn over the munching sheep, a little larger so no wool of it peeks out
+            children.append(node('Wolf', (spot[0] - 30, spot[1] + 10), (330, 330), w,
+                                 active=False))
         else:
             children.append(node(f'Sheep{i + 1}', spot, (260, 260), s, raycast=True,
-                                 comps=[tap('ClickInCorrect')]))
+                                 comps=[tap('ClickInCorrect'), wobble(1.3 + 0.2 * i, 2)]))
     children.append(node('Meat', (0, -350), (180, 140), m, raycast=True, comps=[drag()]))
     template(L, {'type': 'Level35Controller_', 'deltaDistance': 100,
                  'sheepMlem': ref('SheepMlem'), 'wolf': ref('Wolf'), 'meat': ref('Meat'),
