@@ -77,6 +77,7 @@ struct LevelManagerFixture : ::testing::Test {
 TEST_F(LevelManagerFixture, StoryLevelsComeFromTheListFirstAmongTheirSiblings) {
     Start(3);
     int games = Record().GameCount();
+    size_t starts = game.Stored("event", "level_start").size();  // level 3 itself, if it exists
     lm->canMCMove = true;
     lm->LoadNormalLevel(4);
     EXPECT_EQ(Current(), "Story4");
@@ -92,7 +93,7 @@ TEST_F(LevelManagerFixture, StoryLevelsComeFromTheListFirstAmongTheirSiblings) {
     game.Step();
     EXPECT_EQ(Current(), "Story5");
     EXPECT_FALSE(previous);  // the old level is gone
-    EXPECT_EQ(game.Stored("event", "level_start").size(), 2u + 0u * games);
+    EXPECT_EQ(game.Stored("event", "level_start").size(), starts + 2);
 }
 
 TEST_F(LevelManagerFixture, TrickPuzzlesAndMarshmallowsWrapPastTwenty) {
