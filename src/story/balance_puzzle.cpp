@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "core/extensions.h"
-#include "core/utils.h"
 #include "core/game_manager.h"
+#include "core/utils.h"
 #include "data/player_data_prefabs.h"
 #include "house/camera_move_controller.h"
 #include "house/level_manager.h"
@@ -12,10 +12,10 @@
 #include "house/rooms/living_room_controller.h"
 #include "platform/camera.h"
 #include "platform/input.h"
+#include "platform/log.h"
 #include "platform/physics2d.h"
 #include "platform/tween.h"
 #include "story/chapter_helpers.h"
-#include "platform/log.h"
 
 using engine::Vector3;
 
@@ -138,7 +138,8 @@ void BalanceLevel::WalkPath(std::vector<Vector3> points, std::function<void()> t
         return;
     }
     float length = 0;
-    for (size_t i = 1; i < points.size(); ++i) length += Vector3::Distance(points[i - 1], points[i]);
+    for (size_t i = 1; i < points.size(); ++i)
+        length += Vector3::Distance(points[i - 1], points[i]);
     mc->setShooesSkin(MCController::SHOES_WALK);
     mc->PlayAnimation("Walk", true);
     engine::Tween::Path(mc->transform(), std::move(points), length * MCController::walkSpeed,

@@ -53,7 +53,8 @@ void Level10Controller::Step1() {
             engine::Tween::Move(cat->transform(), At(catGardenEndPos), d * MCController::runSpeed)
                 .SetLink(this)
                 .OnComplete([] {
-                    if (MCCatController* c = StoryCat()) c->transform()->localEulerAngles = kFacingRight;
+                    if (MCCatController* c = StoryCat())
+                        c->transform()->localEulerAngles = kFacingRight;
                 });
         }
         auto afterPan = [this] {
@@ -64,9 +65,9 @@ void Level10Controller::Step1() {
                 // It turned to watch the cat; it follows it facing the way it walks.
                 if (mc && At(mcGardenEnd0).x > from.x)
                     mc->transform()->localEulerAngles = kFacingRight;
-                WalkPath({from, At(mcGardenEnd0), At(mcGardenEnd1), At(mcGardenEnd2),
-                          At(mcGardenEnd3)},
-                         [this] { Step2(); });
+                WalkPath(
+                    {from, At(mcGardenEnd0), At(mcGardenEnd1), At(mcGardenEnd2), At(mcGardenEnd3)},
+                    [this] { Step2(); });
             });
         };
         CameraMoveController* cam = CameraMoveController::Existing();
@@ -114,8 +115,7 @@ void Level10Controller::Step2() {
 void Level10Controller::Update() {
     if (camFollow && (stepIndex == 1 || stepIndex == 2))
         if (MCController* mc = mcController.Get())
-            PutCamera(mc->transform()->position().x +
-                          (stepIndex == 1 ? -CAMERA_LEAD : CAMERA_LEAD),
+            PutCamera(mc->transform()->position().x + (stepIndex == 1 ? -CAMERA_LEAD : CAMERA_LEAD),
                       true);
     if (!TappedTheTv()) return;
     isPlayable = false;

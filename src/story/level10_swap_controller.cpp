@@ -90,11 +90,11 @@ void Level10SwapController::Step2() {
                 MCCatController* c = StoryCat();
                 if (!c) return;
                 c->transform()->localEulerAngles = kFacingLeft;
-                engine::Tween::Path(c->transform(),
-                                    {At(stairBottomPos), At(stairMovePos), At(mcMovePos),
-                                     At(catLivingEndPos)},
-                                    stairs * MCController::runSpeed, engine::PathType::Linear,
-                                    engine::PathMode::Full3D, 10)
+                engine::Tween::Path(
+                    c->transform(),
+                    {At(stairBottomPos), At(stairMovePos), At(mcMovePos), At(catLivingEndPos)},
+                    stairs * MCController::runSpeed, engine::PathType::Linear,
+                    engine::PathMode::Full3D, 10)
                     .SetEase(engine::Ease::Linear)
                     .SetLink(this)
                     .OnComplete([this] {

@@ -94,7 +94,8 @@ void Level9Controller::Step1() {
 
 void Level9Controller::Update() {
     if (!camFollow) return;
-    if (MCController* mc = mcController.Get()) PutCameraX(mc->transform()->position().x - CAMERA_LAG);
+    if (MCController* mc = mcController.Get())
+        PutCameraX(mc->transform()->position().x - CAMERA_LAG);
 }
 
 void Level9Controller::HookFindCatButton() {
@@ -129,12 +130,14 @@ void Level9Controller::Step2() {
         return;
     }
     engine::Ref<Level9Controller> self = this;
-    host->SetCallback([self] { if (self) self->Step3(); },
-                      [self] {
-                          LevelManager* lm = LevelManager::Existing();
-                          if (self && lm)
-                              lm->ShowResult(self->LastStepTransform(), Result::False, false);
-                      });
+    host->SetCallback(
+        [self] {
+            if (self) self->Step3();
+        },
+        [self] {
+            LevelManager* lm = LevelManager::Existing();
+            if (self && lm) lm->ShowResult(self->LastStepTransform(), Result::False, false);
+        });
     host->Init();
 }
 
@@ -161,9 +164,8 @@ void Level9Controller::Celebrate(std::function<void()> finish) {
     Extensions::StartDelayMethod(this, 0.833f, [this, finish] {
         if (MCController* mc = mcController.Get()) mc->PlayAnimation("Idle", true);
         Bubble(BubbleType::MCBubble, bubbleChat2, [this, finish] {
-            Extensions::StartDelayMethod(this, 0.5f, [this, finish] {
-                OfferDecorChoice(ItemType::Pot, finish);
-            });
+            Extensions::StartDelayMethod(
+                this, 0.5f, [this, finish] { OfferDecorChoice(ItemType::Pot, finish); });
         });
     });
 }

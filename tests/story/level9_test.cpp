@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay/autoplay.h"
 #include "app/headless_host.h"
 #include "core/event_dispatcher.h"
 #include "core/game_manager.h"
@@ -30,6 +31,7 @@
 #include "platform/prefs.h"
 #include "platform/screenshot.h"
 #include "story/init_gameplay.h"
+#include "story/level17_controller.h"
 #include "support/temp_data_dir.h"
 #include "ui/end_game_window.h"
 
@@ -227,4 +229,29 @@ TEST_F(Chapter9, InSegment1712TheCourseIsAMarshmallowBoard) {
     auto* gameHost = host->Find("Game")->GetComponent<InitGameplay>();
     EXPECT_EQ(gameHost->type, InitGameplay::MARSHMALLOW);
     EXPECT_NE(host->Find("Game")->GetComponentInChildren<MarshmallowGameplay>(), nullptr);
+}
+
+// The test room's level 9 is the wardrobe chapter; in its segment the window comes first and the
+// wardrobe's choice follows the window's next button.
+TEST_F(Chapter9, InTheTestRoomLevel9IsTheWardrobeWithTheWindowFirst) {
+    Boot(1711);
+    LevelManager* lm = LevelManager::Existing();
+    ASSERT_NE(lm->currentLevel.Get(), nullptr);
+    EXPECT_EQ(level(), nullptr);
+    ASSERT_NE(lm->currentLevel->GetComponent<Level17Controller>(), nullptr);
+    EXPECT_FALSE(PlayerDataPrefabs::BEDROOM_UNLOCK_CABINET());
+
+    app::AutoplayResult r = app::PlayScreen(*host, [&] { return WindowOpen(true); });
+    ASSERT_TRUE(r.reached) << r.reason;
+    EXPECT_EQ(endGames, std::vector<bool>{true});
+    EXPECT_TRUE(PlayerDataPrefabs::BEDROOM_UNLOCK_CABINET());
+    EXPECT_EQ(PlayerDataPrefabs::BEDROOM_CABINET_USED(), 0) << "no choice before the window";
+    EXPECT_FALSE(Shown("ChooseFreeButton"));
+
+    r = app::PlayScreen(
+        *host, [] { return GameManager::Instance()->dataCreatePlayer.currentLevel == 10; });
+    ASSERT_TRUE(r.reached) << r.reason;
+    int used = PlayerDataPrefabs::BEDROOM_CABINET_USED();
+    EXPECT_TRUE(used == 1 || used == 2) << used;
+    EXPECT_EQ(endGames.size(), 1u) << "one window only";
 }

@@ -114,7 +114,8 @@ struct Fixture : ::testing::Test {
         for (int n = 0; n < 10 && endGames.empty(); ++n) {
             DragObject* top = nullptr;
             for (const auto& p : level->dragObjs)
-                if (p->DragActive() && p->transform()->position().y > level->plateBall->position().y &&
+                if (p->DragActive() &&
+                    p->transform()->position().y > level->plateBall->position().y &&
                     (!top || p->transform()->position().y > top->transform()->position().y))
                     top = p.Get();
             if (!top) break;
