@@ -183,7 +183,11 @@ TEST_F(TrickNineToFourteen, TheFishBehindTheSuitCountOnlyOnceItIsDraggedAway) {
 
     // Dragged off its air tube the suit stays where it was left and drifts there.
     Vector2 tube = At("Tube");
-    ASSERT_TRUE(host->DragObject("Suit", At("Suit") + Vector2{-300, -120}, 0.4));
+    Vector2 letGo = At("Suit") + Vector2{-300, -120};
+    ASSERT_TRUE(host->DragObject("Suit", letGo, 0.4));
+    // It followed the finger all the way: the drift waited for the release.
+    EXPECT_NEAR(At("Suit").x, letGo.x, 2);
+    EXPECT_NEAR(At("Suit").y, letGo.y, 2);
     EXPECT_TRUE(c->isSuitMove);
     EXPECT_TRUE(lm()->isActionCorrect);
     EXPECT_GE(LevelBaseController::Distance(At("Suit"), tube), c->deltaDistance);
