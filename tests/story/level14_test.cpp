@@ -28,7 +28,7 @@ struct Chapter14 : ChapterFixture {
         EXPECT_TRUE(l->camFollow);
         // The camera keeps 2 ahead of the MC until the MC reaches the room's end line.
         float stop = l->camLivingEndPos->position().x - 2;
-        bool followed = false, stopped = false;
+        bool followed = false, stopped = false, shot = false;
         ASSERT_TRUE(host->StepUntil(
             [&] {
                 if (l->stepIndex != 1) return true;
@@ -37,6 +37,12 @@ struct Chapter14 : ChapterFixture {
                     EXPECT_NEAR(CameraX(), McX() + 2, 0.05f);
                 } else if (McX() > stop + 0.5f && !l->camFollow) {
                     stopped = true;
+                    // Halfway up the stairs after the cat: the chapter's picture.
+                    auto* mc = LevelManager::Existing()->mcController.Get();
+                    if (!shot && mc->transform()->localEulerAngles.y > 90 && McX() < 6.0f) {
+                        Shot(shot_);
+                        shot = true;
+                    }
                     EXPECT_LT(CameraX(), McX() + 2 - 0.4f);
                 }
                 return false;
@@ -66,8 +72,6 @@ struct Chapter14 : ChapterFixture {
         EXPECT_FALSE(Shown("ChooseFreeButton")) << "the choice waits for the cat";
         ASSERT_TRUE(host->StepUntil([&] { return Shown("ChooseFreeButton"); }, 5));
         EXPECT_NEAR(cat->position().x, l->bedRoomCatEndPos->position().x, 1e-3);
-        host->StepSeconds(0.5);
-        Shot(shot_);
         PickFree();
         EXPECT_EQ(PlayerDataPrefabs::BEDROOM_BED_USED(), 1);
     }
