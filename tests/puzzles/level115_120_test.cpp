@@ -6,12 +6,16 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "app/headless_host.h"
 #include "core/event_dispatcher.h"
+#include "data/locale.h"
+#include "data/localization.h"
 #include "data/player_data_prefabs.h"
 #include "data/utility_game.h"
 #include "house/level_manager.h"
@@ -20,6 +24,7 @@
 #include "platform/audio.h"
 #include "platform/prefs.h"
 #include "platform/screenshot.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 #include "puzzles/level25_controller_.h"
 #include "puzzles/level28_controller_.h"
@@ -167,6 +172,53 @@ TEST_F(LateTricks, TheQuestionsReadInEnglish) {
         lm()->DestroyLevel();
         host->StepFrame();
     }
+}
+
+// Every language's question is the table's own text, and every letter of it can be drawn.
+TEST_F(LateTricks, TheQuestionsReadInAllTwelveLanguages) {
+    struct Language {
+        SystemLanguage language;
+        const char* table;
+    } languages[] = {
+        {SystemLanguage::English, "en"},
+        {SystemLanguage::Spanish, "es"},
+        {SystemLanguage::French, "fr"},
+        {SystemLanguage::Indonesian, "id"},
+        {SystemLanguage::Japanese, "ja"},
+        {SystemLanguage::Korean, "ko"},
+        {SystemLanguage::Portuguese, "pt"},
+        {SystemLanguage::Russian, "ru"},
+        {SystemLanguage::Thai, "th"},
+        {SystemLanguage::Vietnamese, "vi"},
+        {SystemLanguage::ChineseSimplified, "zhcn"},
+        {SystemLanguage::ChineseTraditional, "zhtw"},
+    };
+    for (int puzzle = 15; puzzle <= 20; ++puzzle) {
+        Play(puzzle);
+        auto* c = lm()->currentLevel->GetComponent<LevelBaseController>();
+        ASSERT_NE(c, nullptr);
+        std::string n = std::to_string(puzzle);
+        for (const Language& l : languages) {
+            SCOPED_TRACE(std::string(l.table) + " " + n);
+            std::ifstream in(std::string(WH_SOURCE_DIR "/assets/Localization/") + l.table +
+                             "/localize.json");
+            nlohmann::json table = nlohmann::json::parse(in);
+            Kelvo::Localization::Localization::Current().SetLocalCultureInfo(
+                Locale::GetCultureInfoByLanguage(l.language));
+            c->RefreshQuestion();
+            std::string start = table["vl_" + n + "_start"];
+            std::string want = start + "  ";
+            if (puzzle == 20)
+                want = start + " <color=#ff000000>" + std::string(table["vl_20_mid"]) +
+                       "</color> " + std::string(table["vl_20_end"]);
+            EXPECT_EQ(Question(), want);
+            EXPECT_EQ(engine::LayoutText(Question(), engine::TextStyle{}).missingGlyphs, 0);
+        }
+        lm()->DestroyLevel();
+        host->StepFrame();
+    }
+    Kelvo::Localization::Localization::Current().SetLocalCultureInfo(
+        Locale::GetCultureInfoByLanguage(SystemLanguage::English));
 }
 
 TEST_F(LateTricks, TheRedShirtTakenOffTheManCalmsTheBull) {
