@@ -31,6 +31,9 @@ TEST_F(TestRoomChapter10, FromTheBedDownTheStairsToTheBalance) {
     EXPECT_FALSE(l->camFollow);
     MCCatController* cat = LevelManager::Existing()->mcCatsDic[0].Get();
     ASSERT_NE(cat, nullptr);
+    if (const char* dir = std::getenv("WH_SCREENSHOT_DIR"))
+        EXPECT_TRUE(engine::Screenshot::SavePng(
+            host->world(), std::string(dir) + "/chapter10_testroom.png", 720, 1280));
     // The cat leaves the bed before the MC speaks.
     host->StepSeconds(0.6);
     EXPECT_LT(cat->transform()->position().y, l->catPos->position().y);
@@ -51,9 +54,6 @@ TEST_F(TestRoomChapter10, FromTheBedDownTheStairsToTheBalance) {
     TapTheTv(l);
     EXPECT_TRUE(Shown("VLLevel"));
     EXPECT_EQ(host->Find("MarshmallowLevel", true), nullptr) << "no marshmallow branch here";
-    if (const char* dir = std::getenv("WH_SCREENSHOT_DIR"))
-        EXPECT_TRUE(engine::Screenshot::SavePng(
-            host->world(), std::string(dir) + "/chapter10_testroom.png", 720, 1280));
     ClearTheScale(l);
     for (const auto& piece : l->dragObjs) EXPECT_FALSE(piece->DragActive());
     host->StepSeconds(2.1);

@@ -64,6 +64,9 @@ TEST_F(Chapter10, TheBalanceLevelsOnceEveryPieceIsOffTheScale) {
     Vector3 ballPlate = l->plateBall->position();
     Vector3 orangePlate = l->plateOrange->position();
 
+    if (const char* dir = std::getenv("WH_SCREENSHOT_DIR"))
+        EXPECT_TRUE(engine::Screenshot::SavePng(host->world(), std::string(dir) + "/chapter10.png",
+                                                720, 1280));
     // The ball moved onto the orange's plate rests on it; a plate drop never levels.
     DragPiece(ball, {orangePlate.x + 0.3f, orangePlate.y + 1.5f, 0});
     host->StepSeconds(0.5);
@@ -77,9 +80,6 @@ TEST_F(Chapter10, TheBalanceLevelsOnceEveryPieceIsOffTheScale) {
     }
     EXPECT_TRUE(orange->DragActive()) << "the yarn still weighs on the ball's plate";
     EXPECT_GT(yarn->transform()->position().y, ballPlate.y);
-    if (const char* dir = std::getenv("WH_SCREENSHOT_DIR"))
-        EXPECT_TRUE(engine::Screenshot::SavePng(host->world(), std::string(dir) + "/chapter10.png",
-                                                720, 1280));
     Vector3 at = yarn->transform()->position();
     DragPiece(yarn, {at.x + 1.2f, yarn->bottomY + 1, 0});
     for (const auto& piece : l->dragObjs) EXPECT_FALSE(piece->DragActive());

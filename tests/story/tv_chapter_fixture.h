@@ -32,7 +32,7 @@ struct Fixture : ::testing::Test {
     std::unique_ptr<app::HeadlessHost> host;
     std::vector<bool> endGames;
 
-    // The living room as chapters 1-5 leave it: the TV of variant 1 in place.
+    // The house as levels 1-9 leave it: the TV of variant 1 in the living room.
     void Boot(int segment) {
         {
             engine::World world(std::make_unique<engine::SimulatedClock>());
@@ -45,6 +45,14 @@ struct Fixture : ::testing::Test {
             PlayerDataPrefabs::BUY_LIVINGROOM_SOFA(1);
             PlayerDataPrefabs::LIVINGROOM_UNLOCK_TV(1);
             PlayerDataPrefabs::BUY_LIVINGROOM_TV(1);
+            // The test room furnishes the bedroom first.
+            if (segment == 1711)
+                for (const DecorSlot& s :
+                     {PlayerDataPrefabs::SLOT_BEDROOM_BED, PlayerDataPrefabs::SLOT_BEDROOM_CURTAIN,
+                      PlayerDataPrefabs::SLOT_BEDROOM_TABLE}) {
+                    PlayerDataPrefabs::SetUnlocked(s, 1);
+                    PlayerDataPrefabs::Buy(s, 1);
+                }
             engine::PlayerPrefs::Save();
         }
         data.Restart();
