@@ -3,12 +3,14 @@
 #include <string>
 
 #include "house/camera_move_controller.h"
+#include "house/cat_controller.h"
 #include "house/mc_controller.h"
 #include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/physics2d.h"
 #include "platform/tween.h"
+#include "story/chapter_helpers.h"
 #include "story/init_gameplay.h"
 #include "story/level_base.h"
 
@@ -92,6 +94,11 @@ bool Tapped(const engine::GameObject* target) {
     for (engine::Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent())
         if (t->gameObject() == target) return true;
     return false;
+}
+
+void StepAsideForBoard(MCController* mc, bool aside) {
+    if (mc) mc->gameObject()->SetActive(!aside);
+    if (MCCatController* cat = chapter::StoryCat()) cat->gameObject()->SetActive(!aside);
 }
 
 InitGameplay* HostAt(const LevelBase& level, int index) {

@@ -46,6 +46,10 @@ void CameraClampedX(float x);
 // zero-length ray at the pointer's world position. An inactive target never counts.
 bool Tapped(const engine::GameObject* target);
 
+// The board covers the room: the MC and the story cat leave the picture while it is up
+// (`aside`) and come back when it is won.
+void StepAsideForBoard(MCController* mc, bool aside);
+
 // The mini-game host of stepObjs[index], or nullptr (logged).
 InitGameplay* HostAt(const LevelBase& level, int index);
 // Builds the host's game where the camera looks, with `win` and `lose` (may be empty).

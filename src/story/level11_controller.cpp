@@ -85,8 +85,7 @@ void Level11Controller::Step1() {
 
 void Level11Controller::Step2() {
     isPlayable = false;
-    // The board covers the room; the MC would stand in front of its pieces.
-    if (MCController* mc = mcController.Get()) mc->gameObject()->SetActive(false);
+    StepAsideForBoard(mcController.Get(), true);
     StartMiniGame(
         HostAt(*this, stepIndex), [this] { Step3(); }, nullptr);
     OnStep();
@@ -96,7 +95,7 @@ void Level11Controller::Step3() {
     // A board reports its win once; a second report would end the chapter twice.
     if (won_) return;
     won_ = true;
-    if (MCController* mc = mcController.Get()) mc->gameObject()->SetActive(true);
+    StepAsideForBoard(mcController.Get(), false);
     OnStep();
     isPlayable = false;
     FinishScript([this](std::function<void()> then) { Celebrate(std::move(then)); });

@@ -76,8 +76,7 @@ void Level13Controller::Update() {
 void Level13Controller::Step2() {
     isPlayable = false;
     OnStep();
-    // The board covers the room; the MC would stand in front of its pieces.
-    if (MCController* mc = mcController.Get()) mc->gameObject()->SetActive(false);
+    StepAsideForBoard(mcController.Get(), true);
     StartMiniGame(
         HostAt(*this, stepIndex - 1), [this] { Step3(); }, nullptr);
 }
@@ -86,7 +85,7 @@ void Level13Controller::Step3() {
     // A board reports its win once; a second report would end the chapter twice.
     if (won_) return;
     won_ = true;
-    if (MCController* mc = mcController.Get()) mc->gameObject()->SetActive(true);
+    StepAsideForBoard(mcController.Get(), false);
     OnStep();
     isPlayable = false;
     FinishScript([this](std::function<void()> then) { Celebrate(std::move(then)); });

@@ -104,8 +104,7 @@ void Level15Controller::Update() {
 }
 
 void Level15Controller::Step2() {
-    // The board covers the room; the MC would stand in front of its pieces.
-    if (MCController* mc = mcController.Get()) mc->gameObject()->SetActive(false);
+    StepAsideForBoard(mcController.Get(), true);
     StartMiniGame(
         HostAt(*this, stepIndex), [this] { Step3(); }, nullptr);
     OnStep();
@@ -115,7 +114,7 @@ void Level15Controller::Step3() {
     // A board reports its win once; a second report would end the chapter twice.
     if (won_) return;
     won_ = true;
-    if (MCController* mc = mcController.Get()) mc->gameObject()->SetActive(true);
+    StepAsideForBoard(mcController.Get(), false);
     OnStep();
     isPlayable = false;
     FinishScript([this](std::function<void()> then) { Celebrate(std::move(then)); });

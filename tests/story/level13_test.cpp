@@ -31,6 +31,8 @@ struct Chapter13 : ChapterFixture {
         Tap(l->hand.Get());
         EXPECT_FALSE(Shown(l->hand.Get()));
         EXPECT_EQ(l->stepIndex, 2);
+        EXPECT_FALSE(Shown("MC")) << "the MC steps aside for the board";
+        EXPECT_FALSE(Cat()->gameObject()->activeInHierarchy()) << "so does the cat";
     }
 };
 
@@ -45,6 +47,8 @@ TEST_F(Chapter13, TheCatLandsOnTheOldFloorAndTheLineComesBeforeTheChoice) {
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_NE(Find<Match2Gameplay>(), nullptr) << "the floor is won on the dress-up board";
     WinBoard("chapter13");
+    ASSERT_TRUE(host->StepUntil([&] { return Shown("MC"); }, 3)) << "back once the board is won";
+    EXPECT_TRUE(Cat()->gameObject()->activeInHierarchy());
     CloseBubble("Way better, right kitty ?");
     PickFree();
     EXPECT_EQ(PlayerDataPrefabs::LIVINGROOM_FLOOR_USED(), 1);
