@@ -14,6 +14,8 @@
 #include "core/game_manager.h"
 #include "data/player_data_prefabs.h"
 #include "data/utility_game.h"
+#include "house/cat_controller.h"
+#include "ui/shop_controller.h"
 #include "platform/game_object.h"
 #include "platform/prefs.h"
 #include "platform/tween.h"
@@ -50,9 +52,18 @@ struct Footprint {
     size_t objects = 0, routines = 0, tweens = 0, heapBytes = 0;
 };
 
+// Cats the bot buys with its winnings move in for good, and the décor shop keeps as many item
+// boxes as its longest tab once it has shown it; everything else must stay as it was.
 Footprint Measure(app::HeadlessHost& host) {
     Footprint f;
-    host.world().ForEachRoot([&](engine::GameObject* root) { f.objects += CountObjects(root); });
+    host.world().ForEachRoot([&](engine::GameObject* root) {
+        f.objects += CountObjects(root);
+        for (MCCatController* cat : root->GetComponentsInChildren<MCCatController>(true))
+            f.objects -= CountObjects(cat->gameObject());
+        for (ShopController* shop : root->GetComponentsInChildren<ShopController>(true))
+            if (engine::Transform* boxes = shop->container.Get())
+                f.objects -= CountObjects(boxes->gameObject()) - 1;
+    });
     f.routines = host.world().routineCount();
     f.tweens = host.world().GetSubsystem<engine::TweenSystem>().activeCount();
     f.heapBytes = mallinfo2().uordblks;
