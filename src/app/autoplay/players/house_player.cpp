@@ -1,7 +1,7 @@
-// The free house: walk to the room whose entrance starts the wanted series, then tap it.
-#include <optional>
-
+// The free house: walk to the room whose entrance starts the wanted series, then tap it. A door
+// or entrance off screen is walked towards first, with a tap on the floor on its side.
 #include "app/autoplay/player.h"
+#include "app/autoplay/players/house_floor.h"
 #include "app/autoplay/screen.h"
 #include "house/house_types.h"
 #include "house/level_manager.h"
@@ -10,36 +10,27 @@
 #include "house/rooms/bed_room_controller.h"
 #include "house/rooms/garden_controller.h"
 #include "house/rooms/living_room_controller.h"
-#include "platform/collider2d.h"
-#include "platform/screen.h"
 
 namespace app::autoplay {
 namespace {
 
-// Where a player would touch a house object: its first enabled collider; nullopt without one.
-std::optional<engine::Vector2> TouchPoint(engine::GameObject* o) {
-    if (!Shown(o)) return std::nullopt;
-    for (auto* c : o->GetComponentsInChildren<engine::Collider2D>(false))
-        if (c->isActiveAndEnabled()) return HeadlessHost::ScreenPointOf(c->gameObject());
-    return std::nullopt;
-}
-
-// An object beyond the screen's side is reached as a player does: a tap on the floor near that
-// side walks the MC (and the camera with it) towards it. True when such a walk was made.
-bool WalkTowards(HeadlessHost& host, MCController* mc, engine::GameObject* target) {
-    auto point = TouchPoint(target);
-    if (!point || !mc) return false;
-    float width = float(engine::Screen::width());
-    if (point->x >= 0 && point->x <= width) return false;
-    auto feet = ScreenOfWorld(mc->transform()->position());
-    if (!feet) return false;
-    float margin = width * 0.08f;
-    host.Tap({point->x < 0 ? margin : width - margin, feet->y});
-    host.StepUntil([&] { return !mc->walking; }, 15);
-    return true;
-}
-
 class HousePlayer : public Player {
+    // None when `target` is in sight (or not shown at all); otherwise a walk on the floor
+    // towards it, which the camera follows.
+    static Outcome ComeInSight(Context& c, LevelManager& lm, engine::GameObject* target) {
+        if (!Shown(target) || OnScreenPointOf(target)) return Outcome::None;
+        engine::Collider2D* floor = FloorOf(lm);
+        auto at = floor ? BareFloor(*floor, target->transform()->position().x) : std::nullopt;
+        if (!at) {
+            c.failure = "the way to " + target->name + " is off screen and no floor to walk on";
+            return Outcome::Waiting;
+        }
+        c.host.Tap(*at);
+        MCController* mc = lm.mcController.Get();
+        c.host.StepUntil([&] { return !mc || !mc->walking; }, 15);
+        return Outcome::Acted;
+    }
+
 public:
     Outcome Play(Context& c) override {
         HeadlessHost& host = c.host;
@@ -60,8 +51,10 @@ public:
                 door = RoomDoor(lm->livingRoomObj.Get(), want);
             else
                 door = RoomDoor(lm->bedRoomObj.Get(), HousePosition::LivingRoom);
-            if (WalkTowards(host, mc, door)) return Outcome::Acted;
-            if (!TapCollider(host, door)) return Outcome::Waiting;
+            if (Outcome o = ComeInSight(c, *lm, door); o != Outcome::None) return o;
+            auto doorPoint = OnScreenPointOf(door);
+            if (!doorPoint) return Outcome::Waiting;
+            host.Tap(*doorPoint);
             // A walk through a door counts once it has brought the MC somewhere else.
             bool moved =
                 host.StepUntil([&] { return LevelManager::currentHousePosition != at; }, 15);
@@ -70,8 +63,10 @@ public:
         engine::GameObject* entrance = want == HousePosition::BedRoom
                                            ? BedRoomEntrance(lm->bedRoomObj.Get())
                                            : LivingRoomEntrance(lm->livingRoomObj.Get());
-        if (WalkTowards(host, mc, entrance)) return Outcome::Acted;
-        if (!TapCollider(host, entrance)) {
+        if (Outcome o = ComeInSight(c, *lm, entrance); o != Outcome::None) return o;
+        auto entrancePoint = OnScreenPointOf(entrance);
+        if (entrancePoint) host.Tap(*entrancePoint);
+        if (!entrancePoint) {
             c.failure = want == HousePosition::BedRoom ? "no bedside table to tap" : "no TV to tap";
             return Outcome::Waiting;
         }
