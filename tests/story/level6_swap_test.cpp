@@ -28,7 +28,10 @@ struct TestRoomChapter6 : garden_chapters::ChapterRun {
             EXPECT_NEAR(CameraX(), MCX() + 2, 0.1);
             host->StepFrame();
         }
+        // It stops on the first frame the MC is there, not when the walk ends.
         EXPECT_GE(MCX(), stopAt - 0.1);
+        EXPECT_LT(MCX(), stopAt + 0.2);
+        EXPECT_NEAR(CameraX(), stopAt + 2, 0.2);
         float stoppedAt = CameraX();
         host->StepSeconds(0.5);
         EXPECT_EQ(CameraX(), stoppedAt) << "the MC walks on, the camera stays";
