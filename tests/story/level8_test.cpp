@@ -21,7 +21,7 @@ struct Chapter8 : garden_chapters::ChapterRun {
         EXPECT_TRUE(l->camFollow);
         CloseBubble("May be we need some light here");
         EXPECT_TRUE(PlayerDataPrefabs::GARDEN_UNLOCK_LAMP());
-        // Two units left of the MC every frame, past the room's edge if need be.
+        // Two units left of the MC every frame.
         EXPECT_NEAR(CameraX(), MCX() - 2, 0.01);
         TapWhenShown("AddLampButton");
         EXPECT_FALSE(Shown("AddLampButton"));
