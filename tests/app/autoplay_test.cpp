@@ -210,6 +210,30 @@ TEST_F(AutoplayRun, TheCommandLinePlaysTwoLevelsAndExitsZero) {
     EXPECT_EQ(PlayerDataPrefabs::MARSHMALLOW_LEVEL(), 3);
 }
 
+// --then goals are played in turn after --until's, each reported once it holds.
+TEST_F(AutoplayRun, TheCommandLinePlaysItsGoalsInTurn) {
+    WriteFinishedStory(true);
+    data.Restart();
+    std::string dir = data.dir().string();
+    std::vector<std::string> args = {"whiskerhouse", "--autoplay", "--until", "mm:2", "--then",
+                                     "story:21",     "--then",     "mm:3",    "--data-dir", dir};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    testing::internal::CaptureStdout();
+    int rc = app::RunFromCommandLine(int(argv.size()), argv.data());
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(rc, 0) << out;
+    size_t first = out.find("autoplay: goal mm:2 reached");
+    size_t second = out.find("autoplay: goal story:21 reached");
+    size_t third = out.find("autoplay: goal mm:3 reached");
+    ASSERT_NE(third, std::string::npos) << out;
+    EXPECT_LT(first, second);
+    EXPECT_LT(second, third);
+    EXPECT_NE(out.find("mm level 2 finished"), std::string::npos) << out;
+    data.Restart();
+    EXPECT_EQ(PlayerDataPrefabs::MARSHMALLOW_LEVEL(), 3);
+}
+
 TEST_F(AutoplayRun, TheCommandLineRefusesABadGoalAndExitsNonZeroWhenStuck) {
     WriteFinishedStory(false);
     data.Restart();
