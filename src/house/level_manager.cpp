@@ -467,7 +467,18 @@ void LevelManager::SetMCDefaultPos() {
 
 void LevelManager::Update() {
     if (!StoryFinished()) return;
-    if (!isGameplaying && engine::Input::GetMouseButtonUp(0)) HandleHouseTap();
+    // A tap walks the MC only if it began in the house: the release of the tap that wins a
+    // level (or closes its window) lands on the house once the level is gone.
+    // The same for a press on the interface (a window's button that closes it on release).
+    if (engine::Input::GetMouseButtonDown(0)) {
+        engine::PointerHit hit = engine::EventSystem::Current().Raycast(engine::Input::mousePosition());
+        pressInHouse_ = !isGameplaying && !(hit && hit.ui);
+    }
+    if (engine::Input::GetMouseButtonUp(0)) {
+        bool walk = pressInHouse_ && !isGameplaying;
+        pressInHouse_ = false;
+        if (walk) HandleHouseTap();
+    }
 }
 
 void LevelManager::LateUpdate() {

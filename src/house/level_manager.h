@@ -153,5 +153,6 @@ private:
     void InstallGameFlowHooks();
 
     uint64_t noticedSceneLoads_ = 0;
+    bool pressInHouse_ = false;  // the primary pointer went down in the free house
     bool firstEnable_ = true;
 };

@@ -2,6 +2,8 @@
 // the camera, wandering cats, the level entrances, and a restart on the same save.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -249,6 +251,47 @@ TEST_F(HouseScenario, ATapOnTheInterfaceIsNoWalkOrder) {
     host->StepSeconds(1);
     EXPECT_FALSE(mc()->walking);
     EXPECT_NEAR(McPos().x, at.x, 1e-3);
+}
+
+// The tap that wins a level, or closes a window, ends over the floor once the level or the
+// window is gone: its release is no walk order, because it did not begin in the house.
+TEST_F(HouseScenario, ATapThatBeganInALevelOrOnTheInterfaceIsNoWalkOrder) {
+    auto* canvasObject = engine::GameObject::Create("Window");
+    canvasObject->AddComponent<engine::Canvas>();
+    auto* button = engine::GameObject::Create("Button", canvasObject->transform());
+    auto* rect = button->AddComponent<engine::RectTransform>();
+    rect->anchorMin = rect->anchorMax = {0.5f, 0};
+    rect->pivot = {0.5f, 0};
+    rect->sizeDelta = {720, 400};
+    button->AddComponent<engine::Image>();
+    canvasObject->SetActive(false);
+    host->StepFrame();
+    struct Case {
+        const char* what;
+        std::function<void()> atPress, beforeRelease;
+    } cases[] = {
+        {"a level ends under the finger", [&] { lm()->isGameplaying = true; },
+         [&] { lm()->isGameplaying = false; }},
+        {"a window closes under the finger", [&] { canvasObject->SetActive(true); },
+         [&] { canvasObject->SetActive(false); }},
+    };
+    for (const Case& c : cases) {
+        engine::Vector3 at = McPos();
+        engine::Vector2 floor = ScreenOf({at.x + 2, -5.5f, 0});
+        c.atPress();
+        host->StepFrame();
+        host->Press(floor);
+        c.beforeRelease();
+        host->Release(floor);
+        host->StepSeconds(1);
+        EXPECT_FALSE(mc()->walking) << c.what;
+        EXPECT_NEAR(McPos().x, at.x, 1e-3) << c.what;
+    }
+    // A tap that begins and ends in the house still walks.
+    engine::Vector3 at = McPos();
+    host->Tap(ScreenOf({at.x + 2, -5.5f, 0}));
+    host->StepSeconds(2);
+    EXPECT_GT(McPos().x, at.x + 1);
 }
 
 TEST(HouseTutorial, TheFirstFloorTapPassesTheMoveTutorial) {
