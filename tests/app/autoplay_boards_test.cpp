@@ -116,7 +116,8 @@ TEST(AutoplayBoards, EveryShippedBoardIsWonByTheBotOnceWithoutALoss) {
         app::AutoplayLimits limits;
         limits.idleSeconds = 10;
         limits.levelSeconds = 300;
-        app::AutoplayResult r = app::PlayScreen(*host, [&] { return tally.Over(); }, limits);
+        app::AutoplayResult r = app::PlayScreen(
+            *host, [&] { return tally.Over(); }, limits);
         EXPECT_TRUE(r.reached) << r.reason;
         EXPECT_EQ(tally.wins, 1);
         EXPECT_EQ(tally.loses, 0);
@@ -169,7 +170,8 @@ TEST(AutoplayBoards, ADressUpBoardPlayedPartWayIsFinishedFromWhereItStands) {
 
     app::AutoplayLimits limits;
     limits.idleSeconds = 10;
-    app::AutoplayResult r = app::PlayScreen(*host, [&] { return tally.Over(); }, limits);
+    app::AutoplayResult r = app::PlayScreen(
+        *host, [&] { return tally.Over(); }, limits);
     EXPECT_TRUE(r.reached) << r.reason;
     EXPECT_EQ(tally.wins, 1);
 }
@@ -187,20 +189,26 @@ TEST(AutoplayBoards, APairLinkPairTakenByOtherHandsIsPlannedAround) {
     app::AutoplayLimits limits;
     limits.idleSeconds = 10;
     PairLinkMatrix start = PairLinkSolver::FromGameplay(*game);
-    ASSERT_TRUE(app::PlayScreen(*host, [&] {
-                    once = PairLinkSolver::FromGameplay(*game) != start;
-                    return once;
-                }, limits).reached);
+    ASSERT_TRUE(app::PlayScreen(
+                    *host,
+                    [&] {
+                        once = PairLinkSolver::FromGameplay(*game) != start;
+                        return once;
+                    },
+                    limits)
+                    .reached);
     // Another pair that joins now, the last the solver would pick, tapped by hand.
     PairLinkMatrix now = PairLinkSolver::FromGameplay(*game);
     auto moves = PairLinkSolver::AvailableMoves(now);
     ASSERT_FALSE(moves.empty());
     PairLinkMove other = moves.back();
-    for (Point p : {other.p1, other.p2}) host->Tap(*app::HeadlessHost::ScreenPointOf(game->GetItem(p)->gameObject()));
+    for (Point p : {other.p1, other.p2})
+        host->Tap(*app::HeadlessHost::ScreenPointOf(game->GetItem(p)->gameObject()));
     host->StepSeconds(PikachuGameplay::LINE_SECONDS + 0.05);
     ASSERT_NE(PairLinkSolver::FromGameplay(*game), now);
 
-    app::AutoplayResult r = app::PlayScreen(*host, [&] { return tally.Over(); }, limits);
+    app::AutoplayResult r = app::PlayScreen(
+        *host, [&] { return tally.Over(); }, limits);
     EXPECT_TRUE(r.reached) << r.reason;
     EXPECT_EQ(tally.wins, 1);
 }

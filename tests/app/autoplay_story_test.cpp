@@ -30,8 +30,8 @@ TEST(AutoplayStory, FromAFreshInstallToChapterSixInEachTestSegment) {
             o.dataDir = data.dir().string();
             app::HeadlessHost host(o);
             auto goal = app::ParseAutoplayGoal("story:6");
-            app::AutoplayResult r = app::Autoplay(
-                host, *goal, [&](const std::string& line) { lines.push_back(line); });
+            app::AutoplayResult r =
+                app::Autoplay(host, *goal, [&](const std::string& line) { lines.push_back(line); });
             ASSERT_TRUE(r.reached) << r.reason;
             EXPECT_EQ(GameManager::Instance()->dataCreatePlayer.currentLevel, 6);
         }

@@ -215,8 +215,9 @@ TEST_F(AutoplayRun, TheCommandLinePlaysItsGoalsInTurn) {
     WriteFinishedStory(true);
     data.Restart();
     std::string dir = data.dir().string();
-    std::vector<std::string> args = {"whiskerhouse", "--autoplay", "--until", "mm:2", "--then",
-                                     "story:21",     "--then",     "mm:3",    "--data-dir", dir};
+    std::vector<std::string> args = {"whiskerhouse", "--autoplay", "--until", "mm:2",
+                                     "--then",       "story:21",   "--then",  "mm:3",
+                                     "--data-dir",   dir};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     testing::internal::CaptureStdout();

@@ -192,8 +192,8 @@ AutoplayResult PlayScreen(HeadlessHost& host, const std::function<bool()>& done,
             return {false, "nothing to do for " + std::to_string(int(limits.idleSeconds)) + " s" +
                                (failure.empty() ? "" : " (" + failure + ")")};
         if (now - start >= limits.levelSeconds)
-            return {false, "the screen took over " + std::to_string(int(limits.levelSeconds)) +
-                               " s"};
+            return {false,
+                    "the screen took over " + std::to_string(int(limits.levelSeconds)) + " s"};
     }
     return {true, ""};
 }

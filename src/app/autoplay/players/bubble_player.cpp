@@ -19,8 +19,8 @@ public:
             engine::GameObject* button = bubbles->findCatButton.Get();
             if (!Shown(button)) return Outcome::Waiting;
             engine::Button* b = button->GetComponent<engine::Button>();
-            bool tapped = b ? TapButton(c.host, engine::Ref<engine::Button>(b))
-                            : TapAt(c.host, button);
+            bool tapped =
+                b ? TapButton(c.host, engine::Ref<engine::Button>(b)) : TapAt(c.host, button);
             if (!tapped) {
                 c.failure = "the find-cat button cannot be tapped";
                 return Outcome::Waiting;

@@ -16,7 +16,7 @@ public:
             // The button answers only after the last picture has faded in.
             if (!level->isPlayable) return Outcome::Waiting;
             return TapCollider(c.host, level->continueButton.Get()) ? Outcome::Acted
-                                                                     : Outcome::Waiting;
+                                                                    : Outcome::Waiting;
         }
         if (level->isPlayable && Shown(level->hand.Get()))
             return TapCollider(c.host, level->hand.Get()) ? Outcome::Acted : Outcome::Waiting;

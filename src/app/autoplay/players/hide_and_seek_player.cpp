@@ -53,7 +53,8 @@ private:
     static int ScansFired(const HnSGameplay& game) {
         int fired = 0;
         for (ShibaTimeScan* t : game.gameObject()->GetComponentsInChildren<ShibaTimeScan>(true))
-            if (auto* collider = t->GetComponent<engine::Collider2D>(); collider && !collider->enabled())
+            if (auto* collider = t->GetComponent<engine::Collider2D>();
+                collider && !collider->enabled())
                 ++fired;
         return fired;
     }

@@ -16,18 +16,18 @@ namespace {
 std::vector<engine::GameObject*> AddButtons(HeadlessHost& host) {
     std::vector<engine::GameObject*> all;
     for (GardenController* g : FindAllActive<GardenController>(host))
-        for (auto* b : {&g->addSwingButton, &g->addSwimmingPoolButton, &g->addLampButton,
-                        &g->addPotButton})
+        for (auto* b :
+             {&g->addSwingButton, &g->addSwimmingPoolButton, &g->addLampButton, &g->addPotButton})
             all.push_back(b->Get());
     for (LivingRoomController* l : FindAllActive<LivingRoomController>(host))
-        for (auto* b : {&l->addTVButton, &l->addSofaButton, &l->addTableButton,
-                        &l->addCabinetButton, &l->addCarpetButton, &l->addCatFoodButton,
-                        &l->addAquariumButton, &l->addCatSitButon, &l->addPotButton,
-                        &l->addWallButton, &l->addFloorButton})
+        for (auto* b :
+             {&l->addTVButton, &l->addSofaButton, &l->addTableButton, &l->addCabinetButton,
+              &l->addCarpetButton, &l->addCatFoodButton, &l->addAquariumButton, &l->addCatSitButon,
+              &l->addPotButton, &l->addWallButton, &l->addFloorButton})
             all.push_back(b->Get());
     for (BedRoomController* r : FindAllActive<BedRoomController>(host))
-        for (auto* b : {&r->addBedButton, &r->addBedTableButton, &r->bedCurtainButton,
-                        &r->addCabinetButton})
+        for (auto* b :
+             {&r->addBedButton, &r->addBedTableButton, &r->bedCurtainButton, &r->addCabinetButton})
             all.push_back(b->Get());
     return all;
 }

@@ -4,9 +4,9 @@
 // tapped away and the shop closed again with the button that opened it.
 #include <algorithm>
 #include <cstdlib>
-#include <string>
 #include <optional>
 #include <set>
+#include <string>
 #include <string_view>
 #include <tuple>
 #include <vector>
@@ -181,8 +181,8 @@ private:
     bool Run(HeadlessHost& host, HUDPanelController& hud, const Errand& e) {
         int64_t gold = ui_actions::Gold();
         if (StoryShop(host)) {
-            auto* shop = hud.catShopWindow ? hud.catShopWindow->GetComponent<CatShopController>()
-                                           : nullptr;
+            auto* shop =
+                hud.catShopWindow ? hud.catShopWindow->GetComponent<CatShopController>() : nullptr;
             size_t index = size_t(e.id - 1);
             if (!shop || index >= shop->catShopObjs.size()) return false;
             engine::Transform* buy = FindDeep(shop->catShopObjs[index]->transform(), "BuyButton");
