@@ -41,7 +41,8 @@ public:
         int fired = ScansFired(*game);
         if (tutorial || (fired > handled_ && game->canScan && CoverOverCat(*game))) {
             c.host.Hold(at, kHoldSeconds);
-            handled_ = ScansFired(*game);
+            // A board won during the hold may be gone with its chapter's step.
+            if (HnSGameplay* still = board_.Get()) handled_ = ScansFired(*still);
             return Outcome::Acted;
         }
         // The cat is running: watch it frame by frame so no cover slips past.
