@@ -170,9 +170,11 @@ def title(drag_word=False):
     if drag_word:
         d['raycastTarget'] = True
         comps = [drag()]
+    # The question sits low in its panel: the HUD's level title takes the top.
+    box = ((-40, -20), (540, 150))
     return node('Title', (0, 520), (660, 180), color='#FFF4E0F0', children=[
-        {'name': 'Question', 'components': [rect((-40, 0), (540, 160)), q]},
-        {'name': 'QuestionDrag', 'components': [rect((-40, 0), (540, 160)), d] + comps},
+        {'name': 'Question', 'components': [rect(*box), q]},
+        {'name': 'QuestionDrag', 'components': [rect(*box), d] + comps},
     ])
 
 
@@ -411,9 +413,9 @@ def make_17():
     ]) for i in range(3)]
     children = [
         node('Backdrop', (0, 0), (720, 1280), bg),
-        node('Doctor', (-190, -330), (200, 345), doc),
+        node('Doctor', (-200, -250), (200, 345), doc),
         *germ_nodes,
-        node('Smoke', (-40, -250), (200, 140), puff, raycast=True,
+        node('Smoke', (10, -270), (200, 140), puff, raycast=True,
              comps=[drag(), pulse(1.2, 0.06)]),
     ]
     template(L, {'type': 'Level30Controller_', 'deltaDistance': 80, 'deltaScale': 0.2,
