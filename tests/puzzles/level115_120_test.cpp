@@ -2,9 +2,12 @@
 // by its own gesture, and each wrong gesture only costs the lose sound.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <any>
+
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -23,6 +26,7 @@
 #include "platform/ad_network_card.h"
 #include "platform/audio.h"
 #include "platform/prefs.h"
+#include "platform/render.h"
 #include "platform/screenshot.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -77,6 +81,8 @@ struct LateTricks : ::testing::Test {
     LevelManager* lm() { return LevelManager::Existing(); }
     void Play(int puzzle) {
         PlayerDataPrefabs::VEXALUMO_LEVEL(puzzle);
+        // The HUD's level title follows the counter, as after the previous puzzle's end.
+        if (HUDPanelController* hud = HUDPanelController::Instance()) hud->UpdateLevel();
         lm()->LoadVLLevel(puzzle);
         host->StepSeconds(0.2);
         ASSERT_TRUE(lm()->currentLevel) << "puzzle " << puzzle;
@@ -106,6 +112,21 @@ struct LateTricks : ::testing::Test {
     bool Shown(const std::string& name) {
         auto* go = host->Find(name, true);
         return go && go->activeInHierarchy();
+    }
+    // The colour drawn at a screen point (origin bottom-left), 0xRRGGBB.
+    uint32_t PixelAt(Vector2 p) {
+        SDL_Surface* s = engine::Screenshot::RenderToSurface(host->world(), 720, 1280);
+        if (!s) return 0;
+        uint8_t r = 0, g = 0, b = 0;
+        SDL_LockSurface(s);
+        int x = int(p.x), y = 1279 - int(p.y);
+        const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+        uint32_t px = 0;
+        std::memcpy(&px, row + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
+        SDL_GetRGB(px, s->format, &r, &g, &b);
+        SDL_UnlockSurface(s);
+        SDL_FreeSurface(s);
+        return uint32_t(r) << 16 | uint32_t(g) << 8 | b;
     }
     Vector2 At(const std::string& name) {
         auto* go = host->Find(name, true);
@@ -430,10 +451,16 @@ TEST_F(LateTricks, TheWordLightDraggedIntoTheLampWins) {
     ExpectRunning(1);
     EXPECT_NEAR(At("QuestionDrag").y, word.y, 1e-3);
 
+    Vector2 middle{360, 640};
+    uint32_t wall = PixelAt(middle);
     host->Drag(word, bulb, 0.3);
     host->StepSeconds(1);
     EXPECT_EQ(Loses(), 1);
     ExpectWon();
+    // The end-of-level window is drawn over the puzzle, where its buttons take the taps.
+    host->StepSeconds(1);
+    ASSERT_TRUE(Shown("EndGameWindow"));
+    EXPECT_NE(PixelAt(middle), wall);
 }
 
 TEST_F(LateTricks, HintsRetryAndSkipFromTheHud) {
