@@ -270,7 +270,8 @@ def make_15():
             node('ManCalm', (0, 0), (220, 380), man_calm, active=False),
         ]),
         node('Bull', (170, -180), (310, 320), children=[
-            node('BullAngry', (0, 0), (310, 320), bull_angry, comps=[pulse(0.7, 0.05)]),
+            node('BullAngry', (0, 0), (310, 320), bull_angry, raycast=True,
+                 comps=[tap('ClickInCorrect'), pulse(0.7, 0.05)]),
             node('BullCalm', (0, 0), (310, 320), bull_calm, active=False),
         ]),
         node('Shirt', (-190, -120), (160, 130), shirt, active=False),

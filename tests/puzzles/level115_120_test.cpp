@@ -268,6 +268,10 @@ TEST_F(LateTricks, TheRedShirtTakenOffTheManCalmsTheBull) {
     host->StepSeconds(0.5);
     ExpectRunning(0);
     EXPECT_TRUE(Shown("BullAngry"));
+    // Tapping the bull itself is a wrong move.
+    ASSERT_TRUE(host->TapObject("BullAngry"));
+    host->StepSeconds(0.5);
+    ExpectRunning(1);
 
     host->Press(man);
     Slide(man, bull);
@@ -276,7 +280,8 @@ TEST_F(LateTricks, TheRedShirtTakenOffTheManCalmsTheBull) {
     EXPECT_FALSE(Shown("BullAngry"));
     EXPECT_FALSE(Shown("ManScared"));
     EXPECT_FALSE(c->isShirtCanMove);
-    host->Release(bull);
+    host->Release(bull);  // over the bull, but the press was on the man: no tap on the bull
+    EXPECT_EQ(Loses(), 1);
     ExpectWon();
 }
 
