@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "minigames/board_layer.h"
 #include "platform/camera.h"
 #include "platform/collider2d.h"
 #include "platform/input.h"
@@ -12,6 +13,7 @@
 using engine::Vector3;
 
 void ConnectGameplay::Awake() {
+    board_layer::LiftAboveRoom(gameObject());
     currentIndexSelect = -1;
     connectCount = 0;
     halfCount = int(connects.size()) / 2;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/extensions.h"
+#include "minigames/board_layer.h"
 #include "platform/log.h"
 #include "platform/prefab_fields.h"
 #include "platform/tween.h"
@@ -12,6 +13,10 @@
 using engine::Ref;
 using engine::Vector2;
 using engine::Vector3;
+
+void Match2Gameplay::Awake() {
+    board_layer::LiftAboveRoom(gameObject());
+}
 
 void Match2Gameplay::Start() {
     matchItems = {};

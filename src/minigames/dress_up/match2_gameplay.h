@@ -63,6 +63,7 @@ public:
     // The second picture pair has begun to merge: the board only plays its finale now.
     bool solved() const { return collectionsBegun_ >= 2; }
 
+    void Awake() override;
     void Start() override;
 
 private:

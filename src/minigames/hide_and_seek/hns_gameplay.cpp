@@ -4,6 +4,7 @@
 
 #include "core/extensions.h"
 #include "core/time_helper.h"
+#include "minigames/board_layer.h"
 #include "minigames/hide_and_seek/hns_animation.h"
 #include "platform/camera.h"
 #include "platform/input.h"
@@ -31,6 +32,10 @@ void HnSGameplay::SetCallback(std::function<void()> win, std::function<void()> l
 void HnSGameplay::SetSpeed(float value) {
     speed = value;
     if (catAnim && originSpeed != 0) catAnim->timeScale = catTimeScale * value / originSpeed;
+}
+
+void HnSGameplay::Awake() {
+    board_layer::LiftAboveRoom(gameObject());
 }
 
 void HnSGameplay::Start() {

@@ -55,6 +55,7 @@ public:
     // Shows the seeker's hand when `hidden` is true, hides it when false.
     void SetMCHandOrder(bool hidden);
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;

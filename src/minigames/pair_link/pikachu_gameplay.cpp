@@ -4,12 +4,17 @@
 
 #include "core/extensions.h"
 #include "core/utils.h"
+#include "minigames/board_layer.h"
 #include "platform/log.h"
 #include "platform/prefab_fields.h"
 #include "platform/tween.h"
 
 using engine::Ref;
 using engine::Vector3;
+
+void PikachuGameplay::Awake() {
+    board_layer::LiftAboveRoom(gameObject());
+}
 
 void PikachuGameplay::Start() {
     matrix = {};

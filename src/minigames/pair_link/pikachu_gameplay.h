@@ -65,6 +65,7 @@ public:
     // True once the finale has begun (the win follows).
     bool finaleStarted() const { return finaleStarted_; }
 
+    void Awake() override;
     void Start() override;
 
 private:
