@@ -6,16 +6,10 @@
 #include "core/game_manager.h"
 #include "core/utils.h"
 #include "data/player_data_prefabs.h"
-#include "house/camera_move_controller.h"
 #include "house/level_manager.h"
-#include "house/mc_controller.h"
 #include "house/rooms/living_room_controller.h"
-#include "platform/camera.h"
-#include "platform/input.h"
 #include "platform/log.h"
-#include "platform/physics2d.h"
-#include "platform/tween.h"
-#include "story/chapter_helpers.h"
+#include "story/chapter_steps.h"
 
 using engine::Vector3;
 
@@ -93,22 +87,12 @@ void BalanceLevel::ShowChooseItem() {
 }
 
 bool BalanceLevel::TappedTheTv() const {
-    if (!isPlayable || !engine::Input::GetMouseButtonUp(0)) return false;
+    if (!isPlayable) return false;
     LivingRoomController* room = chapter::LivingRoom();
     if (!room) return false;
     int used = PlayerDataPrefabs::LIVINGROOM_TV_USED();
     if (used < 0 || used >= int(room->tvOps.size())) return false;
-    engine::GameObject* tv = room->tvOps[size_t(used)].Get();
-    if (!tv || !tv->activeInHierarchy()) return false;
-    engine::Vector2 screen = engine::Input::mousePosition();
-    engine::Camera* camera = engine::Camera::main();
-    Vector3 world = camera ? camera->ScreenToWorldPoint({screen.x, screen.y, 0})
-                           : engine::Camera::ScreenToWorldOnPlane(screen);
-    engine::GameObject* hit =
-        engine::Physics2D::Raycast({world.x, world.y}, {0, 0}, 0).gameObject();
-    for (engine::Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent())
-        if (t->gameObject() == tv) return true;
-    return false;
+    return chapter::Tapped(room->tvOps[size_t(used)].Get());
 }
 
 void BalanceLevel::StartBalance(engine::GameObject* step) {
@@ -118,43 +102,4 @@ void BalanceLevel::StartBalance(engine::GameObject* step) {
     balance::Hook(dragObjs, [self = engine::Ref<BalanceLevel>(this)](DragObject* piece) {
         if (self) self->CheckDistance(piece);
     });
-}
-
-void BalanceLevel::WalkTo(Vector3 to, float duration, std::function<void()> then) {
-    MCController* mc = mcController.Get();
-    if (!mc) {
-        if (then) then();
-        return;
-    }
-    mc->setShooesSkin(MCController::SHOES_WALK);
-    mc->PlayAnimation("Walk", true);
-    engine::Tween::Move(mc->transform(), to, duration).SetLink(this).OnComplete(std::move(then));
-}
-
-void BalanceLevel::WalkPath(std::vector<Vector3> points, std::function<void()> then) {
-    MCController* mc = mcController.Get();
-    if (!mc) {
-        if (then) then();
-        return;
-    }
-    float length = 0;
-    for (size_t i = 1; i < points.size(); ++i)
-        length += Vector3::Distance(points[i - 1], points[i]);
-    mc->setShooesSkin(MCController::SHOES_WALK);
-    mc->PlayAnimation("Walk", true);
-    engine::Tween::Path(mc->transform(), std::move(points), length * MCController::walkSpeed,
-                        engine::PathType::Linear, engine::PathMode::Full3D, 10)
-        .SetEase(engine::Ease::Linear)
-        .SetLink(this)
-        .OnComplete(std::move(then));
-}
-
-void BalanceLevel::PutCamera(float x, bool clamped) {
-    CameraMoveController* cam = CameraMoveController::Existing();
-    if (!cam) return;
-    Vector3 at = cam->transform()->position();
-    if (clamped)
-        cam->SetCameraPos(x, at.y, at.z);
-    else
-        cam->transform()->SetPosition({x, at.y, at.z});
 }

@@ -43,8 +43,7 @@ void Level(const std::vector<engine::Ref<DragObject>>& pieces,
 
 }  // namespace balance
 
-// What the two TV chapters share: the balance puzzle's content, the tap on the TV in use, and
-// the MC's walks between the rooms.
+// What the two TV chapters share: the balance puzzle's content and the tap on the TV in use.
 class BalanceLevel : public LevelBase {
 public:
     std::vector<engine::Ref<DragObject>> dragObjs;
@@ -76,12 +75,6 @@ protected:
     bool TappedTheTv() const;
     // The step object's "VLLevel" shown and its pieces hooked to CheckDistance.
     void StartBalance(engine::GameObject* step);
-    // The MC walks straight to `to` over `duration`, then `then`.
-    void WalkTo(engine::Vector3 to, float duration, std::function<void()> then);
-    // The MC walks the path through `points` (its own place first) at the walk rate.
-    void WalkPath(std::vector<engine::Vector3> points, std::function<void()> then);
-    // The camera put at x, its y and z kept; clamped to the room when `clamped`.
-    static void PutCamera(float x, bool clamped);
 
 private:
     bool balanced_ = false;

@@ -11,31 +11,21 @@
 #include "platform/log.h"
 #include "platform/prefab_fields.h"
 #include "platform/tween.h"
-#include "story/chapter_helpers.h"
+#include "story/chapter_steps.h"
 #include "story/init_gameplay.h"
 
 using engine::Vector3;
 using namespace chapter;
 
-namespace {
-constexpr Vector3 kFacingLeft{0, 180, 0};
-constexpr Vector3 kFacingRight{0, 0, 0};
-}  // namespace
-
 void Level10Controller::StartLevel() {
     LevelBase::StartLevel();
     camFollow = false;
-    if (LevelManager* lm = LevelManager::Existing()) lm->ShowRoom(HousePosition::Garden);
-    if (MCController* mc = mcController.Get()) {
-        mc->gameObject()->SetActive(true);
-        mc->ResetDefault();
-        mc->PlaceAt(At(mcGardenStartPos), kFacingRight);
-    }
+    Stage(*this, HousePosition::Garden, At(mcGardenStartPos), kFacingRight);
     if (MCCatController* cat = StoryCat()) {
         cat->gameObject()->SetActive(true);
         cat->ChangeAnimation(MCCatAnimType::Idle, true, At(catGardenStartPos), kFacingLeft);
     }
-    PutCamera(At(mcGardenStartPos).x + CAMERA_LEAD, false);
+    PutCameraX(At(mcGardenStartPos).x + CAMERA_LEAD);
     Step1();
 }
 
@@ -66,6 +56,7 @@ void Level10Controller::Step1() {
                 if (mc && At(mcGardenEnd0).x > from.x)
                     mc->transform()->localEulerAngles = kFacingRight;
                 WalkPath(
+                    this, mcController.Get(),
                     {from, At(mcGardenEnd0), At(mcGardenEnd1), At(mcGardenEnd2), At(mcGardenEnd3)},
                     [this] { Step2(); });
             });
@@ -102,21 +93,23 @@ void Level10Controller::Step2() {
         if (LivingRoomController* room = LivingRoom()) room->SetTVState(false, true);
         camFollow = true;
         float d = Vector3::Distance(At(mcGardenEnd3), At(mcLivingEndPos));
-        WalkTo(At(mcLivingEndPos), d * MCController::walkSpeed, [this] {
-            if (MCController* mc = mcController.Get()) mc->PlayAnimation("Idle", true);
-            Bubble(BubbleType::MCBubble, bubbleChat2, [this] {
-                isPlayable = true;
-                if (LivingRoomController* room = LivingRoom()) SetShown(room->hand.Get(), true);
-            });
-        });
+        WalkStraight(this, mcController.Get(), At(mcLivingEndPos), d * MCController::walkSpeed,
+                     [this] {
+                         if (MCController* mc = mcController.Get()) mc->PlayAnimation("Idle", true);
+                         Bubble(BubbleType::MCBubble, bubbleChat2, [this] {
+                             isPlayable = true;
+                             if (LivingRoomController* room = LivingRoom())
+                                 SetShown(room->hand.Get(), true);
+                         });
+                     });
     });
 }
 
 void Level10Controller::Update() {
     if (camFollow && (stepIndex == 1 || stepIndex == 2))
         if (MCController* mc = mcController.Get())
-            PutCamera(mc->transform()->position().x + (stepIndex == 1 ? -CAMERA_LEAD : CAMERA_LEAD),
-                      true);
+            SetCameraX(mc->transform()->position().x +
+                       (stepIndex == 1 ? -CAMERA_LEAD : CAMERA_LEAD));
     if (!TappedTheTv()) return;
     isPlayable = false;
     if (LivingRoomController* room = LivingRoom()) SetShown(room->hand.Get(), false);

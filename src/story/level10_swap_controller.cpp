@@ -7,14 +7,12 @@
 #include "house/rooms/living_room_controller.h"
 #include "platform/prefab_fields.h"
 #include "platform/tween.h"
-#include "story/chapter_helpers.h"
+#include "story/chapter_steps.h"
 
 using engine::Vector3;
 using namespace chapter;
 
 namespace {
-constexpr Vector3 kFacingLeft{0, 180, 0};
-constexpr Vector3 kFacingRight{0, 0, 0};
 constexpr float kJumpDelay = 0.1f;
 constexpr float kJumpSeconds = 1;
 constexpr float kBubbleAt = 1.25f;
@@ -24,17 +22,12 @@ constexpr float kThinkSeconds = 2;
 
 void Level10SwapController::StartLevel() {
     LevelBase::StartLevel();
-    if (LevelManager* lm = LevelManager::Existing()) lm->ShowRoom(HousePosition::BedRoom);
-    if (MCController* mc = mcController.Get()) {
-        mc->gameObject()->SetActive(true);
-        mc->ResetDefault();
-        mc->PlaceAt(At(mcPos), kFacingRight);
-    }
+    Stage(*this, HousePosition::BedRoom, At(mcPos), kFacingRight);
     if (MCCatController* cat = StoryCat()) {
         cat->gameObject()->SetActive(true);
         cat->PlaceAt(At(catPos));
     }
-    PutCamera(At(mcPos).x + CAMERA_START_OFFSET, true);
+    SetCameraX(At(mcPos).x + CAMERA_START_OFFSET);
     camFollow = false;
     Step1();
 }
@@ -67,7 +60,8 @@ void Level10SwapController::Step1() {
     Extensions::StartDelayMethod(this, kBubbleAt, [this, bedWalk] {
         if (MCController* mc = mcController.Get()) mc->PlayAnimation("Idle", true);
         Bubble(BubbleType::MCBubble, bubbleChat1, [this, bedWalk] {
-            WalkTo(At(mcBedEndPos), bedWalk * MCController::walkSpeed, [this] { Step2(); });
+            WalkStraight(this, mcController.Get(), At(mcBedEndPos),
+                         bedWalk * MCController::walkSpeed, [this] { Step2(); });
         });
     });
 }
@@ -81,7 +75,7 @@ void Level10SwapController::Step2() {
     if (LevelManager* lm = LevelManager::Existing()) lm->ShowRoom(HousePosition::LivingRoom);
     if (LivingRoomController* room = LivingRoom()) room->SetTVState(false, true);
     // The camera still looks at the bedroom; it meets the MC at the top of the stairs.
-    PutCamera(At(stairTopPos).x + CAMERA_LEAD, true);
+    SetCameraX(At(stairTopPos).x + CAMERA_LEAD);
     float stairs = Vector3::Distance(At(stairTopPos), At(stairBottomPos));
     if (cat) {
         engine::Tween::Move(cat->transform(), At(stairBottomPos), stairs * MCController::runSpeed)
@@ -105,34 +99,36 @@ void Level10SwapController::Step2() {
             });
     }
     Extensions::StartDelayMethod(this, kMcStairsDelay, [this, stairs] {
-        WalkTo(At(stairBottomPos), stairs * MCController::walkSpeed, [this] {
-            camFollow = true;
-            if (MCController* m = mcController.Get())
-                m->transform()->localEulerAngles = kFacingLeft;
-            WalkPath({At(stairBottomPos), At(stairMovePos), At(mcMovePos), At(mcLivingEndPos)},
-                     [this] {
-                         if (MCCatController* c = StoryCat())
-                             c->transform()->localEulerAngles = kFacingRight;
-                         if (MCController* m = mcController.Get()) {
-                             m->transform()->localEulerAngles = kFacingRight;
-                             m->PlayAnimation("Thinking", true);
-                         }
-                         Extensions::StartDelayMethod(this, kThinkSeconds, [this] {
-                             Bubble(BubbleType::MCBubble, bubbleChat2, [this] {
-                                 isPlayable = true;
-                                 if (LivingRoomController* room = LivingRoom())
-                                     SetShown(room->hand.Get(), true);
+        WalkStraight(
+            this, mcController.Get(), At(stairBottomPos), stairs * MCController::walkSpeed, [this] {
+                camFollow = true;
+                if (MCController* m = mcController.Get())
+                    m->transform()->localEulerAngles = kFacingLeft;
+                WalkPath(this, mcController.Get(),
+                         {At(stairBottomPos), At(stairMovePos), At(mcMovePos), At(mcLivingEndPos)},
+                         [this] {
+                             if (MCCatController* c = StoryCat())
+                                 c->transform()->localEulerAngles = kFacingRight;
+                             if (MCController* m = mcController.Get()) {
+                                 m->transform()->localEulerAngles = kFacingRight;
+                                 m->PlayAnimation("Thinking", true);
+                             }
+                             Extensions::StartDelayMethod(this, kThinkSeconds, [this] {
+                                 Bubble(BubbleType::MCBubble, bubbleChat2, [this] {
+                                     isPlayable = true;
+                                     if (LivingRoomController* room = LivingRoom())
+                                         SetShown(room->hand.Get(), true);
+                                 });
                              });
                          });
-                     });
-        });
+            });
     });
 }
 
 void Level10SwapController::Update() {
     if (camFollow)
         if (MCController* mc = mcController.Get())
-            PutCamera(mc->transform()->position().x + CAMERA_LEAD, true);
+            SetCameraX(mc->transform()->position().x + CAMERA_LEAD);
     if (!TappedTheTv()) return;
     isPlayable = false;
     if (LivingRoomController* room = LivingRoom()) SetShown(room->hand.Get(), false);

@@ -7,33 +7,26 @@
 #include "house/mc_controller.h"
 #include "house/rooms/living_room_controller.h"
 #include "platform/prefab_fields.h"
-#include "story/chapter_helpers.h"
-#include "story/chapter_moves.h"
+#include "story/chapter_steps.h"
 
 using engine::Vector3;
 using namespace chapter;
-using namespace chapter_moves;
 
 void Level11Controller::StartLevel() {
     LevelBase::StartLevel();
     PlayerDataPrefabs::LIVINGROOM_UNLOCK_CATSIT(0);
     PlayerDataPrefabs::BUY_LIVINGROOM_CATSIT(0);
-    if (LevelManager* lm = LevelManager::Existing()) lm->ShowRoom(HousePosition::LivingRoom);
-    if (MCController* mc = mcController.Get()) {
-        mc->gameObject()->SetActive(true);
-        mc->ResetDefault();
-        mc->PlaceAt(At(mcPos), kRight);
-    }
+    Stage(*this, HousePosition::LivingRoom, At(mcPos), kFacingRight);
     if (MCCatController* cat = StoryCat()) {
         cat->gameObject()->SetActive(true);
-        cat->ChangeAnimation(MCCatAnimType::Idle, true, At(catStartPos), kRight);
+        cat->ChangeAnimation(MCCatAnimType::Idle, true, At(catStartPos), kFacingRight);
     }
     Step1();
 }
 
 void Level11Controller::LateUpdate() {
     // The camera stays on the MC from the first frame to the last, board and ending included.
-    if (MCController* mc = mcController.Get()) CameraDirectX(mc->transform()->position().x + 1);
+    if (MCController* mc = mcController.Get()) PutCameraX(mc->transform()->position().x + 1);
 }
 
 void Level11Controller::Update() {
@@ -75,19 +68,19 @@ void Level11Controller::Step1() {
     Extensions::StartDelayMethod(this, 0.5f, [this] {
         MCCatController* cat = StoryCat();
         if (!cat) return;
-        cat->ChangeAnimation(MCCatAnimType::Run, true, At(catStartPos), kRight);
+        cat->ChangeAnimation(MCCatAnimType::Run, true, At(catStartPos), kFacingRight);
         MoveAt(this, cat->transform(), At(catEndPos), MCController::runSpeed, [this] {
             if (MCCatController* c = StoryCat())
-                c->ChangeAnimation(MCCatAnimType::Idle, true, At(catEndPos), kRight);
+                c->ChangeAnimation(MCCatAnimType::Idle, true, At(catEndPos), kFacingRight);
         });
     });
 }
 
 void Level11Controller::Step2() {
     isPlayable = false;
-    StepAsideForBoard(mcController.Get(), true);
+    StepAside(*this, Aside::MCAndCat, true);
     StartMiniGame(
-        HostAt(*this, stepIndex), [this] { Step3(); }, nullptr);
+        HostAt(*this, stepIndex), [this] { Step3(); }, nullptr, BoardAt::View);
     OnStep();
 }
 
@@ -95,14 +88,10 @@ void Level11Controller::Step3() {
     // A board reports its win once; a second report would end the chapter twice.
     if (won_) return;
     won_ = true;
-    StepAsideForBoard(mcController.Get(), false);
+    StepAside(*this, Aside::MCAndCat, false);
     OnStep();
     isPlayable = false;
-    FinishScript([this](std::function<void()> then) { Celebrate(std::move(then)); });
-}
-
-void Level11Controller::ShowChooseItem() {
-    FinishDeferred([this](std::function<void()> then) { Celebrate(std::move(then)); });
+    FinishScript();
 }
 
 void Level11Controller::Celebrate(std::function<void()> finish) {

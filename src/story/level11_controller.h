@@ -16,7 +16,7 @@ public:
     engine::Ref<engine::GameObject> matchParent;  // kept with the content, not read
 
     void StartLevel() override;
-    void ShowChooseItem() override;
+    void ShowChooseItem() override { FinishDeferred(); }
     void Update() override;
     void LateUpdate() override;
 
@@ -34,5 +34,5 @@ private:
     void Step1();
     void Step2();
     void Step3();
-    void Celebrate(std::function<void()> finish);
+    void Celebrate(std::function<void()> finish) override;
 };

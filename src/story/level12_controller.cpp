@@ -8,28 +8,21 @@
 #include "house/rooms/living_room_controller.h"
 #include "platform/prefab_fields.h"
 #include "platform/tween.h"
-#include "story/chapter_helpers.h"
-#include "story/chapter_moves.h"
+#include "story/chapter_steps.h"
 
 using engine::Vector3;
 using namespace chapter;
-using namespace chapter_moves;
 
 void Level12Controller::StartLevel() {
     LevelBase::StartLevel();
     PlayerDataPrefabs::LIVINGROOM_UNLOCK_WALL(0);
     PlayerDataPrefabs::BUY_LIVINGROOM_WALL(0);
-    if (LevelManager* lm = LevelManager::Existing()) lm->ShowRoom(HousePosition::LivingRoom);
-    if (MCController* mc = mcController.Get()) {
-        mc->gameObject()->SetActive(true);
-        mc->ResetDefault();
-        mc->PlaceAt(At(mcPos), kRight);
-    }
+    Stage(*this, HousePosition::LivingRoom, At(mcPos), kFacingRight);
     if (MCCatController* cat = StoryCat()) {
         cat->gameObject()->SetActive(true);
         cat->PlaceAt(At(mcCatStartPos));
     }
-    CameraDirectX(At(mcPos).x + 2);
+    PutCameraX(At(mcPos).x + 2);
     Step1();
 }
 
@@ -37,12 +30,13 @@ void Level12Controller::Step1() {
     OnStep();
     MCCatController* cat = StoryCat();
     if (!cat) return;
-    cat->ChangeAnimation(MCCatAnimType::Run, true, At(mcCatStartPos), kRight);
+    cat->ChangeAnimation(MCCatAnimType::Run, true, At(mcCatStartPos), kFacingRight);
     // Run to the wall, leap to the first perch, turn, leap to the second and stay there.
     MoveAt(this, cat->transform(), At(mcCatEndPos), MCController::runSpeed, [this] {
         MCCatController* c = StoryCat();
         if (!c) return;
-        c->ChangeAnimation(MCCatAnimType::JumpOnePlace, false, c->transform()->position(), kRight);
+        c->ChangeAnimation(MCCatAnimType::JumpOnePlace, false, c->transform()->position(),
+                           kFacingRight);
         Extensions::StartDelayMethod(this, JUMP_DELAY, [this] {
             MCCatController* c = StoryCat();
             if (!c) return;
@@ -50,14 +44,14 @@ void Level12Controller::Step1() {
                 MCCatController* c = StoryCat();
                 if (!c) return;
                 c->ChangeAnimation(MCCatAnimType::JumpOnePlace, false, c->transform()->position(),
-                                   kLeft);
+                                   kFacingLeft);
                 Extensions::StartDelayMethod(this, JUMP_DELAY, [this] {
                     MCCatController* c = StoryCat();
                     if (!c) return;
                     MoveFor(this, c->transform(), At(catJumpPos2), JUMP_SECONDS, [this] {
                         if (MCCatController* c = StoryCat())
                             c->ChangeAnimation(MCCatAnimType::Finish, true,
-                                               c->transform()->position(), kLeft);
+                                               c->transform()->position(), kFacingLeft);
                         Bubble(BubbleType::MCBubble, bubbleChat1, [this] {
                             SetShown(hand.Get(), true);
                             PlayerDataPrefabs::LIVINGROOM_UNLOCK_WALL(1);
@@ -79,23 +73,19 @@ void Level12Controller::Update() {
 void Level12Controller::Step2() {
     isPlayable = false;
     OnStep();
-    StepAsideForBoard(mcController.Get(), true);
+    StepAside(*this, Aside::MCAndCat, true);
     StartMiniGame(
-        HostAt(*this, stepIndex - 1), [this] { Step3(); }, nullptr);
+        HostAt(*this, stepIndex - 1), [this] { Step3(); }, nullptr, BoardAt::View);
 }
 
 void Level12Controller::Step3() {
     // A board reports its win once; a second report would end the chapter twice.
     if (won_) return;
     won_ = true;
-    StepAsideForBoard(mcController.Get(), false);
+    StepAside(*this, Aside::MCAndCat, false);
     OnStep();
     isPlayable = false;
-    FinishScript([this](std::function<void()> then) { Celebrate(std::move(then)); });
-}
-
-void Level12Controller::ShowChooseItem() {
-    FinishDeferred([this](std::function<void()> then) { Celebrate(std::move(then)); });
+    FinishScript();
 }
 
 void Level12Controller::Celebrate(std::function<void()> finish) {

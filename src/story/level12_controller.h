@@ -22,7 +22,7 @@ public:
     static constexpr float JUMP_SECONDS = 1;
 
     void StartLevel() override;
-    void ShowChooseItem() override;
+    void ShowChooseItem() override { FinishDeferred(); }
     void Update() override;
 
 private:
@@ -34,5 +34,5 @@ private:
     void Step1();
     void Step2();
     void Step3();
-    void Celebrate(std::function<void()> finish);
+    void Celebrate(std::function<void()> finish) override;
 };

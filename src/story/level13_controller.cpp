@@ -8,28 +8,21 @@
 #include "house/rooms/living_room_controller.h"
 #include "platform/prefab_fields.h"
 #include "platform/tween.h"
-#include "story/chapter_helpers.h"
-#include "story/chapter_moves.h"
+#include "story/chapter_steps.h"
 
 using engine::Vector3;
 using namespace chapter;
-using namespace chapter_moves;
 
 void Level13Controller::StartLevel() {
     LevelBase::StartLevel();
     PlayerDataPrefabs::LIVINGROOM_UNLOCK_FLOOR(0);
     PlayerDataPrefabs::BUY_LIVINGROOM_FLOOR(0);
-    if (LevelManager* lm = LevelManager::Existing()) lm->ShowRoom(HousePosition::LivingRoom);
-    if (MCController* mc = mcController.Get()) {
-        mc->gameObject()->SetActive(true);
-        mc->ResetDefault();
-        mc->PlaceAt(At(mcPos), kRight);
-    }
+    Stage(*this, HousePosition::LivingRoom, At(mcPos), kFacingRight);
     if (MCCatController* cat = StoryCat()) {
         cat->gameObject()->SetActive(true);
-        cat->ChangeAnimation(MCCatAnimType::Finish, true, At(mcCatStartPos), kLeft);
+        cat->ChangeAnimation(MCCatAnimType::Finish, true, At(mcCatStartPos), kFacingLeft);
     }
-    CameraDirectX(At(mcPos).x + 2);
+    PutCameraX(At(mcPos).x + 2);
     Step1();
 }
 
@@ -38,7 +31,7 @@ void Level13Controller::Step1() {
     Extensions::StartDelayMethod(this, 1, [this] {
         MCCatController* cat = StoryCat();
         if (!cat) return;
-        cat->ChangeAnimation(MCCatAnimType::JumpOnePlace, false, At(mcCatStartPos), kRight,
+        cat->ChangeAnimation(MCCatAnimType::JumpOnePlace, false, At(mcCatStartPos), kFacingRight,
                              [this] { Landed(); });
         Extensions::StartDelayMethod(this, 0.1f, [this] {
             if (MCCatController* c = StoryCat()) MoveFor(this, c->transform(), At(mcCatJumpPos), 1);
@@ -54,10 +47,10 @@ void Level13Controller::Landed() {
         // The leap may still be in the air when the animation ends: the run starts from the
         // landing point.
         engine::Tween::Kill(cat->transform());
-        cat->ChangeAnimation(MCCatAnimType::Run, true, At(mcCatJumpPos), kLeft);
+        cat->ChangeAnimation(MCCatAnimType::Run, true, At(mcCatJumpPos), kFacingLeft);
         MoveAt(this, cat->transform(), At(mcCatEndPos), MCController::runSpeed, [this] {
             if (MCCatController* c = StoryCat())
-                c->ChangeAnimation(MCCatAnimType::Idle, true, At(mcCatEndPos), kLeft);
+                c->ChangeAnimation(MCCatAnimType::Idle, true, At(mcCatEndPos), kFacingLeft);
         });
     }
     Bubble(BubbleType::MCBubble, bubbleChat1, [this] {
@@ -76,23 +69,19 @@ void Level13Controller::Update() {
 void Level13Controller::Step2() {
     isPlayable = false;
     OnStep();
-    StepAsideForBoard(mcController.Get(), true);
+    StepAside(*this, Aside::MCAndCat, true);
     StartMiniGame(
-        HostAt(*this, stepIndex - 1), [this] { Step3(); }, nullptr);
+        HostAt(*this, stepIndex - 1), [this] { Step3(); }, nullptr, BoardAt::View);
 }
 
 void Level13Controller::Step3() {
     // A board reports its win once; a second report would end the chapter twice.
     if (won_) return;
     won_ = true;
-    StepAsideForBoard(mcController.Get(), false);
+    StepAside(*this, Aside::MCAndCat, false);
     OnStep();
     isPlayable = false;
-    FinishScript([this](std::function<void()> then) { Celebrate(std::move(then)); });
-}
-
-void Level13Controller::ShowChooseItem() {
-    FinishDeferred([this](std::function<void()> then) { Celebrate(std::move(then)); });
+    FinishScript();
 }
 
 void Level13Controller::Celebrate(std::function<void()> finish) {

@@ -17,7 +17,7 @@ public:
     engine::Ref<engine::GameObject> hand;
 
     void StartLevel() override;
-    void ShowChooseItem() override;
+    void ShowChooseItem() override { FinishDeferred(); }
     void Update() override;
 
 private:
@@ -32,5 +32,5 @@ private:
     void Landed();
     void Step2();
     void Step3();
-    void Celebrate(std::function<void()> finish);
+    void Celebrate(std::function<void()> finish) override;
 };

@@ -8,32 +8,18 @@
 #include "house/rooms/bed_room_controller.h"
 #include "platform/prefab_fields.h"
 #include "platform/tween.h"
-#include "story/chapter_helpers.h"
-#include "story/chapter_moves.h"
+#include "story/chapter_steps.h"
 
 using engine::Vector3;
 using namespace chapter;
-using namespace chapter_moves;
-
-namespace {
-BedRoomController* BedRoom() {
-    LevelManager* lm = LevelManager::Existing();
-    return lm ? lm->bedRoomObj.Get() : nullptr;
-}
-}  // namespace
 
 void Level14Controller::StartLevel() {
     LevelBase::StartLevel();
     PlayerDataPrefabs::BEDROOM_UNLOCK_BED(0);
     PlayerDataPrefabs::BUY_BEDROOM_BED(0);
-    if (LevelManager* lm = LevelManager::Existing()) lm->ShowRoom(HousePosition::LivingRoom);
-    if (MCController* mc = mcController.Get()) {
-        mc->gameObject()->SetActive(true);
-        mc->ResetDefault();
-        mc->PlaceAt(At(mcPos), kRight);
-    }
+    Stage(*this, HousePosition::LivingRoom, At(mcPos), kFacingRight);
     if (MCCatController* cat = StoryCat()) cat->gameObject()->SetActive(true);
-    CameraDirectX(At(mcPos).x + 2);
+    PutCameraX(At(mcPos).x + 2);
     camFollow = false;
     Step1();
 }
@@ -45,10 +31,10 @@ void Level14Controller::LateUpdate() {
     float x = mc->transform()->position().x;
     float stop = At(camLivingEndPos).x - 2;
     if (stepIndex == 1) {
-        CameraDirectX(x + 2);
+        PutCameraX(x + 2);
         if (x >= stop) camFollow = false;
     } else if (stepIndex == 2 && x < stop) {
-        CameraDirectX(x + 2);
+        PutCameraX(x + 2);
     }
 }
 
@@ -59,15 +45,15 @@ void Level14Controller::Step1() {
         mc->setShooesSkin(MCController::SHOES_IDLE);
     }
     if (MCCatController* cat = StoryCat())
-        cat->ChangeAnimation(MCCatAnimType::Idle, true, At(mcCatPos), kLeft);
+        cat->ChangeAnimation(MCCatAnimType::Idle, true, At(mcCatPos), kFacingLeft);
     Extensions::StartDelayMethod(this, 1, [this] {
         MCCatController* cat = StoryCat();
         if (!cat) return;
-        cat->ChangeAnimation(MCCatAnimType::Run, true, At(mcCatPos), kRight);
+        cat->ChangeAnimation(MCCatAnimType::Run, true, At(mcCatPos), kFacingRight);
         MoveAt(this, cat->transform(), At(mcCatMovePos), MCController::runSpeed, [this] {
             MCCatController* c = StoryCat();
             if (!c) return;
-            c->transform()->localEulerAngles = kLeft;
+            c->transform()->localEulerAngles = kFacingLeft;
             MoveAt(this, c->transform(), At(mcCatEndPos), MCController::runSpeed);
         });
     });
@@ -85,7 +71,7 @@ void Level14Controller::Step1() {
                     camFollow = false;
                     MCController* m = mcController.Get();
                     if (!m) return;
-                    m->transform()->localEulerAngles = kLeft;
+                    m->transform()->localEulerAngles = kFacingLeft;
                     MoveFor(this, m->transform(), At(mcCatEndPos),
                             Vector3::Distance(At(mcCatMovePos), At(mcCatEndPos)) *
                                 MCController::walkSpeed,
@@ -138,28 +124,25 @@ void Level14Controller::Step3() {
     isPlayable = false;
     OnStep();
     // The puzzle covers the room; the MC would stand in front of its dots.
-    if (MCController* mc = mcController.Get()) mc->gameObject()->SetActive(false);
+    StepAside(*this, Aside::MC, true);
     engine::Ref<Level14Controller> self = this;
     StartMiniGame(
         HostAt(*this, stepIndex - 1), [this] { Step4(); },
         [self] {
             LevelManager* lm = LevelManager::Existing();
             if (self && lm) lm->ShowResult(self->LastStepTransform(), Result::False, false);
-        });
+        },
+        BoardAt::View);
 }
 
 void Level14Controller::Step4() {
     // A board reports its win once; a second report would end the chapter twice.
     if (won_) return;
     won_ = true;
-    if (MCController* mc = mcController.Get()) mc->gameObject()->SetActive(true);
+    StepAside(*this, Aside::MC, false);
     OnStep();
     isPlayable = false;
-    FinishScript([this](std::function<void()> then) { Celebrate(std::move(then)); });
-}
-
-void Level14Controller::ShowChooseItem() {
-    FinishDeferred([this](std::function<void()> then) { Celebrate(std::move(then)); });
+    FinishScript();
 }
 
 void Level14Controller::Celebrate(std::function<void()> finish) {
@@ -181,12 +164,12 @@ void Level14Controller::Celebrate(std::function<void()> finish) {
                 return;
             }
             cat->gameObject()->SetActive(true);
-            cat->ChangeAnimation(MCCatAnimType::Run, true, At(bedRoomCatPos), kRight);
+            cat->ChangeAnimation(MCCatAnimType::Run, true, At(bedRoomCatPos), kFacingRight);
             MoveAt(this, cat->transform(), At(bedRoomCatEndPos), MCController::walkSpeed,
                    [this, choose] {
                        if (MCCatController* c = StoryCat())
                            c->ChangeAnimation(MCCatAnimType::Idle, true, c->transform()->position(),
-                                              kRight);
+                                              kFacingRight);
                        choose();
                    });
         });

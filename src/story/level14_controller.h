@@ -23,7 +23,7 @@ public:
     bool camFollow = false;
 
     void StartLevel() override;
-    void ShowChooseItem() override;
+    void ShowChooseItem() override { FinishDeferred(); }
     void Update() override;
     void LateUpdate() override;
 
@@ -38,5 +38,5 @@ private:
     void Step2();
     void Step3();
     void Step4();
-    void Celebrate(std::function<void()> finish);
+    void Celebrate(std::function<void()> finish) override;
 };

@@ -12,24 +12,17 @@
 #include "platform/log.h"
 #include "platform/prefab_fields.h"
 #include "platform/ui.h"
-#include "story/chapter_helpers.h"
-#include "story/chapter_moves.h"
+#include "story/chapter_steps.h"
 
 using engine::Vector3;
 using namespace chapter;
-using namespace chapter_moves;
 
 void Level14Swap::StartLevel() {
     LevelBase::StartLevel();
     PlayerDataPrefabs::GARDEN_UNLOCK_SWING(0);
     PlayerDataPrefabs::BUY_GARDEN_SWING(0);
-    if (LevelManager* lm = LevelManager::Existing()) lm->ShowRoom(HousePosition::LivingRoom);
-    if (MCController* mc = mcController.Get()) {
-        mc->gameObject()->SetActive(true);
-        mc->ResetDefault();
-        mc->PlaceAt(At(mcStartPos), kLeft);
-    }
-    CameraDirectX(At(mcStartPos).x + 2);
+    Stage(*this, HousePosition::LivingRoom, At(mcStartPos), kFacingLeft);
+    PutCameraX(At(mcStartPos).x + 2);
     if (MCCatController* cat = StoryCat()) cat->gameObject()->SetActive(true);
     camFollow = false;
     Step1();
@@ -40,9 +33,9 @@ void Level14Swap::LateUpdate() {
     if (!camFollow || !mc) return;
     float x = mc->transform()->position().x;
     if (stepIndex == 1)
-        CameraClampedX(x + 2);
+        SetCameraX(x + 2);
     else if (stepIndex == 2)
-        CameraClampedX(x - 2);
+        SetCameraX(x - 2);
 }
 
 void Level14Swap::Step1() {
@@ -53,7 +46,7 @@ void Level14Swap::Step1() {
         mc->setShooesSkin(MCController::SHOES_WALK);
     }
     if (MCCatController* cat = StoryCat()) {
-        cat->ChangeAnimation(MCCatAnimType::Run, true, At(catStartPos), kLeft);
+        cat->ChangeAnimation(MCCatAnimType::Run, true, At(catStartPos), kFacingLeft);
         MoveAt(this, cat->transform(), At(catEndPos), MCController::runSpeed, [] {
             if (MCCatController* c = StoryCat()) c->gameObject()->SetActive(false);
         });
@@ -102,14 +95,14 @@ void Level14Swap::Step2() {
     if (LevelManager* lm = LevelManager::Existing()) lm->ShowRoom(HousePosition::Garden);
     MCController* mc = mcController.Get();
     if (!mc) return;
-    mc->transform()->localEulerAngles = kRight;
+    mc->transform()->localEulerAngles = kFacingRight;
     camFollow = true;
     std::vector<Vector3> path{At(mcGardenEndPos1), At(mcGardenEndPos2), At(mcGardenEndPos3)};
     MovePath(this, mc->transform(), path,
              PathLength(mc->transform()->position(), path) * MCController::walkSpeed, [this] {
                  MCController* m = mcController.Get();
                  if (!m) return;
-                 m->transform()->localEulerAngles = kLeft;
+                 m->transform()->localEulerAngles = kFacingLeft;
                  m->PlayAnimation("Thinking", true);
                  Extensions::StartDelayMethod(this, 2, [this] {
                      // The find-cat bubble has no close action: its button is the next tap.
@@ -140,14 +133,15 @@ void Level14Swap::HookFindCat() {
 
 void Level14Swap::Step3() {
     isPlayable = false;
-    if (MCController* mc = mcController.Get()) mc->gameObject()->SetActive(false);
+    StepAside(*this, Aside::MC, true);
     engine::Ref<Level14Swap> self = this;
     StartMiniGame(
         HostAt(*this, stepIndex), [this] { Step4(); },
         [self] {
             LevelManager* lm = LevelManager::Existing();
             if (self && lm) lm->ShowResult(self->LastStepTransform(), Result::False, false);
-        });
+        },
+        BoardAt::View);
     OnStep();
 }
 

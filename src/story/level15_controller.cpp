@@ -8,41 +8,27 @@
 #include "house/mc_controller.h"
 #include "house/rooms/bed_room_controller.h"
 #include "platform/prefab_fields.h"
-#include "story/chapter_helpers.h"
-#include "story/chapter_moves.h"
+#include "story/chapter_steps.h"
 
 using engine::Vector3;
 using namespace chapter;
-using namespace chapter_moves;
-
-namespace {
-BedRoomController* BedRoom() {
-    LevelManager* lm = LevelManager::Existing();
-    return lm ? lm->bedRoomObj.Get() : nullptr;
-}
-}  // namespace
 
 void Level15Controller::StartLevel() {
     LevelBase::StartLevel();
     PlayerDataPrefabs::BEDROOM_UNLOCK_CURTAIN(0);
     PlayerDataPrefabs::BUY_BEDROOM_CURTAIN(0);
-    if (LevelManager* lm = LevelManager::Existing()) lm->ShowRoom(HousePosition::BedRoom);
-    if (MCController* mc = mcController.Get()) {
-        mc->gameObject()->SetActive(true);
-        mc->ResetDefault();
-        mc->PlaceAt(At(mcPos), kLeft);
-    }
+    Stage(*this, HousePosition::BedRoom, At(mcPos), kFacingLeft);
     if (MCCatController* cat = StoryCat()) {
         cat->gameObject()->SetActive(true);
         cat->PlaceAt(At(catPos));
     }
-    CameraDirectX(At(mcPos).x - 4);
+    PutCameraX(At(mcPos).x - 4);
     Step1();
 }
 
 void Level15Controller::LateUpdate() {
     // The camera stays left of the MC from the first frame to the last, inside the room.
-    if (MCController* mc = mcController.Get()) CameraClampedX(mc->transform()->position().x - 4);
+    if (MCController* mc = mcController.Get()) SetCameraX(mc->transform()->position().x - 4);
 }
 
 void Level15Controller::Step1() {
@@ -52,7 +38,7 @@ void Level15Controller::Step1() {
         mc->setShooesSkin(MCController::SHOES_IDLE);
     }
     if (MCCatController* cat = StoryCat())
-        cat->ChangeAnimation(MCCatAnimType::Idle, true, At(catPos), kRight);
+        cat->ChangeAnimation(MCCatAnimType::Idle, true, At(catPos), kFacingRight);
     Bubble(BubbleType::MCBubble, bubbleChat1, [this] {
         float length = PathLength(At(mcPos), {At(mcPosMove1), At(mcPosMove2), At(mcPosEnd)});
         Extensions::StartDelayMethod(this, 1, [this, length] {
@@ -82,13 +68,13 @@ void Level15Controller::Step1() {
         Extensions::StartDelayMethod(this, 2, [this, length] {
             MCCatController* cat = StoryCat();
             if (!cat) return;
-            cat->ChangeAnimation(MCCatAnimType::Run, true, At(catPos), kLeft);
-            MovePath(this, cat->transform(),
-                     {At(catPos), At(mcPosMove1), At(mcPosMove2), At(catEndPos)},
-                     length * MCController::runSpeed, [this] {
-                         if (MCCatController* c = StoryCat())
-                             c->ChangeAnimation(MCCatAnimType::Idle, true, At(catEndPos), kLeft);
-                     });
+            cat->ChangeAnimation(MCCatAnimType::Run, true, At(catPos), kFacingLeft);
+            MovePath(
+                this, cat->transform(), {At(catPos), At(mcPosMove1), At(mcPosMove2), At(catEndPos)},
+                length * MCController::runSpeed, [this] {
+                    if (MCCatController* c = StoryCat())
+                        c->ChangeAnimation(MCCatAnimType::Idle, true, At(catEndPos), kFacingLeft);
+                });
         });
     });
 }
@@ -104,9 +90,9 @@ void Level15Controller::Update() {
 }
 
 void Level15Controller::Step2() {
-    StepAsideForBoard(mcController.Get(), true);
+    StepAside(*this, Aside::MCAndCat, true);
     StartMiniGame(
-        HostAt(*this, stepIndex), [this] { Step3(); }, nullptr);
+        HostAt(*this, stepIndex), [this] { Step3(); }, nullptr, BoardAt::View);
     OnStep();
 }
 
@@ -114,14 +100,10 @@ void Level15Controller::Step3() {
     // A board reports its win once; a second report would end the chapter twice.
     if (won_) return;
     won_ = true;
-    StepAsideForBoard(mcController.Get(), false);
+    StepAside(*this, Aside::MCAndCat, false);
     OnStep();
     isPlayable = false;
-    FinishScript([this](std::function<void()> then) { Celebrate(std::move(then)); });
-}
-
-void Level15Controller::ShowChooseItem() {
-    FinishDeferred([this](std::function<void()> then) { Celebrate(std::move(then)); });
+    FinishScript();
 }
 
 void Level15Controller::Celebrate(std::function<void()> finish) {

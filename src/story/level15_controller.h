@@ -18,7 +18,7 @@ public:
     engine::Ref<engine::Transform> catEndPos;
 
     void StartLevel() override;
-    void ShowChooseItem() override;
+    void ShowChooseItem() override { FinishDeferred(); }
     void Update() override;
     void LateUpdate() override;
 
@@ -32,5 +32,5 @@ private:
     void Step1();
     void Step2();
     void Step3();
-    void Celebrate(std::function<void()> finish);
+    void Celebrate(std::function<void()> finish) override;
 };

@@ -7,29 +7,23 @@
 #include "house/mc_controller.h"
 #include "house/rooms/bed_room_controller.h"
 #include "platform/prefab_fields.h"
-#include "story/chapter_helpers.h"
-#include "story/late_chapters.h"
+#include "story/chapter_ending.h"
+#include "story/chapter_steps.h"
 
 using engine::Vector3;
 using namespace chapter;
-using namespace late;
 
 void Level16Controller::StartLevel() {
     LevelBase::StartLevel();
     PlayerDataPrefabs::BEDROOM_UNLOCK_TABLE(0);
     // No variant in use: a replayed chapter starts without a dressing table.
     PlayerDataPrefabs::BEDROOM_TABLE_USED(0);
-    if (LevelManager* lm = LevelManager::Existing()) lm->ShowRoom(HousePosition::BedRoom);
-    if (MCController* mc = mcController.Get()) {
-        mc->gameObject()->SetActive(true);
-        mc->ResetDefault();
-        mc->PlaceAt(At(mcPos), kFacingLeft);
-    }
+    Stage(*this, HousePosition::BedRoom, At(mcPos), kFacingLeft);
     if (MCCatController* cat = StoryCat()) {
         cat->gameObject()->SetActive(true);
         cat->PlaceAt(At(catPos));
     }
-    CameraToX(LeftEdgeX());
+    SetCameraX(LeftEdgeX());
     Step1();
 }
 
@@ -66,7 +60,7 @@ void Level16Controller::Update() {
     if (!isPlayable) return;
     BedRoomController* room = BedRoom();
     engine::GameObject* add = room ? room->addBedTableButton.Get() : nullptr;
-    if (!TappedThisFrame(add)) return;
+    if (!Tapped(add)) return;
     add->SetActive(false);
     isPlayable = false;
     Step2();
@@ -74,31 +68,28 @@ void Level16Controller::Update() {
 
 void Level16Controller::Step2() {
     OnStep();
-    PutRoomAway(*this);
-    StartMiniGame(HostAt(*this, stepIndex - 1), [this] { Step3(); });
+    StepAside(*this, Aside::Room, true);
+    StartMiniGame(
+        HostAt(*this, stepIndex - 1), [this] { Step3(); }, nullptr);
 }
 
 void Level16Controller::Step3() {
     // A board reports its win once; a second report would end the chapter twice.
     if (won_) return;
     won_ = true;
-    BringRoomBack(*this);
+    StepAside(*this, Aside::Room, false);
     OnStep();
     isPlayable = false;
-    FinishScript([this](std::function<void()> then) { Celebrate(std::move(then)); });
-}
-
-void Level16Controller::ShowChooseItem() {
-    FinishDeferred([this](std::function<void()> then) { Celebrate(std::move(then)); });
+    FinishScript();
 }
 
 void Level16Controller::Celebrate(std::function<void()> finish) {
-    late::Celebrate(
-        this,
+    chapter::Celebrate(
+        *this,
         [] {
             if (BedRoomController* room = BedRoom()) room->SetTableState(true);
         },
-        bubbleChat2, ItemType::BedRoomTable, std::move(finish));
+        {bubbleChat2}, ItemType::BedRoomTable, std::move(finish));
 }
 
 WH_REGISTER_COMPONENT(Level16Controller, f) {

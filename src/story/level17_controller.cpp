@@ -7,29 +7,23 @@
 #include "house/mc_controller.h"
 #include "house/rooms/bed_room_controller.h"
 #include "platform/prefab_fields.h"
-#include "story/chapter_helpers.h"
-#include "story/late_chapters.h"
+#include "story/chapter_ending.h"
+#include "story/chapter_steps.h"
 
 using engine::Vector3;
 using namespace chapter;
-using namespace late;
 
 void Level17Controller::StartLevel() {
     LevelBase::StartLevel();
     PlayerDataPrefabs::BEDROOM_UNLOCK_CABINET(0);
     // No variant in use: a replayed chapter starts without a wardrobe.
     PlayerDataPrefabs::BEDROOM_CABINET_USED(0);
-    if (LevelManager* lm = LevelManager::Existing()) lm->ShowRoom(HousePosition::BedRoom);
-    if (MCController* mc = mcController.Get()) {
-        mc->gameObject()->SetActive(true);
-        mc->ResetDefault();
-        mc->PlaceAt(At(mcPos), kFacingRight);
-    }
+    Stage(*this, HousePosition::BedRoom, At(mcPos), kFacingRight);
     if (MCCatController* cat = StoryCat()) {
         cat->gameObject()->SetActive(true);
         cat->PlaceAt(At(catPos));
     }
-    CameraToX(At(mcPos).x + 3);
+    SetCameraX(At(mcPos).x + 3);
     camFollow = false;
     Step1();
 }
@@ -76,18 +70,18 @@ void Level17Controller::CatHopsOnTheBed() {
     if (!cat) return;
     cat->ChangeAnimation(MCCatAnimType::Run, true, At(catPos), kFacingRight);
     // The cat trots at the MC's walking pace here.
-    MoveStraight(this, cat->transform(), At(catMovePos), MCController::walkSpeed, [this] {
+    MoveAt(this, cat->transform(), At(catMovePos), MCController::walkSpeed, [this] {
         MCCatController* c = StoryCat();
         if (!c) return;
         c->ChangeAnimation(MCCatAnimType::JumpOnePlace, false, At(catMovePos), kFacingRight);
         Extensions::StartDelayMethod(this, 0.1f, [this] {
             MCCatController* c = StoryCat();
             if (!c) return;
-            MoveStraightFor(this, c->transform(), At(catJumpPos), 1, [this] {
+            MoveFor(this, c->transform(), At(catJumpPos), 1, [this] {
                 MCCatController* c = StoryCat();
                 if (!c) return;
                 c->ChangeAnimation(MCCatAnimType::Run, true, At(catJumpPos), kFacingRight);
-                MoveStraight(this, c->transform(), At(catEndPos), MCController::runSpeed, [this] {
+                MoveAt(this, c->transform(), At(catEndPos), MCController::runSpeed, [this] {
                     if (MCCatController* c = StoryCat())
                         c->ChangeAnimation(MCCatAnimType::Idle, true, At(catEndPos), kFacingRight);
                 });
@@ -99,7 +93,7 @@ void Level17Controller::CatHopsOnTheBed() {
 void Level17Controller::LateUpdate() {
     // After the frame's tweens, so the camera keeps pace with the walk.
     if (camFollow)
-        if (MCController* mc = mcController.Get()) CameraToX(mc->transform()->position().x + 3);
+        if (MCController* mc = mcController.Get()) SetCameraX(mc->transform()->position().x + 3);
 }
 
 void Level17Controller::StopFollowing() {
@@ -111,15 +105,16 @@ void Level17Controller::Update() {
     if (!isPlayable) return;
     BedRoomController* room = BedRoom();
     engine::GameObject* add = room ? room->addCabinetButton.Get() : nullptr;
-    if (!TappedThisFrame(add)) return;
+    if (!Tapped(add)) return;
     add->SetActive(false);
     isPlayable = false;
     Step2();
 }
 
 void Level17Controller::Step2() {
-    PutRoomAway(*this);
-    StartMiniGame(HostAt(*this, stepIndex), [this] { Step3(); });
+    StepAside(*this, Aside::Room, true);
+    StartMiniGame(
+        HostAt(*this, stepIndex), [this] { Step3(); }, nullptr);
     OnStep();
 }
 
@@ -127,23 +122,19 @@ void Level17Controller::Step3() {
     // A board reports its win once; a second report would end the chapter twice.
     if (won_) return;
     won_ = true;
-    BringRoomBack(*this);
+    StepAside(*this, Aside::Room, false);
     OnStep();
     isPlayable = false;
-    FinishScript([this](std::function<void()> then) { Celebrate(std::move(then)); });
-}
-
-void Level17Controller::ShowChooseItem() {
-    FinishDeferred([this](std::function<void()> then) { Celebrate(std::move(then)); });
+    FinishScript();
 }
 
 void Level17Controller::Celebrate(std::function<void()> finish) {
-    late::Celebrate(
-        this,
+    chapter::Celebrate(
+        *this,
         [] {
             if (BedRoomController* room = BedRoom()) room->SetCabinetState(true);
         },
-        bubbleChat3, ItemType::BedRoomCabinet, std::move(finish));
+        {bubbleChat3}, ItemType::BedRoomCabinet, std::move(finish));
 }
 
 WH_REGISTER_COMPONENT(Level17Controller, f) {

@@ -21,7 +21,7 @@ public:
     bool camFollow = false;
 
     void StartLevel() override;
-    void ShowChooseItem() override;
+    void ShowChooseItem() override { FinishDeferred(); }
     void Update() override;
     void LateUpdate() override;
 
@@ -39,5 +39,5 @@ private:
     void CatHopsOnTheBed();
     void Step2();
     void Step3();
-    void Celebrate(std::function<void()> finish);
+    void Celebrate(std::function<void()> finish) override;
 };

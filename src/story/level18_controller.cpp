@@ -7,29 +7,23 @@
 #include "house/mc_controller.h"
 #include "house/rooms/living_room_controller.h"
 #include "platform/prefab_fields.h"
-#include "story/chapter_helpers.h"
-#include "story/late_chapters.h"
+#include "story/chapter_ending.h"
+#include "story/chapter_steps.h"
 
 using engine::Vector3;
 using namespace chapter;
-using namespace late;
 
 void Level18Controller::StartLevel() {
     LevelBase::StartLevel();
     PlayerDataPrefabs::LIVINGROOM_UNLOCK_POT(0);
     // No variant in use: a replayed chapter starts without the plant.
     PlayerDataPrefabs::LIVINGROOM_POT_USED(0);
-    if (LevelManager* lm = LevelManager::Existing()) lm->ShowRoom(HousePosition::BedRoom);
-    if (MCController* mc = mcController.Get()) {
-        mc->gameObject()->SetActive(true);
-        mc->ResetDefault();
-        mc->PlaceAt(At(mcPos), kFacingRight);
-    }
+    Stage(*this, HousePosition::BedRoom, At(mcPos), kFacingRight);
     if (MCCatController* cat = StoryCat()) {
         cat->gameObject()->SetActive(true);
         cat->PlaceAt(At(catPos));
     }
-    CameraToX(At(mcPos).x + 5);
+    SetCameraX(At(mcPos).x + 5);
     camFollow = false;
     Step1();
 }
@@ -49,8 +43,7 @@ void Level18Controller::Step1() {
             float d = Vector3::Distance(At(mcPos), At(mcBedEndPos));
             if (MCController* mc = mcController.Get()) {
                 StartWalking(mc);
-                MoveStraightFor(this, mc->transform(), At(mcBedEndPos),
-                                d * MCController::walkSpeed);
+                MoveFor(this, mc->transform(), At(mcBedEndPos), d * MCController::walkSpeed);
             }
             Extensions::StartDelayMethod(this, 0.5f, [this, d] {
                 MCCatController* cat = StoryCat();
@@ -59,13 +52,13 @@ void Level18Controller::Step1() {
                 Extensions::StartDelayMethod(this, 0.1f, [this, d] {
                     MCCatController* cat = StoryCat();
                     if (!cat) return;
-                    MoveStraightFor(this, cat->transform(), At(catJumpPos), 1, [this, d] {
+                    MoveFor(this, cat->transform(), At(catJumpPos), 1, [this, d] {
                         MCCatController* cat = StoryCat();
                         if (!cat) return;
                         cat->ChangeAnimation(MCCatAnimType::Run, true, At(catJumpPos),
                                              kFacingRight);
-                        MoveStraightFor(this, cat->transform(), At(mcBedEndPos),
-                                        d * MCController::runSpeed, [this] { Step2(); });
+                        MoveFor(this, cat->transform(), At(mcBedEndPos), d * MCController::runSpeed,
+                                [this] { Step2(); });
                     });
                 });
             });
@@ -89,55 +82,52 @@ void Level18Controller::Step2() {
     std::vector<Vector3> mcRoute{At(stairMovePos), At(mcMovePos), At(mcLivingEndPos)};
     float r = PathLength(At(stairBottomPos), mcRoute);
     if (mc)
-        MoveStraightFor(this, mc->transform(), At(stairBottomPos), s * MCController::walkSpeed,
-                        [this, mcRoute, r] {
-                            MCController* mc = mcController.Get();
-                            if (!mc) return;
-                            camFollow = true;
-                            mc->transform()->localEulerAngles = kFacingLeft;
-                            MovePath(this, mc->transform(), mcRoute, r * MCController::walkSpeed,
-                                     [this] {
-                                         StopFollowing();
-                                         MCController* mc = mcController.Get();
-                                         if (mc) mc->PlayAnimation("Thinking", true);
-                                         Extensions::StartDelayMethod(this, 2, [this] {
-                                             Bubble(BubbleType::MCBubble, bubbleChat2, [this] {
-                                                 if (MCController* mc = mcController.Get())
-                                                     mc->PlayAnimation("Idle", true);
-                                                 PlayerDataPrefabs::LIVINGROOM_UNLOCK_POT(1);
-                                                 if (LivingRoomController* room = LivingRoom()) {
-                                                     room->SetPotState(false);
-                                                     SetShown(room->addPotButton.Get(), true);
-                                                 }
-                                                 isPlayable = true;
-                                             });
-                                         });
-                                     });
+        MoveFor(this, mc->transform(), At(stairBottomPos), s * MCController::walkSpeed,
+                [this, mcRoute, r] {
+                    MCController* mc = mcController.Get();
+                    if (!mc) return;
+                    camFollow = true;
+                    mc->transform()->localEulerAngles = kFacingLeft;
+                    MovePath(this, mc->transform(), mcRoute, r * MCController::walkSpeed, [this] {
+                        StopFollowing();
+                        MCController* mc = mcController.Get();
+                        if (mc) mc->PlayAnimation("Thinking", true);
+                        Extensions::StartDelayMethod(this, 2, [this] {
+                            Bubble(BubbleType::MCBubble, bubbleChat2, [this] {
+                                if (MCController* mc = mcController.Get())
+                                    mc->PlayAnimation("Idle", true);
+                                PlayerDataPrefabs::LIVINGROOM_UNLOCK_POT(1);
+                                if (LivingRoomController* room = LivingRoom()) {
+                                    room->SetPotState(false);
+                                    SetShown(room->addPotButton.Get(), true);
+                                }
+                                isPlayable = true;
+                            });
                         });
+                    });
+                });
     Extensions::StartDelayMethod(this, 0.5f, [this, s, r] {
         MCCatController* cat = StoryCat();
         if (!cat) return;
         // The cat's legs last what the MC's last, whoever arrives first.
-        MoveStraightFor(this, cat->transform(), At(stairBottomPos), s * MCController::runSpeed,
-                        [this, r] {
-                            MCCatController* cat = StoryCat();
-                            if (!cat) return;
-                            cat->transform()->localEulerAngles = kFacingLeft;
-                            MovePath(this, cat->transform(),
-                                     {At(stairMovePos), At(mcMovePos), At(catLivingEndPos)},
-                                     r * MCController::runSpeed, [this] {
-                                         if (MCCatController* c = StoryCat())
-                                             c->ChangeAnimation(MCCatAnimType::Idle, true,
-                                                                At(catLivingEndPos), kFacingLeft);
-                                     });
-                        });
+        MoveFor(this, cat->transform(), At(stairBottomPos), s * MCController::runSpeed, [this, r] {
+            MCCatController* cat = StoryCat();
+            if (!cat) return;
+            cat->transform()->localEulerAngles = kFacingLeft;
+            MovePath(this, cat->transform(), {At(stairMovePos), At(mcMovePos), At(catLivingEndPos)},
+                     r * MCController::runSpeed, [this] {
+                         if (MCCatController* c = StoryCat())
+                             c->ChangeAnimation(MCCatAnimType::Idle, true, At(catLivingEndPos),
+                                                kFacingLeft);
+                     });
+        });
     });
 }
 
 void Level18Controller::LateUpdate() {
     // After the frame's tweens, so the camera keeps pace with the walk.
     if (camFollow)
-        if (MCController* mc = mcController.Get()) CameraToX(mc->transform()->position().x - 3);
+        if (MCController* mc = mcController.Get()) SetCameraX(mc->transform()->position().x - 3);
 }
 
 void Level18Controller::StopFollowing() {
@@ -149,15 +139,16 @@ void Level18Controller::Update() {
     if (!isPlayable) return;
     LivingRoomController* room = LivingRoom();
     engine::GameObject* add = room ? room->addPotButton.Get() : nullptr;
-    if (!TappedThisFrame(add)) return;
+    if (!Tapped(add)) return;
     add->SetActive(false);
     isPlayable = false;
     Step3();
 }
 
 void Level18Controller::Step3() {
-    PutRoomAway(*this);
-    StartMiniGame(HostAt(*this, stepIndex), [this] { Step4(); });
+    StepAside(*this, Aside::Room, true);
+    StartMiniGame(
+        HostAt(*this, stepIndex), [this] { Step4(); }, nullptr);
     OnStep();
 }
 
@@ -165,23 +156,19 @@ void Level18Controller::Step4() {
     // A board reports its win once; a second report would end the chapter twice.
     if (won_) return;
     won_ = true;
-    BringRoomBack(*this);
+    StepAside(*this, Aside::Room, false);
     OnStep();
     isPlayable = false;
-    FinishScript([this](std::function<void()> then) { Celebrate(std::move(then)); });
-}
-
-void Level18Controller::ShowChooseItem() {
-    FinishDeferred([this](std::function<void()> then) { Celebrate(std::move(then)); });
+    FinishScript();
 }
 
 void Level18Controller::Celebrate(std::function<void()> finish) {
-    late::Celebrate(
-        this,
+    chapter::Celebrate(
+        *this,
         [] {
             if (LivingRoomController* room = LivingRoom()) room->SetPotState(true);
         },
-        bubbleChat3, ItemType::LivingRoomPot, std::move(finish));
+        {bubbleChat3}, ItemType::LivingRoomPot, std::move(finish));
 }
 
 WH_REGISTER_COMPONENT(Level18Controller, f) {

@@ -8,12 +8,11 @@
 #include "house/mc_controller.h"
 #include "house/rooms/living_room_controller.h"
 #include "platform/prefab_fields.h"
-#include "story/chapter_helpers.h"
-#include "story/late_chapters.h"
+#include "story/chapter_ending.h"
+#include "story/chapter_steps.h"
 
 using engine::Vector3;
 using namespace chapter;
-using namespace late;
 
 namespace {
 constexpr float kCameraLeadOut = 4;  // the pan after the cat in the garden
@@ -55,7 +54,7 @@ void Level18SwapController::Step1() {
         if (MCController* mc = mcController.Get()) mc->transform()->localEulerAngles = kFacingLeft;
         if (MCCatController* cat = StoryCat()) {
             cat->ChangeAnimation(MCCatAnimType::Run, true, At(catGardenStartPos), kFacingLeft);
-            MoveStraight(this, cat->transform(), At(catGardenEndPos), MCController::runSpeed, [] {
+            MoveAt(this, cat->transform(), At(catGardenEndPos), MCController::runSpeed, [] {
                 if (MCCatController* c = StoryCat())
                     c->transform()->localEulerAngles = kFacingRight;
             });
@@ -84,7 +83,7 @@ void Level18SwapController::Step2() {
     if (MCCatController* cat = StoryCat()) {
         cat->gameObject()->SetActive(true);
         cat->ChangeAnimation(MCCatAnimType::Run, true, At(mcGardenEnd3), kFacingRight);
-        MoveStraight(this, cat->transform(), At(catLivingEndPos), MCController::runSpeed, [this] {
+        MoveAt(this, cat->transform(), At(catLivingEndPos), MCController::runSpeed, [this] {
             if (MCCatController* c = StoryCat())
                 c->ChangeAnimation(MCCatAnimType::Idle, true, At(catLivingEndPos), kFacingRight);
         });
@@ -98,33 +97,31 @@ void Level18SwapController::Step2() {
         MCController* mc = mcController.Get();
         if (!mc) return;
         float d = Vector3::Distance(At(mcGardenEnd3), At(mcLivingEndPos));
-        MoveStraightFor(this, mc->transform(), At(mcLivingEndPos), d * MCController::walkSpeed,
-                        [this] {
-                            if (MCController* mc = mcController.Get()) {
-                                mc->PlayAnimation("Idle", true);
-                                mc->transform()->localEulerAngles = kFacingLeft;
-                            }
-                            if (MCCatController* cat = StoryCat())
-                                cat->transform()->localEulerAngles = kFacingLeft;
-                            StopFollowing();
-                            // The pan turns toward the plant's place, wherever the room has it.
-                            float x = CameraAt().x;
-                            float direction = -1;
-                            if (LivingRoomController* room = LivingRoom())
-                                if (engine::GameObject* add = room->addPotButton.Get())
-                                    direction = add->transform()->position().x > x ? 1.0f : -1.0f;
-                            PanCameraX(this, x + direction * kCameraToPlant,
-                                       kCameraToPlant * MCController::walkSpeed, [this] {
-                                           Bubble(BubbleType::MCBubble, bubbleChat2, [this] {
-                                               PlayerDataPrefabs::LIVINGROOM_UNLOCK_POT(1);
-                                               if (LivingRoomController* room = LivingRoom()) {
-                                                   room->SetPotState(false);
-                                                   SetShown(room->addPotButton.Get(), true);
-                                               }
-                                               isPlayable = true;
-                                           });
-                                       });
-                        });
+        MoveFor(this, mc->transform(), At(mcLivingEndPos), d * MCController::walkSpeed, [this] {
+            if (MCController* mc = mcController.Get()) {
+                mc->PlayAnimation("Idle", true);
+                mc->transform()->localEulerAngles = kFacingLeft;
+            }
+            if (MCCatController* cat = StoryCat()) cat->transform()->localEulerAngles = kFacingLeft;
+            StopFollowing();
+            // The pan turns toward the plant's place, wherever the room has it.
+            float x = CameraAt().x;
+            float direction = -1;
+            if (LivingRoomController* room = LivingRoom())
+                if (engine::GameObject* add = room->addPotButton.Get())
+                    direction = add->transform()->position().x > x ? 1.0f : -1.0f;
+            PanCameraX(this, x + direction * kCameraToPlant,
+                       kCameraToPlant * MCController::walkSpeed, [this] {
+                           Bubble(BubbleType::MCBubble, bubbleChat2, [this] {
+                               PlayerDataPrefabs::LIVINGROOM_UNLOCK_POT(1);
+                               if (LivingRoomController* room = LivingRoom()) {
+                                   room->SetPotState(false);
+                                   SetShown(room->addPotButton.Get(), true);
+                               }
+                               isPlayable = true;
+                           });
+                       });
+        });
     });
 }
 
@@ -133,8 +130,8 @@ void Level18SwapController::LateUpdate() {
     if (!camFollow) return;
     if (MCController* mc = mcController.Get()) {
         float x = mc->transform()->position().x;
-        if (stepIndex == 1) CameraToX(x - 2);
-        if (stepIndex == 2) CameraToX(x + 2);
+        if (stepIndex == 1) SetCameraX(x - 2);
+        if (stepIndex == 2) SetCameraX(x + 2);
     }
 }
 
@@ -147,15 +144,16 @@ void Level18SwapController::Update() {
     if (!isPlayable) return;
     LivingRoomController* room = LivingRoom();
     engine::GameObject* add = room ? room->addPotButton.Get() : nullptr;
-    if (!TappedThisFrame(add)) return;
+    if (!Tapped(add)) return;
     add->SetActive(false);
     isPlayable = false;
     Step3();
 }
 
 void Level18SwapController::Step3() {
-    PutRoomAway(*this);
-    StartMiniGame(HostAt(*this, stepIndex), [this] { Step4(); });
+    StepAside(*this, Aside::Room, true);
+    StartMiniGame(
+        HostAt(*this, stepIndex), [this] { Step4(); }, nullptr);
     OnStep();
 }
 
@@ -163,16 +161,16 @@ void Level18SwapController::Step4() {
     // A board reports its win once; a second report would end the chapter twice.
     if (won_) return;
     won_ = true;
-    BringRoomBack(*this);
+    StepAside(*this, Aside::Room, false);
     OnStep();
     isPlayable = false;
     engine::Ref<LevelBase> self = this;
-    late::Celebrate(
-        this,
+    chapter::Celebrate(
+        *this,
         [] {
             if (LivingRoomController* room = LivingRoom()) room->SetPotState(true);
         },
-        bubbleChat3, ItemType::LivingRoomPot,
+        {bubbleChat3}, ItemType::LivingRoomPot,
         [self] {
             LevelManager* lm = LevelManager::Existing();
             if (self && lm) lm->ShowResult(self->LastStepTransform(), Result::True, true);

@@ -9,29 +9,23 @@
 #include "house/mc_controller.h"
 #include "house/rooms/living_room_controller.h"
 #include "platform/prefab_fields.h"
-#include "story/chapter_helpers.h"
-#include "story/late_chapters.h"
+#include "story/chapter_ending.h"
+#include "story/chapter_steps.h"
 
 using engine::Vector3;
 using namespace chapter;
-using namespace late;
 
 void Level19Controller::StartLevel() {
     LevelBase::StartLevel();
     PlayerDataPrefabs::LIVINGROOM_UNLOCK_AQUARIUM(0);
     // No variant in use: a replayed chapter starts without an aquarium.
     PlayerDataPrefabs::LIVINGROOM_AQUARIUM_USED(0);
-    if (LevelManager* lm = LevelManager::Existing()) lm->ShowRoom(HousePosition::LivingRoom);
-    if (MCController* mc = mcController.Get()) {
-        mc->gameObject()->SetActive(true);
-        mc->ResetDefault();
-        mc->PlaceAt(At(mcPos), kFacingLeft);
-    }
+    Stage(*this, HousePosition::LivingRoom, At(mcPos), kFacingLeft);
     if (MCCatController* cat = StoryCat()) {
         cat->gameObject()->SetActive(true);
         cat->PlaceAt(At(catPos));
     }
-    CameraToX(At(mcPos).x - 3);
+    SetCameraX(At(mcPos).x - 3);
     Step1();
 }
 
@@ -68,15 +62,16 @@ void Level19Controller::Update() {
     if (!isPlayable) return;
     LivingRoomController* room = LivingRoom();
     engine::GameObject* add = room ? room->addAquariumButton.Get() : nullptr;
-    if (!TappedThisFrame(add)) return;
+    if (!Tapped(add)) return;
     add->SetActive(false);
     isPlayable = false;
     Step2();
 }
 
 void Level19Controller::Step2() {
-    PutRoomAway(*this);
-    StartMiniGame(HostAt(*this, stepIndex), [this] { Step3(); });
+    StepAside(*this, Aside::Room, true);
+    StartMiniGame(
+        HostAt(*this, stepIndex), [this] { Step3(); }, nullptr);
     OnStep();
 }
 
@@ -84,23 +79,19 @@ void Level19Controller::Step3() {
     // A puzzle reports its win once; a second report would end the chapter twice.
     if (won_) return;
     won_ = true;
-    BringRoomBack(*this);
+    StepAside(*this, Aside::Room, false);
     OnStep();
     isPlayable = false;
-    FinishScript([this](std::function<void()> then) { Celebrate(std::move(then)); });
-}
-
-void Level19Controller::ShowChooseItem() {
-    FinishDeferred([this](std::function<void()> then) { Celebrate(std::move(then)); });
+    FinishScript();
 }
 
 void Level19Controller::Celebrate(std::function<void()> finish) {
-    late::Celebrate(
-        this,
+    chapter::Celebrate(
+        *this,
         [] {
             if (LivingRoomController* room = LivingRoom()) room->SetAquariumState(true);
         },
-        bubbleChat2, ItemType::Aquarium, std::move(finish));
+        {bubbleChat2}, ItemType::Aquarium, std::move(finish));
 }
 
 WH_REGISTER_COMPONENT(Level19Controller, f) {

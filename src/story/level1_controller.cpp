@@ -21,16 +21,11 @@
 #include "platform/prefab_fields.h"
 #include "platform/sprite_fields.h"
 #include "platform/tween.h"
-#include "story/chapter_helpers.h"
+#include "story/chapter_steps.h"
 
 using engine::Vector3;
 
-namespace {
-
-constexpr Vector3 kFacingLeft{0, 180, 0};
-constexpr Vector3 kFacingRight{0, 0, 0};
-
-}  // namespace
+namespace {}  // namespace
 
 using namespace chapter;
 
@@ -175,11 +170,7 @@ void Level1Controller::Step4() {
 void Level1Controller::Step5() {
     OnStep();
     isPlayable = false;
-    FinishScript([this](std::function<void()> then) { Celebrate(std::move(then)); });
-}
-
-void Level1Controller::ShowChooseItem() {
-    FinishDeferred([this](std::function<void()> then) { Celebrate(std::move(then)); });
+    FinishScript();
 }
 
 void Level1Controller::Celebrate(std::function<void()> finish) {
@@ -192,9 +183,8 @@ void Level1Controller::Celebrate(std::function<void()> finish) {
         if (MCController* mc = mcController.Get()) mc->PlayAnimation("Idle", true);
         Bubble(BubbleType::MCBubble, bubbleChat5, [this, finish] {
             Bubble(BubbleType::MCBubble, bubbleChat6, [this, finish] {
-                Extensions::StartDelayMethod(this, 0.5f, [this, finish] {
-                    OfferDecorChoice(ItemType::Sofa, finish);
-                });
+                Extensions::StartDelayMethod(
+                    this, 0.5f, [this, finish] { OfferDecorChoice(ItemType::Sofa, finish); });
             });
         });
     });

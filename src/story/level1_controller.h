@@ -31,7 +31,7 @@ public:
     bool camFollow = false;
 
     void StartLevel() override;
-    void ShowChooseItem() override;
+    void ShowChooseItem() override { FinishDeferred(); }
     void Update() override;
     void OnDestroy() override;
 
@@ -57,6 +57,6 @@ private:
     void IntroTick();
     void OnMCInLivingRoom();
     // The celebration, the closing bubbles and the sofa choice; `finish` runs on the pick.
-    void Celebrate(std::function<void()> finish);
+    void Celebrate(std::function<void()> finish) override;
     void HandleInput();
 };

@@ -8,12 +8,11 @@
 #include "house/rooms/living_room_controller.h"
 #include "platform/log.h"
 #include "platform/prefab_fields.h"
-#include "story/chapter_helpers.h"
-#include "story/late_chapters.h"
+#include "story/chapter_ending.h"
+#include "story/chapter_steps.h"
 
 using engine::Vector3;
 using namespace chapter;
-using namespace late;
 
 void Level20Controller::StartLevel() {
     LevelBase::StartLevel();
@@ -31,7 +30,7 @@ void Level20Controller::StartLevel() {
         cat->gameObject()->SetActive(true);
         cat->PlaceAt(At(catPos));
     }
-    CameraToX(At(mcPos).x + 3);
+    SetCameraX(At(mcPos).x + 3);
     Step1();
 }
 
@@ -47,8 +46,8 @@ void Level20Controller::Step1() {
         MCCatController* cat = StoryCat();
         if (!cat) return;
         cat->ChangeAnimation(MCCatAnimType::Run, true, At(catPos), kFacingRight);
-        MoveStraight(this, cat->transform(), At(catEndPos1), MCController::runSpeed,
-                     [this] { OnCatScratching(); });
+        MoveAt(this, cat->transform(), At(catEndPos1), MCController::runSpeed,
+               [this] { OnCatScratching(); });
     });
 }
 
@@ -62,7 +61,7 @@ void Level20Controller::OnCatScratching() {
             MCController* mc = mcController.Get();
             if (!mc) return;
             StartWalking(mc);
-            MoveStraight(this, mc->transform(), At(mcMovePos), MCController::walkSpeed, [this] {
+            MoveAt(this, mc->transform(), At(mcMovePos), MCController::walkSpeed, [this] {
                 if (MCController* mc = mcController.Get()) mc->PlayAnimation("Idle", true);
                 Bubble(BubbleType::MCBubble, bubbleChat2, [this] {
                     if (MCCatController* cat = StoryCat()) {
@@ -77,14 +76,14 @@ void Level20Controller::OnCatScratching() {
                         if (!mc) return;
                         StartWalking(mc);
                         float d = Vector3::Distance(At(mcMovePos), At(mcEndPos));
-                        MoveStraightFor(this, mc->transform(), At(mcEndPos),
-                                        d * MCController::walkSpeed, [this] {
-                                            if (MCController* mc = mcController.Get())
-                                                mc->PlayAnimation("Idle", true);
-                                            PlayerDataPrefabs::LIVINGROOM_UNLOCK_CATFOOD(1);
-                                            SetShown(hand.Get(), true);
-                                            isPlayable = true;
-                                        });
+                        MoveFor(this, mc->transform(), At(mcEndPos), d * MCController::walkSpeed,
+                                [this] {
+                                    if (MCController* mc = mcController.Get())
+                                        mc->PlayAnimation("Idle", true);
+                                    PlayerDataPrefabs::LIVINGROOM_UNLOCK_CATFOOD(1);
+                                    SetShown(hand.Get(), true);
+                                    isPlayable = true;
+                                });
                     });
                 });
             });
@@ -95,11 +94,11 @@ void Level20Controller::OnCatScratching() {
 void Level20Controller::LateUpdate() {
     // The camera keeps to the MC for the whole chapter, inside the room's edges; after the
     // frame's tweens, so it keeps pace with the walks.
-    if (MCController* mc = mcController.Get()) CameraToX(mc->transform()->position().x + 3);
+    if (MCController* mc = mcController.Get()) SetCameraX(mc->transform()->position().x + 3);
 }
 
 void Level20Controller::Update() {
-    if (!isPlayable || !TappedThisFrame(hand.Get())) return;
+    if (!isPlayable || !Tapped(hand.Get())) return;
     SetShown(hand.Get(), false);
     isPlayable = false;
     Step2();
@@ -107,15 +106,16 @@ void Level20Controller::Update() {
 
 void Level20Controller::Step2() {
     OnStep();
-    PutRoomAway(*this);
-    StartMiniGame(HostAt(*this, stepIndex - 1), [this] { Step3(); });
+    StepAside(*this, Aside::Room, true);
+    StartMiniGame(
+        HostAt(*this, stepIndex - 1), [this] { Step3(); }, nullptr);
 }
 
 void Level20Controller::Step3() {
     // A board reports its win once; a second report would end the chapter twice.
     if (won_) return;
     won_ = true;
-    BringRoomBack(*this);
+    StepAside(*this, Aside::Room, false);
     OnStep();
     isPlayable = false;
     FinishScript([this](std::function<void()> then) { Ending(std::move(then)); });
@@ -127,7 +127,7 @@ void Level20Controller::ShowChooseItem() {
 
 void Level20Controller::Ending(std::function<void()> finish) {
     Dance(
-        this,
+        *this,
         [] {
             if (LivingRoomController* room = LivingRoom()) room->SetCatFoodState(true);
         },

@@ -18,7 +18,7 @@
 #include "platform/physics2d.h"
 #include "platform/prefab_fields.h"
 #include "platform/tween.h"
-#include "story/chapter_helpers.h"
+#include "story/chapter_steps.h"
 #include "story/init_gameplay.h"
 
 using engine::Vector3;
@@ -31,12 +31,7 @@ void Level2Controller::StartLevel() {
     PlayerDataPrefabs::LIVINGROOM_UNLOCK_TABLE(0);
     // No variant in use: a replayed chapter starts without a table.
     PlayerDataPrefabs::LIVINGROOM_TABLE_USED(0);
-    if (LevelManager* lm = LevelManager::Existing()) lm->ShowRoom(HousePosition::LivingRoom);
-    if (MCController* mc = mcController.Get()) {
-        mc->gameObject()->SetActive(true);
-        mc->ResetDefault();
-        mc->PlaceAt(At(mcPos), {0, 0, 0});
-    }
+    Stage(*this, HousePosition::LivingRoom, At(mcPos), {0, 0, 0});
     if (MCCatController* cat = StoryCat()) {
         cat->gameObject()->SetActive(true);
         cat->ChangeAnimation(MCCatAnimType::Idle, true, At(catPos), {0, 0, 0});
@@ -111,7 +106,7 @@ void Level2Controller::Update() {
 void Level2Controller::Step2() {
     isPlayable = false;
     // The board covers the room; the MC would stand in front of its pieces.
-    if (MCController* mc = mcController.Get()) mc->gameObject()->SetActive(false);
+    StepAside(*this, Aside::MC, true);
     engine::GameObject* step =
         stepIndex < int(stepObjs.size()) ? stepObjs[size_t(stepIndex)].Get() : nullptr;
     InitGameplay* host = step ? step->GetComponent<InitGameplay>() : nullptr;
@@ -128,14 +123,10 @@ void Level2Controller::Step3() {
     // A board reports its win once; a second report would end the chapter twice.
     if (won_) return;
     won_ = true;
-    if (MCController* mc = mcController.Get()) mc->gameObject()->SetActive(true);
+    StepAside(*this, Aside::MC, false);
     OnStep();
     isPlayable = false;
-    FinishScript([this](std::function<void()> then) { Celebrate(std::move(then)); });
-}
-
-void Level2Controller::ShowChooseItem() {
-    FinishDeferred([this](std::function<void()> then) { Celebrate(std::move(then)); });
+    FinishScript();
 }
 
 void Level2Controller::Celebrate(std::function<void()> finish) {
@@ -147,9 +138,8 @@ void Level2Controller::Celebrate(std::function<void()> finish) {
     Extensions::StartDelayMethod(this, 0.833f, [this, finish] {
         if (MCController* mc = mcController.Get()) mc->PlayAnimation("Idle", true);
         Bubble(BubbleType::MCBubble, bubbleChat3, [this, finish] {
-            Extensions::StartDelayMethod(this, 0.5f, [this, finish] {
-                OfferDecorChoice(ItemType::Table, finish);
-            });
+            Extensions::StartDelayMethod(
+                this, 0.5f, [this, finish] { OfferDecorChoice(ItemType::Table, finish); });
         });
     });
 }

@@ -7,10 +7,10 @@
 #include "house/rooms/living_room_controller.h"
 #include "platform/prefab_fields.h"
 #include "platform/ui.h"
-#include "story/chapter_helpers.h"
-#include "story/living_room_script.h"
+#include "story/chapter_ending.h"
+#include "story/chapter_steps.h"
 
-namespace script = living_room_script;
+using namespace chapter;
 
 void Level3Controller::StartLevel() {
     LevelBase::StartLevel();
@@ -19,16 +19,17 @@ void Level3Controller::StartLevel() {
     // No variant in use: a replayed chapter starts without a cabinet.
     PlayerDataPrefabs::LIVINGROOM_CABINET_USED(0);
     // The cat stays hidden: it is the one hiding.
-    script::Stage(*this, chapter::At(mcPos));
+    Stage(*this, HousePosition::LivingRoom, At(mcPos), kFacingRight);
+    PutCameraX(At(mcPos).x + LIVING_ROOM_CAMERA_LEAD);
     Step1();
 }
 
 void Level3Controller::Step1() {
     OnStep();
-    script::ThinkThen(*this, [this] {
-        chapter::Bubble(BubbleType::MCBubble, bubbleChat1, [this] {
+    ThinkThen(*this, [this] {
+        Bubble(BubbleType::MCBubble, bubbleChat1, [this] {
             // Answered through its button, not by a tap on the bubble.
-            chapter::Bubble(BubbleType::FindCatBubble, bubbleChat2, nullptr);
+            Bubble(BubbleType::FindCatBubble, bubbleChat2, nullptr);
             PlayerDataPrefabs::LIVINGROOM_UNLOCK_CABINET(1);
             findCatOpen_ = true;
             isPlayable = true;
@@ -59,10 +60,10 @@ void Level3Controller::OnFindCat() {
 void Level3Controller::Step2() {
     OnStep();
     // The chase covers the room; the MC would stand in front of it.
-    script::ShowMC(*this, false);
+    StepAside(*this, Aside::MC, true);
     engine::Ref<Level3Controller> self = this;
-    script::StartMiniGame(
-        "Level3Controller", CurrentStepObject(), [this] { Step3(); },
+    StartMiniGame(
+        HostOf("Level3Controller", CurrentStepObject()), [this] { Step3(); },
         [self] {
             if (self) self->Lose();
         });
@@ -78,21 +79,17 @@ void Level3Controller::Step3() {
     // A board reports its win once; a second report would end the chapter twice.
     if (won_) return;
     won_ = true;
-    script::ShowMC(*this, true);
+    StepAside(*this, Aside::MC, false);
     OnStep();
     isPlayable = false;
-    FinishScript([this](std::function<void()> then) { Celebrate(std::move(then)); });
-}
-
-void Level3Controller::ShowChooseItem() {
-    FinishDeferred([this](std::function<void()> then) { Celebrate(std::move(then)); });
+    FinishScript();
 }
 
 void Level3Controller::Celebrate(std::function<void()> finish) {
-    script::Celebrate(
+    chapter::Celebrate(
         *this,
         [] {
-            if (LivingRoomController* room = chapter::LivingRoom()) room->SetCabinetState(true);
+            if (LivingRoomController* room = LivingRoom()) room->SetCabinetState(true);
         },
         {bubbleChat3}, ItemType::Cabinet, std::move(finish));
 }

@@ -14,7 +14,7 @@ public:
     engine::Ref<engine::GameObject> playButton;  // kept with the content, not read
 
     void StartLevel() override;
-    void ShowChooseItem() override;
+    void ShowChooseItem() override { FinishDeferred(); }
 
     // Whether the find-cat bubble is waiting for its button.
     bool findCatOpen() const { return findCatOpen_; }
@@ -36,5 +36,5 @@ private:
     void Step2();
     void Step3();
     void Lose();
-    void Celebrate(std::function<void()> finish);
+    void Celebrate(std::function<void()> finish) override;
 };

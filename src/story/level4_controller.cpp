@@ -7,15 +7,15 @@
 #include "platform/destructible.h"
 #include "platform/input.h"
 #include "platform/prefab_fields.h"
-#include "story/chapter_helpers.h"
-#include "story/living_room_script.h"
+#include "story/chapter_ending.h"
+#include "story/chapter_steps.h"
 
-namespace script = living_room_script;
+using namespace chapter;
 
 namespace {
 
 engine::GameObject* AddCarpetButton() {
-    LivingRoomController* room = chapter::LivingRoom();
+    LivingRoomController* room = LivingRoom();
     return room ? room->addCarpetButton.Get() : nullptr;
 }
 
@@ -27,19 +27,20 @@ void Level4Controller::StartLevel() {
     PlayerDataPrefabs::LIVINGROOM_UNLOCK_CARPET(0);
     // No variant in use: a replayed chapter starts without a carpet.
     PlayerDataPrefabs::LIVINGROOM_CARPET_USED(0);
-    script::Stage(*this, chapter::At(mcPos));
+    Stage(*this, HousePosition::LivingRoom, At(mcPos), kFacingRight);
+    PutCameraX(At(mcPos).x + LIVING_ROOM_CAMERA_LEAD);
     Step1();
 }
 
 void Level4Controller::Step1() {
     OnStep();
-    script::ThinkThen(*this, [this] {
-        chapter::Bubble(BubbleType::MCBubble, bubbleChat1, [this] {
-            script::Idle(*this);
+    ThinkThen(*this, [this] {
+        Bubble(BubbleType::MCBubble, bubbleChat1, [this] {
+            Idle(*this);
             PlayerDataPrefabs::LIVINGROOM_UNLOCK_CARPET(1);
-            if (LivingRoomController* room = chapter::LivingRoom()) {
+            if (LivingRoomController* room = LivingRoom()) {
                 room->SetCarpetState(false);
-                script::ShowAddButton(room->addCarpetButton.Get());
+                ShowAddButton(room->addCarpetButton.Get());
             }
             isPlayable = true;
         });
@@ -49,7 +50,7 @@ void Level4Controller::Step1() {
 void Level4Controller::Update() {
     if (!isPlayable) return;
     engine::GameObject* add = AddCarpetButton();
-    if (stepIndex == 1 && script::ReleasedOn(add)) {
+    if (stepIndex == 1 && Tapped(add)) {
         Step2();
         return;
     }
@@ -80,18 +81,14 @@ void Level4Controller::Scrub() {
 void Level4Controller::Step3() {
     OnStep();
     isPlayable = false;
-    FinishScript([this](std::function<void()> then) { Celebrate(std::move(then)); });
-}
-
-void Level4Controller::ShowChooseItem() {
-    FinishDeferred([this](std::function<void()> then) { Celebrate(std::move(then)); });
+    FinishScript();
 }
 
 void Level4Controller::Celebrate(std::function<void()> finish) {
-    script::Celebrate(
+    chapter::Celebrate(
         *this,
         [] {
-            if (LivingRoomController* room = chapter::LivingRoom()) room->SetCarpetState(true);
+            if (LivingRoomController* room = LivingRoom()) room->SetCarpetState(true);
         },
         {bubbleChat2}, ItemType::Carpet, std::move(finish));
 }

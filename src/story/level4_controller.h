@@ -17,7 +17,7 @@ public:
     engine::Ref<engine::GameObject> stampMop;
 
     void StartLevel() override;
-    void ShowChooseItem() override;
+    void ShowChooseItem() override { FinishDeferred(); }
     void Update() override;
 
 private:
@@ -31,5 +31,5 @@ private:
     void Step2();
     void Step3();
     void Scrub();
-    void Celebrate(std::function<void()> finish);
+    void Celebrate(std::function<void()> finish) override;
 };

@@ -3,10 +3,10 @@
 #include "data/player_data_prefabs.h"
 #include "house/rooms/living_room_controller.h"
 #include "platform/prefab_fields.h"
-#include "story/chapter_helpers.h"
-#include "story/living_room_script.h"
+#include "story/chapter_ending.h"
+#include "story/chapter_steps.h"
 
-namespace script = living_room_script;
+using namespace chapter;
 
 void Level5Controller::StartLevel() {
     LevelBase::StartLevel();
@@ -14,19 +14,20 @@ void Level5Controller::StartLevel() {
     PlayerDataPrefabs::LIVINGROOM_UNLOCK_TV(0);
     // No variant in use: a replayed chapter starts without a TV.
     PlayerDataPrefabs::LIVINGROOM_TV_USED(0);
-    script::Stage(*this, chapter::At(mcPos));
+    Stage(*this, HousePosition::LivingRoom, At(mcPos), kFacingRight);
+    PutCameraX(At(mcPos).x + LIVING_ROOM_CAMERA_LEAD);
     Step1();
 }
 
 void Level5Controller::Step1() {
     OnStep();
-    script::ThinkThen(*this, [this] {
-        chapter::Bubble(BubbleType::MCBubble, bubbleChat1, [this] {
-            script::Idle(*this);
+    ThinkThen(*this, [this] {
+        Bubble(BubbleType::MCBubble, bubbleChat1, [this] {
+            Idle(*this);
             PlayerDataPrefabs::LIVINGROOM_UNLOCK_TV(1);
-            if (LivingRoomController* room = chapter::LivingRoom()) {
+            if (LivingRoomController* room = LivingRoom()) {
                 room->SetTVState(false, false);
-                script::ShowAddButton(room->addTVButton.Get());
+                ShowAddButton(room->addTVButton.Get());
             }
             isPlayable = true;
         });
@@ -35,9 +36,9 @@ void Level5Controller::Step1() {
 
 void Level5Controller::Update() {
     if (!isPlayable || stepIndex != 1) return;
-    LivingRoomController* room = chapter::LivingRoom();
+    LivingRoomController* room = LivingRoom();
     engine::GameObject* add = room ? room->addTVButton.Get() : nullptr;
-    if (!script::ReleasedOn(add)) return;
+    if (!Tapped(add)) return;
     add->SetActive(false);
     Step2();
 }
@@ -45,13 +46,13 @@ void Level5Controller::Update() {
 void Level5Controller::Step2() {
     isPlayable = false;
     // The board covers the room; the MC would stand in front of its tiles.
-    script::ShowMC(*this, false);
+    StepAside(*this, Aside::MC, true);
     engine::GameObject* step =
         stepIndex < int(stepObjs.size()) ? stepObjs[size_t(stepIndex)].Get() : nullptr;
-    if (script::StartMiniGame(
-            "Level5Controller", step, [this] { Step3(); }, nullptr) &&
+    if (StartMiniGame(
+            HostOf("Level5Controller", step), [this] { Step3(); }, nullptr) &&
         !step->children().empty())
-        script::LiftAboveRoom(step->children().back().get());
+        LiftAboveRoom(step->children().back().get());
     OnStep();
 }
 
@@ -59,22 +60,18 @@ void Level5Controller::Step3() {
     // A board reports its win once; a second report would end the chapter twice.
     if (won_) return;
     won_ = true;
-    script::ShowMC(*this, true);
+    StepAside(*this, Aside::MC, false);
 
     OnStep();
     isPlayable = false;
-    FinishScript([this](std::function<void()> then) { Celebrate(std::move(then)); });
-}
-
-void Level5Controller::ShowChooseItem() {
-    FinishDeferred([this](std::function<void()> then) { Celebrate(std::move(then)); });
+    FinishScript();
 }
 
 void Level5Controller::Celebrate(std::function<void()> finish) {
-    script::Celebrate(
+    chapter::Celebrate(
         *this,
         [] {
-            if (LivingRoomController* room = chapter::LivingRoom()) room->SetTVState(true, false);
+            if (LivingRoomController* room = LivingRoom()) room->SetTVState(true, false);
         },
         {bubbleChat2}, ItemType::TV, std::move(finish));
 }

@@ -10,33 +10,17 @@
 #include "house/rooms/garden_controller.h"
 #include "platform/prefab_fields.h"
 #include "platform/ui.h"
-#include "story/chapter_helpers.h"
-#include "story/chapter_walks.h"
+#include "story/chapter_steps.h"
 
 using engine::Vector3;
 using namespace chapter;
-
-namespace {
-constexpr Vector3 kFacingLeft{0, 180, 0};
-constexpr Vector3 kFacingRight{0, 0, 0};
-
-GardenController* Garden() {
-    LevelManager* lm = LevelManager::Existing();
-    return lm ? lm->gardenObj.Get() : nullptr;
-}
-}  // namespace
 
 void Level6Controller::StartLevel() {
     LevelBase::StartLevel();
     timeToHideBubble = 5;
     PlayerDataPrefabs::GARDEN_UNLOCK_SWING(0);
     PlayerDataPrefabs::BUY_GARDEN_SWING(0);
-    if (LevelManager* lm = LevelManager::Existing()) lm->ShowRoom(HousePosition::LivingRoom);
-    if (MCController* mc = mcController.Get()) {
-        mc->gameObject()->SetActive(true);
-        mc->ResetDefault();
-        mc->PlaceAt(At(mcStartPos), kFacingLeft);
-    }
+    Stage(*this, HousePosition::LivingRoom, At(mcStartPos), kFacingLeft);
     PutCameraX(At(mcStartPos).x + 2);
     camFollow = false;
     Step1();
@@ -55,7 +39,7 @@ void Level6Controller::Step1() {
                 cat->gameObject()->SetActive(true);
                 cat->ChangeAnimation(MCCatAnimType::Run, true, At(catStartPos), kFacingLeft);
                 float d = Vector3::Distance(At(catStartPos), At(catEndPos));
-                CatRun(this, cat, At(catEndPos), d * MCController::runSpeed, [] {
+                MoveFor(this, cat, At(catEndPos), d * MCController::runSpeed, [] {
                     if (MCCatController* c = StoryCat()) c->gameObject()->SetActive(false);
                 });
             }
@@ -121,10 +105,10 @@ void Level6Controller::OnFindCatTapped() {
 void Level6Controller::Step3() {
     OnStep();
     // The board covers the garden; the MC would stand in front of it.
-    if (MCController* mc = mcController.Get()) mc->gameObject()->SetActive(false);
+    StepAside(*this, Aside::MC, true);
     engine::Ref<Level6Controller> self = this;
     StartMiniGame(
-        "Level6Controller", CurrentStepObject(), [this] { Step4(); },
+        HostOf("Level6Controller", CurrentStepObject()), [this] { Step4(); },
         [self] {
             LevelManager* lm = LevelManager::Existing();
             if (self && lm) lm->ShowResult(self->LastStepTransform(), Result::False, false);
@@ -135,14 +119,10 @@ void Level6Controller::Step4() {
     // A board reports its win once; a second report would end the chapter twice.
     if (won_) return;
     won_ = true;
-    if (MCController* mc = mcController.Get()) mc->gameObject()->SetActive(true);
+    StepAside(*this, Aside::MC, false);
     OnStep();
     isPlayable = false;
-    FinishScript([this](std::function<void()> then) { Celebrate(std::move(then)); });
-}
-
-void Level6Controller::ShowChooseItem() {
-    FinishDeferred([this](std::function<void()> then) { Celebrate(std::move(then)); });
+    FinishScript();
 }
 
 void Level6Controller::Celebrate(std::function<void()> finish) {
@@ -161,7 +141,7 @@ void Level6Controller::Celebrate(std::function<void()> finish) {
 }
 
 void Level6Controller::Update() {
-    if (isPlayable && stepIndex == 1 && ReleasedOn(hand.Get())) OnHandTapped();
+    if (isPlayable && stepIndex == 1 && Tapped(hand.Get())) OnHandTapped();
     if (camFollow) FollowCamera();
 }
 

@@ -23,7 +23,7 @@ public:
     bool camFollow = false;
 
     void StartLevel() override;
-    void ShowChooseItem() override;
+    void ShowChooseItem() override { FinishDeferred(); }
     void Update() override;
 
 private:
@@ -41,6 +41,6 @@ private:
     void OnFindCatTapped();
     void Step3();
     void Step4();
-    void Celebrate(std::function<void()> finish);
+    void Celebrate(std::function<void()> finish) override;
     void FollowCamera();
 };

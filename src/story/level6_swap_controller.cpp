@@ -9,22 +9,14 @@
 #include "house/rooms/bed_room_controller.h"
 #include "platform/prefab_fields.h"
 #include "platform/tween.h"
-#include "story/chapter_helpers.h"
-#include "story/chapter_walks.h"
+#include "story/chapter_steps.h"
 
 using engine::Vector3;
 using namespace chapter;
 
 namespace {
-constexpr Vector3 kFacingLeft{0, 180, 0};
-constexpr Vector3 kFacingRight{0, 0, 0};
 // The camera's pan to the MC in the bedroom: this many units left of it, at walking pace.
 constexpr float kBedRoomCameraOffset = 4;
-
-BedRoomController* BedRoom() {
-    LevelManager* lm = LevelManager::Existing();
-    return lm ? lm->bedRoomObj.Get() : nullptr;
-}
 
 engine::GameObject* AddBedButton() {
     BedRoomController* room = BedRoom();
@@ -37,12 +29,7 @@ void Level6SwapController::StartLevel() {
     timeToHideBubble = 5;
     PlayerDataPrefabs::BEDROOM_UNLOCK_BED(0);
     PlayerDataPrefabs::BUY_BEDROOM_BED(0);
-    if (LevelManager* lm = LevelManager::Existing()) lm->ShowRoom(HousePosition::LivingRoom);
-    if (MCController* mc = mcController.Get()) {
-        mc->gameObject()->SetActive(true);
-        mc->ResetDefault();
-        mc->PlaceAt(At(mcPos), kFacingRight);
-    }
+    Stage(*this, HousePosition::LivingRoom, At(mcPos), kFacingRight);
     if (MCCatController* cat = StoryCat()) cat->gameObject()->SetActive(true);
     PutCameraX(At(mcPos).x + 2);
     camFollow = false;
@@ -62,12 +49,12 @@ void Level6SwapController::Step1() {
         if (!cat) return;
         cat->ChangeAnimation(MCCatAnimType::Run, true, At(mcCatPos), kFacingRight);
         float d = Vector3::Distance(At(mcCatPos), At(mcCatMovePos));
-        CatRun(this, cat, At(mcCatMovePos), d * MCController::runSpeed, [this] {
+        MoveFor(this, cat, At(mcCatMovePos), d * MCController::runSpeed, [this] {
             MCCatController* c = StoryCat();
             if (!c) return;
             c->transform()->localEulerAngles = kFacingLeft;
             float rest = Vector3::Distance(At(mcCatMovePos), At(mcCatEndPos));
-            CatRun(this, c, At(mcCatEndPos), rest * MCController::runSpeed, nullptr);
+            MoveFor(this, c, At(mcCatEndPos), rest * MCController::runSpeed, nullptr);
         });
     });
     Extensions::StartDelayMethod(this, 2, [this] {
@@ -117,7 +104,7 @@ void Level6SwapController::Step2() {
 }
 
 void Level6SwapController::Update() {
-    if (isPlayable && ReleasedOn(AddBedButton())) {
+    if (isPlayable && Tapped(AddBedButton())) {
         isPlayable = false;
         SetShown(AddBedButton(), false);
         Step3();
@@ -140,12 +127,12 @@ void Level6SwapController::FollowCamera() {
 
 void Level6SwapController::Step3() {
     // The board covers the room; the MC would stand in front of its pieces.
-    if (MCController* mc = mcController.Get()) mc->gameObject()->SetActive(false);
+    StepAside(*this, Aside::MC, true);
     engine::GameObject* step =
         stepIndex < int(stepObjs.size()) ? stepObjs[size_t(stepIndex)].Get() : nullptr;
     engine::Ref<Level6SwapController> self = this;
     StartMiniGame(
-        "Level6SwapController", step, [this] { Step4(); },
+        HostOf("Level6SwapController", step), [this] { Step4(); },
         [self] {
             LevelManager* lm = LevelManager::Existing();
             if (self && lm) lm->ShowResult(self->LastStepTransform(), Result::False, false);
@@ -186,7 +173,7 @@ void Level6SwapController::Step4() {
             cat->gameObject()->SetActive(true);
             cat->ChangeAnimation(MCCatAnimType::Run, true, At(bedRoomCatPos), kFacingRight);
             float d = Vector3::Distance(At(bedRoomCatPos), At(bedRoomCatEndPos));
-            CatRun(this, cat, At(bedRoomCatEndPos), d * MCController::walkSpeed, [offer] {
+            MoveFor(this, cat, At(bedRoomCatEndPos), d * MCController::walkSpeed, [offer] {
                 if (MCCatController* c = StoryCat())
                     c->ChangeAnimation(MCCatAnimType::Idle, true, c->transform()->position(),
                                        kFacingRight);

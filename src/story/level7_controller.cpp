@@ -6,19 +6,12 @@
 #include "house/mc_controller.h"
 #include "house/rooms/garden_controller.h"
 #include "platform/prefab_fields.h"
-#include "story/chapter_helpers.h"
-#include "story/chapter_walks.h"
+#include "story/chapter_steps.h"
 
 using engine::Vector3;
 using namespace chapter;
 
 namespace {
-constexpr Vector3 kFacingLeft{0, 180, 0};
-
-GardenController* Garden() {
-    LevelManager* lm = LevelManager::Existing();
-    return lm ? lm->gardenObj.Get() : nullptr;
-}
 
 engine::GameObject* AddPoolButton() {
     GardenController* garden = Garden();
@@ -31,12 +24,7 @@ void Level7Controller::StartLevel() {
     timeToHideBubble = 5;
     PlayerDataPrefabs::GARDEN_UNLOCK_SWIMMINGPOOL(0);
     PlayerDataPrefabs::BUY_GARDEN_SWIMMINGPOOL(0);
-    if (LevelManager* lm = LevelManager::Existing()) lm->ShowRoom(HousePosition::Garden);
-    if (MCController* mc = mcController.Get()) {
-        mc->gameObject()->SetActive(true);
-        mc->ResetDefault();
-        mc->PlaceAt(At(mcStartPos), kFacingLeft);
-    }
+    Stage(*this, HousePosition::Garden, At(mcStartPos), kFacingLeft);
     PutCameraX(At(mcStartPos).x - 2);
     Step1();
 }
@@ -60,7 +48,7 @@ void Level7Controller::Step1() {
 }
 
 void Level7Controller::Update() {
-    if (!isPlayable || !ReleasedOn(AddPoolButton())) return;
+    if (!isPlayable || !Tapped(AddPoolButton())) return;
     isPlayable = false;
     SetShown(AddPoolButton(), false);
     Step2();
@@ -68,12 +56,12 @@ void Level7Controller::Update() {
 
 void Level7Controller::Step2() {
     // The puzzle covers the garden; the MC would stand in front of its pictures.
-    if (MCController* mc = mcController.Get()) mc->gameObject()->SetActive(false);
+    StepAside(*this, Aside::MC, true);
     engine::GameObject* step =
         stepIndex < int(stepObjs.size()) ? stepObjs[size_t(stepIndex)].Get() : nullptr;
     engine::Ref<Level7Controller> self = this;
     StartMiniGame(
-        "Level7Controller", step, [this] { Step3(); },
+        HostOf("Level7Controller", step), [this] { Step3(); },
         [self] {
             LevelManager* lm = LevelManager::Existing();
             if (self && lm) lm->ShowResult(self->LastStepTransform(), Result::False, false);
@@ -84,14 +72,10 @@ void Level7Controller::Step2() {
 void Level7Controller::Step3() {
     if (won_) return;
     won_ = true;
-    if (MCController* mc = mcController.Get()) mc->gameObject()->SetActive(true);
+    StepAside(*this, Aside::MC, false);
     OnStep();
     isPlayable = false;
-    FinishScript([this](std::function<void()> then) { Celebrate(std::move(then)); });
-}
-
-void Level7Controller::ShowChooseItem() {
-    FinishDeferred([this](std::function<void()> then) { Celebrate(std::move(then)); });
+    FinishScript();
 }
 
 void Level7Controller::Celebrate(std::function<void()> finish) {

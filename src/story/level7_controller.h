@@ -12,7 +12,7 @@ public:
     engine::Ref<engine::Transform> mcStartPos;
 
     void StartLevel() override;
-    void ShowChooseItem() override;
+    void ShowChooseItem() override { FinishDeferred(); }
     void Update() override;
 
 private:
@@ -24,5 +24,5 @@ private:
     void Step1();
     void Step2();
     void Step3();
-    void Celebrate(std::function<void()> finish);
+    void Celebrate(std::function<void()> finish) override;
 };

@@ -6,20 +6,12 @@
 #include "house/mc_controller.h"
 #include "house/rooms/garden_controller.h"
 #include "platform/prefab_fields.h"
-#include "story/chapter_helpers.h"
-#include "story/chapter_walks.h"
+#include "story/chapter_steps.h"
 
 using engine::Vector3;
 using namespace chapter;
 
 namespace {
-constexpr Vector3 kFacingLeft{0, 180, 0};
-constexpr Vector3 kFacingRight{0, 0, 0};
-
-GardenController* Garden() {
-    LevelManager* lm = LevelManager::Existing();
-    return lm ? lm->gardenObj.Get() : nullptr;
-}
 
 engine::GameObject* AddLampButton() {
     GardenController* garden = Garden();
@@ -32,12 +24,7 @@ void Level8Controller::StartLevel() {
     timeToHideBubble = 5;
     PlayerDataPrefabs::GARDEN_UNLOCK_LAMP(0);
     PlayerDataPrefabs::BUY_GARDEN_LAMP(0);
-    if (LevelManager* lm = LevelManager::Existing()) lm->ShowRoom(HousePosition::Garden);
-    if (MCController* mc = mcController.Get()) {
-        mc->gameObject()->SetActive(true);
-        mc->ResetDefault();
-        mc->PlaceAt(At(mcStartPos), kFacingLeft);
-    }
+    Stage(*this, HousePosition::Garden, At(mcStartPos), kFacingLeft);
     PutCameraX(At(mcStartPos).x - 2);
     Step1();
 }
@@ -62,7 +49,7 @@ void Level8Controller::Step1() {
 }
 
 void Level8Controller::Update() {
-    if (isPlayable && ReleasedOn(AddLampButton())) {
+    if (isPlayable && Tapped(AddLampButton())) {
         isPlayable = false;
         SetShown(AddLampButton(), false);
         Step2();
@@ -74,25 +61,21 @@ void Level8Controller::Update() {
 
 void Level8Controller::Step2() {
     // The board covers the garden; the MC would stand in front of its pieces.
-    if (MCController* mc = mcController.Get()) mc->gameObject()->SetActive(false);
+    StepAside(*this, Aside::MC, true);
     engine::GameObject* step =
         stepIndex < int(stepObjs.size()) ? stepObjs[size_t(stepIndex)].Get() : nullptr;
     StartMiniGame(
-        "Level8Controller", step, [this] { Step3(); }, nullptr);
+        HostOf("Level8Controller", step), [this] { Step3(); }, nullptr);
     OnStep();
 }
 
 void Level8Controller::Step3() {
     if (won_) return;
     won_ = true;
-    if (MCController* mc = mcController.Get()) mc->gameObject()->SetActive(true);
+    StepAside(*this, Aside::MC, false);
     OnStep();
     isPlayable = false;
-    FinishScript([this](std::function<void()> then) { Celebrate(std::move(then)); });
-}
-
-void Level8Controller::ShowChooseItem() {
-    FinishDeferred([this](std::function<void()> then) { Celebrate(std::move(then)); });
+    FinishScript();
 }
 
 void Level8Controller::Celebrate(std::function<void()> finish) {

@@ -15,7 +15,7 @@ public:
     bool camFollow = false;
 
     void StartLevel() override;
-    void ShowChooseItem() override;
+    void ShowChooseItem() override { FinishDeferred(); }
     void Update() override;
 
 private:
@@ -27,5 +27,5 @@ private:
     void Step1();
     void Step2();
     void Step3();
-    void Celebrate(std::function<void()> finish);
+    void Celebrate(std::function<void()> finish) override;
 };

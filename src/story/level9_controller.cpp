@@ -12,34 +12,11 @@
 #include "platform/prefab_fields.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
-#include "story/chapter_helpers.h"
+#include "story/chapter_steps.h"
 #include "story/init_gameplay.h"
 
 using engine::Vector3;
 using namespace chapter;
-
-namespace {
-constexpr Vector3 kFacingLeft{0, 180, 0};
-constexpr Vector3 kFacingRight{0, 0, 0};
-
-GardenController* Garden() {
-    LevelManager* lm = LevelManager::Existing();
-    return lm ? lm->gardenObj.Get() : nullptr;
-}
-
-// The camera transform itself: this chapter moves it without the room clamp.
-engine::Transform* CameraTransform() {
-    CameraMoveController* cam = CameraMoveController::Existing();
-    return cam ? cam->transform() : nullptr;
-}
-
-void PutCameraX(float x) {
-    if (engine::Transform* t = CameraTransform()) {
-        Vector3 at = t->position();
-        t->SetPosition({x, at.y, at.z});
-    }
-}
-}  // namespace
 
 void Level9Controller::StartLevel() {
     LevelBase::StartLevel();
@@ -47,12 +24,7 @@ void Level9Controller::StartLevel() {
     // No variant in use: a replayed chapter starts without a pot.
     PlayerDataPrefabs::GARDEN_POT_USED(0);
     camFollow = false;
-    if (LevelManager* lm = LevelManager::Existing()) lm->ShowRoom(HousePosition::Garden);
-    if (MCController* mc = mcController.Get()) {
-        mc->gameObject()->SetActive(true);
-        mc->ResetDefault();
-        mc->PlaceAt(At(mcStartPos), kFacingRight);
-    }
+    Stage(*this, HousePosition::Garden, At(mcStartPos), kFacingRight);
     PutCameraX(At(mcStartPos).x - CAMERA_LAG);
     Step1();
 }
@@ -147,11 +119,7 @@ void Level9Controller::Step3() {
     won_ = true;
     OnStep();
     isPlayable = false;
-    FinishScript([this](std::function<void()> then) { Celebrate(std::move(then)); });
-}
-
-void Level9Controller::ShowChooseItem() {
-    FinishDeferred([this](std::function<void()> then) { Celebrate(std::move(then)); });
+    FinishScript();
 }
 
 void Level9Controller::Celebrate(std::function<void()> finish) {

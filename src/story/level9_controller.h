@@ -21,7 +21,7 @@ public:
     static constexpr float CAMERA_PAN = 6;
 
     void StartLevel() override;
-    void ShowChooseItem() override;
+    void ShowChooseItem() override { FinishDeferred(); }
     void Update() override;
 
 private:
@@ -38,6 +38,6 @@ private:
     void OnFindCat();
     void Step2();
     void Step3();
-    void Celebrate(std::function<void()> finish);
+    void Celebrate(std::function<void()> finish) override;
     void CatBringsSeeds();
 };

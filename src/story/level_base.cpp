@@ -144,6 +144,14 @@ void LevelBase::FinishDeferred(const Ending& ending) {
     });
 }
 
+void LevelBase::FinishScript() {
+    FinishScript([this](std::function<void()> then) { Celebrate(std::move(then)); });
+}
+
+void LevelBase::FinishDeferred() {
+    FinishDeferred([this](std::function<void()> then) { Celebrate(std::move(then)); });
+}
+
 void LevelBase::OfferDecorChoice(ItemType type, std::function<void()> finish) {
     if (ChooseItemController::IsNull()) {
         engine::Debug::LogWarning(TypeName() + ": no décor choice to show");

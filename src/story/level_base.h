@@ -68,6 +68,9 @@ public:
     void FinishScript(const Ending& ending);
     // The deferred ending of segment 1711: the ending, then the next level.
     void FinishDeferred(const Ending& ending);
+    // FinishScript and FinishDeferred with the chapter's own Celebrate as the ending.
+    void FinishScript();
+    void FinishDeferred();
     // Opens the décor choice of `type`; without one, goes straight on to `finish`.
     void OfferDecorChoice(ItemType type, std::function<void()> finish);
 
@@ -78,6 +81,14 @@ public:
 
     void Start() override { StartLevel(); }
 
+protected:
+    // The chapter's celebration and décor choice, then `finish`; a chapter without one goes
+    // straight on.
+    virtual void Celebrate(std::function<void()> finish) {
+        if (finish) finish();
+    }
+
+public:
     // The frame's content fields, for a chapter's own binding table.
     template <class C>
     static void BindFrameFields(engine::FieldTable<C>& f) {

@@ -1,0 +1,294 @@
+#include "story/chapter_steps.h"
+
+#include <string>
+
+#include "core/extensions.h"
+#include "house/bubble_controller.h"
+#include "house/camera_move_controller.h"
+#include "house/cat_controller.h"
+#include "house/level_manager.h"
+#include "house/mc_controller.h"
+#include "house/rooms/bed_room_controller.h"
+#include "house/rooms/garden_controller.h"
+#include "house/rooms/living_room_controller.h"
+#include "platform/camera.h"
+#include "platform/input.h"
+#include "platform/line_renderer.h"
+#include "platform/log.h"
+#include "platform/physics2d.h"
+#include "platform/sprite.h"
+#include "platform/tween.h"
+#include "story/init_gameplay.h"
+#include "story/level_base.h"
+
+using engine::Vector3;
+
+namespace chapter {
+
+// ---- the house's pieces ----
+
+MCCatController* StoryCat() {
+    LevelManager* lm = LevelManager::Existing();
+    if (!lm) return nullptr;
+    auto it = lm->mcCatsDic.find(0);
+    return it == lm->mcCatsDic.end() ? nullptr : it->second.Get();
+}
+
+LivingRoomController* LivingRoom() {
+    LevelManager* lm = LevelManager::Existing();
+    return lm ? lm->livingRoomObj.Get() : nullptr;
+}
+
+BedRoomController* BedRoom() {
+    LevelManager* lm = LevelManager::Existing();
+    return lm ? lm->bedRoomObj.Get() : nullptr;
+}
+
+GardenController* Garden() {
+    LevelManager* lm = LevelManager::Existing();
+    return lm ? lm->gardenObj.Get() : nullptr;
+}
+
+Vector3 At(const engine::Ref<engine::Transform>& anchor) {
+    return anchor ? anchor->position() : Vector3{};
+}
+
+void SetShown(engine::GameObject* object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+void ShowAddButton(engine::GameObject* button) {
+    if (!button) {
+        engine::Debug::LogWarning("chapter: the offered item has no add button");
+        return;
+    }
+    button->SetActive(true);
+}
+
+void Bubble(BubbleType type, std::string_view text, std::function<void()> next) {
+    if (BubbleController::IsNull()) {
+        engine::Debug::LogWarning("chapter: no speech bubbles; the line is skipped");
+        if (next) next();
+        return;
+    }
+    BubbleController::Instance()->ShowBubble(type, std::string(text), std::move(next));
+}
+
+// ---- staging ----
+
+void Stage(LevelBase& level, HousePosition room, Vector3 mcPos, Vector3 facing) {
+    if (LevelManager* lm = LevelManager::Existing()) lm->ShowRoom(room);
+    if (MCController* mc = level.mcController.Get()) {
+        mc->gameObject()->SetActive(true);
+        mc->ResetDefault();
+        mc->PlaceAt(mcPos, facing);
+    }
+}
+
+void ThinkThen(LevelBase& level, std::function<void()> then) {
+    if (MCController* mc = level.mcController.Get()) {
+        mc->setShooesSkin(MCController::SHOES_WALK);
+        mc->PlayAnimation("Thinking", true);
+    }
+    Extensions::StartDelayMethod(&level, THINK_SECONDS, std::move(then));
+}
+
+void Idle(LevelBase& level) {
+    if (MCController* mc = level.mcController.Get()) mc->PlayAnimation("Idle", true);
+}
+
+// ---- moves ----
+
+float PathLength(Vector3 from, const std::vector<Vector3>& points) {
+    float length = 0;
+    for (const Vector3& p : points) {
+        length += Vector3::Distance(from, p);
+        from = p;
+    }
+    return length;
+}
+
+void MoveFor(engine::Component* owner, engine::Component* mover, Vector3 to, float seconds,
+             std::function<void()> done) {
+    if (!mover) {
+        if (done) done();
+        return;
+    }
+    auto tween = engine::Tween::Move(mover->transform(), to, seconds).SetLink(owner);
+    if (done) tween.OnComplete(std::move(done));
+}
+
+void MoveAt(engine::Component* owner, engine::Component* mover, Vector3 to, float rate,
+            std::function<void()> done) {
+    float seconds = mover ? Vector3::Distance(mover->transform()->position(), to) * rate : 0;
+    MoveFor(owner, mover, to, seconds, std::move(done));
+}
+
+void MovePath(engine::Component* owner, engine::Component* mover, std::vector<Vector3> points,
+              float seconds, std::function<void()> done) {
+    if (!mover || points.empty()) {
+        if (done) done();
+        return;
+    }
+    auto tween = engine::Tween::Path(mover->transform(), std::move(points), seconds,
+                                     engine::PathType::Linear, engine::PathMode::Full3D, 10)
+                     .SetEase(engine::Ease::Linear)
+                     .SetLink(owner);
+    if (done) tween.OnComplete(std::move(done));
+}
+
+void StartWalking(MCController* mc) {
+    if (!mc) return;
+    mc->setShooesSkin(MCController::SHOES_WALK);
+    mc->PlayAnimation("Walk", true);
+}
+
+void WalkStraight(engine::Component* owner, MCController* mc, Vector3 to, float seconds,
+                  std::function<void()> arrived) {
+    if (!mc) {
+        engine::Debug::LogWarning("chapter: no MC to walk; the step goes on");
+        if (arrived) arrived();
+        return;
+    }
+    StartWalking(mc);
+    MoveFor(owner, mc, to, seconds, std::move(arrived));
+}
+
+void WalkStraightFrom(engine::Component* owner, MCController* mc, Vector3 from, Vector3 to,
+                      std::function<void()> arrived) {
+    WalkStraight(owner, mc, to, Vector3::Distance(from, to) * MCController::walkSpeed,
+                 std::move(arrived));
+}
+
+void WalkPath(engine::Component* owner, MCController* mc, std::vector<Vector3> points,
+              std::function<void()> arrived) {
+    if (!mc) {
+        engine::Debug::LogWarning("chapter: no MC to walk; the step goes on");
+        if (arrived) arrived();
+        return;
+    }
+    StartWalking(mc);
+    float seconds =
+        points.empty() ? 0 : PathLength(points.front(), points) * MCController::walkSpeed;
+    MovePath(owner, mc, std::move(points), seconds, std::move(arrived));
+}
+
+// ---- the camera ----
+
+engine::Transform* CameraTransform() {
+    if (CameraMoveController* cam = CameraMoveController::Existing()) return cam->transform();
+    if (LevelManager* lm = LevelManager::Existing())
+        if (engine::Camera* cam = lm->camera.Get()) return cam->transform();
+    engine::Camera* main = engine::Camera::main();
+    return main ? main->transform() : nullptr;
+}
+
+Vector3 CameraAt() {
+    engine::Transform* t = CameraTransform();
+    return t ? t->position() : Vector3{};
+}
+
+void PutCameraX(float x) {
+    if (engine::Transform* t = CameraTransform()) {
+        Vector3 at = t->position();
+        t->SetPosition({x, at.y, at.z});
+    }
+}
+
+void SetCameraX(float x) {
+    if (CameraMoveController* cam = CameraMoveController::Existing()) {
+        Vector3 at = cam->transform()->position();
+        cam->SetCameraPos(x, at.y, at.z);
+        return;
+    }
+    PutCameraX(x);
+}
+
+void PanCameraX(engine::Component* owner, float x, float seconds, std::function<void()> done) {
+    CameraMoveController* cam = CameraMoveController::Existing();
+    if (!cam) {
+        if (done) done();
+        return;
+    }
+    float from = cam->transform()->position().x;
+    auto tween = engine::Tween::Float(from, x, seconds, [](float v) { SetCameraX(v); })
+                     .SetTarget(cam->transform())
+                     .SetLink(owner);
+    if (done) tween.OnComplete(std::move(done));
+}
+
+float LeftEdgeX() {
+    CameraMoveController* cam = CameraMoveController::Existing();
+    if (!cam) return 0;
+    if (engine::GameObject* edge = cam->leftEdge.Get()) return edge->transform()->position().x;
+    return cam->transform()->position().x;
+}
+
+// ---- taps ----
+
+bool Tapped(const engine::GameObject* target) {
+    if (!target || !target->activeInHierarchy() || !engine::Input::GetMouseButtonUp(0))
+        return false;
+    engine::Vector2 screen = engine::Input::mousePosition();
+    engine::Camera* camera = engine::Camera::main();
+    Vector3 world = camera ? camera->ScreenToWorldPoint({screen.x, screen.y, 0})
+                           : engine::Camera::ScreenToWorldOnPlane(screen);
+    engine::GameObject* hit =
+        engine::Physics2D::Raycast({world.x, world.y}, {0, 0}, 0).gameObject();
+    for (engine::Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent())
+        if (t->gameObject() == target) return true;
+    return false;
+}
+
+// ---- the step's mini-game ----
+
+InitGameplay* HostOf(std::string_view who, engine::GameObject* step) {
+    InitGameplay* host = step ? step->GetComponent<InitGameplay>() : nullptr;
+    if (!host) engine::Debug::LogError(std::string(who) + ": the mini-game step has no host");
+    return host;
+}
+
+InitGameplay* HostAt(const LevelBase& level, int index) {
+    engine::GameObject* step = index >= 0 && index < int(level.stepObjs.size())
+                                   ? level.stepObjs[size_t(index)].Get()
+                                   : nullptr;
+    InitGameplay* host = step ? step->GetComponent<InitGameplay>() : nullptr;
+    if (!host)
+        engine::Debug::LogError(level.TypeName() + ": step " + std::to_string(index) +
+                                " has no mini-game host");
+    return host;
+}
+
+bool StartMiniGame(InitGameplay* host, std::function<void()> win, std::function<void()> lose,
+                   BoardAt at) {
+    if (!host) return false;
+    if (at == BoardAt::View) {
+        Vector3 view = CameraAt();
+        Vector3 p = host->transform()->position();
+        host->transform()->SetPosition({view.x, view.y, p.z});
+    }
+    host->SetCallback(std::move(win), std::move(lose));
+    host->Init();
+    return true;
+}
+
+void StepAside(LevelBase& level, Aside who, bool aside) {
+    LevelManager* lm = LevelManager::Existing();
+    if (!aside && who == Aside::Room && lm) lm->ShowRoom(LevelManager::currentHousePosition);
+    if (MCController* mc = level.mcController.Get()) mc->gameObject()->SetActive(!aside);
+    if (who != Aside::MC)
+        if (MCCatController* cat = StoryCat()) cat->gameObject()->SetActive(!aside);
+    if (aside && who == Aside::Room && lm)
+        if (engine::GameObject* room = lm->RoomObject(LevelManager::currentHousePosition))
+            room->SetActive(false);
+}
+
+void LiftAboveRoom(engine::GameObject* board) {
+    if (!board) return;
+    for (auto* sprite : board->GetComponentsInChildren<engine::SpriteRenderer>(true))
+        sprite->sortingOrder += BOARD_LIFT;
+    for (auto* line : board->GetComponentsInChildren<engine::LineRenderer>(true))
+        line->sortingOrder += BOARD_LIFT;
+}
+
+}  // namespace chapter

@@ -1,0 +1,133 @@
+// The small steps the chapters' scripts are made of: finding the house's pieces, putting the MC
+// in its room, walks and runs timed by distance, the camera, the tap test on one object and the
+// step's mini-game with the room cleared while its board is up.
+#pragma once
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "house/house_types.h"
+#include "platform/game_object.h"
+#include "platform/math.h"
+
+class LevelBase;
+class InitGameplay;
+class MCController;
+class MCCatController;
+class LivingRoomController;
+class BedRoomController;
+class GardenController;
+
+namespace chapter {
+
+inline constexpr engine::Vector3 kFacingRight{0, 0, 0};
+inline constexpr engine::Vector3 kFacingLeft{0, 180, 0};
+// The camera stands this far right of the MC when a living-room chapter begins.
+inline constexpr float LIVING_ROOM_CAMERA_LEAD = 2;
+// Seconds the MC thinks before a chapter's first bubble.
+inline constexpr float THINK_SECONDS = 2;
+
+// ---- the house's pieces ----
+
+// The chapter's cat (cat 0 of the level manager), or nullptr.
+MCCatController* StoryCat();
+LivingRoomController* LivingRoom();
+BedRoomController* BedRoom();
+GardenController* Garden();
+// World position of an anchor of the chapter's content; the origin when it is missing.
+engine::Vector3 At(const engine::Ref<engine::Transform>& anchor);
+void SetShown(engine::GameObject* object, bool shown);
+// Shows an offered item's add button (the rooms keep them hidden until a chapter offers one);
+// a missing button is logged.
+void ShowAddButton(engine::GameObject* button);
+// Shows a speech bubble, then `next` once it is closed; without bubbles the line is skipped.
+void Bubble(BubbleType type, std::string_view text, std::function<void()> next);
+
+// ---- staging ----
+
+// `room` shown, the MC shown and reset at `mcPos` with `facing`.
+void Stage(LevelBase& level, HousePosition room, engine::Vector3 mcPos, engine::Vector3 facing);
+// Walking shoes and "Thinking" looping; `then` after the thinking pause.
+void ThinkThen(LevelBase& level, std::function<void()> then);
+// The MC back to "Idle" looping.
+void Idle(LevelBase& level);
+
+// ---- moves ----
+
+// Sum of the legs from `from` through `points`.
+float PathLength(engine::Vector3 from, const std::vector<engine::Vector3>& points);
+// Straight move of `mover` to `to` over `seconds` with the default easing; `done` on arrival
+// (at once without a mover). Tied to `owner`: its destruction ends the move without `done`.
+void MoveFor(engine::Component* owner, engine::Component* mover, engine::Vector3 to, float seconds,
+             std::function<void()> done = nullptr);
+// The same over |mover - to| x `rate` seconds.
+void MoveAt(engine::Component* owner, engine::Component* mover, engine::Vector3 to, float rate,
+            std::function<void()> done = nullptr);
+// Linear, evenly paced path from where `mover` stands through `points` over `seconds`.
+void MovePath(engine::Component* owner, engine::Component* mover,
+              std::vector<engine::Vector3> points, float seconds,
+              std::function<void()> done = nullptr);
+
+// "Walk" looping with the walking shoes.
+void StartWalking(MCController* mc);
+// The MC walks straight to `to` over `seconds`; `arrived` runs on arrival (at once, logged,
+// without an MC).
+void WalkStraight(engine::Component* owner, MCController* mc, engine::Vector3 to, float seconds,
+                  std::function<void()> arrived);
+// The same at the MC's walking pace, the duration measured from `from`.
+void WalkStraightFrom(engine::Component* owner, MCController* mc, engine::Vector3 from,
+                      engine::Vector3 to, std::function<void()> arrived);
+// The MC walks a linear path through `points` (the first is where it starts) at walking pace.
+void WalkPath(engine::Component* owner, MCController* mc, std::vector<engine::Vector3> points,
+              std::function<void()> arrived);
+
+// ---- the camera (the main camera, which carries the camera controller) ----
+
+// The camera's transform, or nullptr without a camera.
+engine::Transform* CameraTransform();
+// The camera's position; the origin without a camera.
+engine::Vector3 CameraAt();
+// The camera's x set directly, its y and z kept; not kept inside the room.
+void PutCameraX(float x);
+// The camera's x kept inside the shown room's edges (through the camera controller).
+void SetCameraX(float x);
+// Pans the camera's x to `x` over `seconds`, every frame kept inside the room; `done` at the end
+// (at once without a camera controller).
+void PanCameraX(engine::Component* owner, float x, float seconds, std::function<void()> done);
+// The x of the camera controller's left edge, or the camera's x without one.
+float LeftEdgeX();
+
+// ---- taps ----
+
+// True on the frame the primary pointer is released over `target` (or one of its children), by
+// a zero-length ray at the pointer's world position. An inactive target never counts.
+bool Tapped(const engine::GameObject* target);
+
+// ---- the step's mini-game ----
+
+// The mini-game host on `step`, or nullptr (logged under `who`).
+InitGameplay* HostOf(std::string_view who, engine::GameObject* step);
+// The mini-game host of the level's stepObjs[index], or nullptr (logged).
+InitGameplay* HostAt(const LevelBase& level, int index);
+// Where a board is built: where its step put it, or centred on the camera's view (for a camera
+// that follows the MC and stops wherever the room's edges let it).
+enum class BoardAt { Step, View };
+// Hands the host the chapter's callbacks (either may be empty) and builds its game; false
+// without a host.
+bool StartMiniGame(InitGameplay* host, std::function<void()> win, std::function<void()> lose,
+                   BoardAt at = BoardAt::Step);
+
+// What leaves the picture while a board covers the room: the MC alone, the MC and the story
+// cat, or those and the room itself (whose furniture would take the board's taps).
+enum class Aside { MC, MCAndCat, Room };
+// `aside` true puts them away, false brings them back (the room first).
+void StepAside(LevelBase& level, Aside who, bool aside);
+// Draw-order lift of a board without a backdrop of its own: its pictures are ordered among
+// themselves like the room's, so the sofa would cover its tiles. The room's highest picture
+// (the hint hand) is at 20; the speech bubbles stay above at 40.
+inline constexpr int BOARD_LIFT = 21;
+// Lifts every sprite and line under `board` by BOARD_LIFT, keeping their order.
+void LiftAboveRoom(engine::GameObject* board);
+
+}  // namespace chapter
