@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "../tests/support/saves.h"
 #include "app/headless_host.h"
 #include "data/player_data_prefabs.h"
 #include "data/utility_game.h"
@@ -36,24 +37,6 @@ constexpr double kBudgetMs = 1000.0 / 60.0;
 
 double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
-}
-
-// A save past the story: every slot unlocked with its variants taken in turn, all cats bought.
-void WriteFullHouse() {
-    engine::World world(std::make_unique<engine::SimulatedClock>());
-    DataCreatePlayer record;
-    record.currentLevel = 21;
-    record.lastLevel = 21;
-    record.testSegment = 1710;
-    UtilityGame::SaveUserData(record);
-    int n = 0;
-    for (const DecorSlot& slot : PlayerDataPrefabs::DecorSlots()) {
-        PlayerDataPrefabs::SetUnlocked(slot, 1);
-        PlayerDataPrefabs::Buy(slot, 1 + (n++ % 2));
-    }
-    for (int id = 1; id <= 11; ++id) PlayerDataPrefabs::CAT_OWNER_(id, 1);
-    PlayerDataPrefabs::PASS_MOVE_TUTORIAL(1);
-    engine::PlayerPrefs::Save();
 }
 
 // Keeps every cat of the room running: a cat that stands still is sent to another Point node.
@@ -110,7 +93,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir);
     engine::Storage::SetDataDirectory(dir);
     engine::PlayerPrefs::Reopen();
-    WriteFullHouse();
+    testing_support::WriteFullHouse();
 
     app::Options options;
     options.headless = true;

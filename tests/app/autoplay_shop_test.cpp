@@ -14,6 +14,7 @@
 #include "data/utility_game.h"
 #include "platform/prefs.h"
 #include "platform/world.h"
+#include "support/saves.h"
 #include "support/temp_data_dir.h"
 #include "ui/hud_panel_controller.h"
 #include "ui/ui_actions.h"
@@ -27,19 +28,12 @@ struct AutoplayShop : ::testing::Test {
     std::unique_ptr<app::HeadlessHost> host;
 
     void Boot(int level, const std::function<void()>& more = {}) {
-        {
-            engine::World world(std::make_unique<engine::SimulatedClock>());
-            DataCreatePlayer record;
-            record.currentLevel = level;
-            record.lastLevel = level;
-            record.testSegment = 1710;
-            UtilityGame::SaveUserData(record);
-            // What the chapters before it leave behind.
-            PlayerDataPrefabs::LIVINGROOM_UNLOCK_SOFA(1);
-            PlayerDataPrefabs::BUY_LIVINGROOM_SOFA(1);
+        // What the chapters before it leave behind: the sofa.
+        auto keys = [&] {
+            testing_support::Place(PlayerDataPrefabs::SLOT_LIVINGROOM_SOFA);
             if (more) more();
-            engine::PlayerPrefs::Save();
-        }
+        };
+        testing_support::WriteStorySave({.level = level, .earlierDecor = false, .more = keys});
         data.Restart();
         app::Options o;
         o.headless = true;

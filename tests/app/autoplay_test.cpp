@@ -16,6 +16,7 @@
 #include "house/rooms/choose_item_controller.h"
 #include "house/rooms/item_type.h"
 #include "platform/prefs.h"
+#include "support/saves.h"
 #include "support/temp_data_dir.h"
 #include "ui/hud_panel_controller.h"
 
@@ -53,19 +54,8 @@ namespace {
 // A save with the story finished (the cat seat of chapter 11 placed) and maybe the bedside table
 // that opens the marshmallow levels, written by the record code.
 void WriteFinishedStory(bool table, bool walked = true) {
-    engine::World world(std::make_unique<engine::SimulatedClock>());
-    DataCreatePlayer record;
-    record.currentLevel = 21;
-    record.lastLevel = 21;
-    record.testSegment = 1710;
-    UtilityGame::SaveUserData(record);
-    PlayerDataPrefabs::LIVINGROOM_UNLOCK_CATSIT(1);
-    PlayerDataPrefabs::BUY_LIVINGROOM_CATSIT(1);
-    PlayerDataPrefabs::BEDROOM_UNLOCK_TABLE(table ? 1 : 0);
-    PlayerDataPrefabs::BUY_BEDROOM_TABLE(table ? 1 : 0);
-    PlayerDataPrefabs::PASS_MOVE_TUTORIAL(walked ? 1 : 0);
-    PlayerDataPrefabs::MARSHMALLOW_LEVEL(1);
-    engine::PlayerPrefs::Save();
+    auto firstBoard = [] { PlayerDataPrefabs::MARSHMALLOW_LEVEL(1); };
+    testing_support::WriteFinishedStory({.table = table, .walked = walked, .more = firstBoard});
 }
 
 struct AutoplayRun : ::testing::Test {

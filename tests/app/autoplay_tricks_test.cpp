@@ -15,6 +15,7 @@
 #include "house/room_access.h"
 #include "house/rooms/living_room_controller.h"
 #include "platform/prefs.h"
+#include "support/saves.h"
 #include "support/temp_data_dir.h"
 
 using testing_support::TempDataDir;
@@ -22,19 +23,8 @@ using testing_support::TempDataDir;
 namespace {
 // A finished story with the TV in the living room, and the series counter at `vl`.
 void WriteFinishedStory(int vl) {
-    engine::World world(std::make_unique<engine::SimulatedClock>());
-    DataCreatePlayer record;
-    record.currentLevel = 21;
-    record.lastLevel = 21;
-    record.testSegment = 1710;
-    UtilityGame::SaveUserData(record);
-    PlayerDataPrefabs::LIVINGROOM_UNLOCK_CATSIT(1);
-    PlayerDataPrefabs::BUY_LIVINGROOM_CATSIT(1);
-    PlayerDataPrefabs::LIVINGROOM_UNLOCK_TV(1);
-    PlayerDataPrefabs::BUY_LIVINGROOM_TV(2);
-    PlayerDataPrefabs::PASS_MOVE_TUTORIAL(1);
-    PlayerDataPrefabs::VEXALUMO_LEVEL(vl);
-    engine::PlayerPrefs::Save();
+    testing_support::WriteFinishedStory(
+        {.tv = 2, .more = [vl] { PlayerDataPrefabs::VEXALUMO_LEVEL(vl); }});
 }
 
 struct AutoplayTricks : ::testing::Test {

@@ -15,31 +15,21 @@
 #include "data/player_data_prefabs.h"
 #include "data/utility_game.h"
 #include "house/cat_controller.h"
-#include "ui/shop_controller.h"
 #include "platform/game_object.h"
 #include "platform/prefs.h"
 #include "platform/tween.h"
 #include "platform/world.h"
+#include "support/saves.h"
 #include "support/temp_data_dir.h"
+#include "ui/shop_controller.h"
 
 using testing_support::TempDataDir;
 
 namespace {
 
 void WriteFinishedStoryWithTable() {
-    engine::World world(std::make_unique<engine::SimulatedClock>());
-    DataCreatePlayer record;
-    record.currentLevel = 21;
-    record.lastLevel = 21;
-    record.testSegment = 1710;
-    UtilityGame::SaveUserData(record);
-    PlayerDataPrefabs::LIVINGROOM_UNLOCK_CATSIT(1);
-    PlayerDataPrefabs::BUY_LIVINGROOM_CATSIT(1);
-    PlayerDataPrefabs::BEDROOM_UNLOCK_TABLE(1);
-    PlayerDataPrefabs::BUY_BEDROOM_TABLE(1);
-    PlayerDataPrefabs::PASS_MOVE_TUTORIAL(1);
-    PlayerDataPrefabs::MARSHMALLOW_LEVEL(1);
-    engine::PlayerPrefs::Save();
+    testing_support::WriteFinishedStory(
+        {.table = true, .more = [] { PlayerDataPrefabs::MARSHMALLOW_LEVEL(1); }});
 }
 
 size_t CountObjects(const engine::GameObject* o) {

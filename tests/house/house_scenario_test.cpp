@@ -21,6 +21,7 @@
 #include "platform/camera.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
+#include "support/saves.h"
 #include "support/temp_data_dir.h"
 #include "support/test_world.h"
 
@@ -30,24 +31,12 @@ using testing_support::TempDataDir;
 namespace {
 // A save with the story finished, two bought cats and the TV and bedside table placed.
 void WriteFinishedStory(bool passedMoveTutorial = true) {
-    engine::World world(std::make_unique<engine::SimulatedClock>());
-    DataCreatePlayer record;
-    record.currentLevel = 21;
-    record.lastLevel = 21;
-    record.testSegment = 1710;
-    UtilityGame::SaveUserData(record);
-    PlayerDataPrefabs::LIVINGROOM_UNLOCK_CATSIT(1);
-    PlayerDataPrefabs::BUY_LIVINGROOM_CATSIT(1);
-    PlayerDataPrefabs::LIVINGROOM_UNLOCK_TV(1);
-    PlayerDataPrefabs::BUY_LIVINGROOM_TV(2);
-    PlayerDataPrefabs::BEDROOM_UNLOCK_TABLE(1);
-    PlayerDataPrefabs::BUY_BEDROOM_TABLE(1);
-    PlayerDataPrefabs::LIVINGROOM_UNLOCK_SOFA(1);
-    PlayerDataPrefabs::BUY_LIVINGROOM_SOFA(1);
-    PlayerDataPrefabs::PASS_MOVE_TUTORIAL(passedMoveTutorial ? 1 : 0);
-    PlayerDataPrefabs::CAT_OWNER_(3, 1);
-    PlayerDataPrefabs::CAT_OWNER_(8, 1);
-    engine::PlayerPrefs::Save();
+    testing_support::WriteFinishedStory(
+        {.tv = 2, .table = true, .walked = passedMoveTutorial, .more = [] {
+             testing_support::Place(PlayerDataPrefabs::SLOT_LIVINGROOM_SOFA);
+             PlayerDataPrefabs::CAT_OWNER_(3, 1);
+             PlayerDataPrefabs::CAT_OWNER_(8, 1);
+         }});
 }
 
 struct HouseScenario : ::testing::Test {

@@ -29,25 +29,16 @@
 #include "puzzles/level21_controller.h"
 #include "puzzles/level23_controller_.h"
 #include "puzzles/level_base_controller.h"
+#include "support/saves.h"
 #include "support/temp_data_dir.h"
 
 using engine::Vector2;
 using testing_support::TempDataDir;
 
 namespace {
+// The free house with the TV placed (its second variant).
 void WriteFinishedStory() {
-    engine::World world(std::make_unique<engine::SimulatedClock>());
-    DataCreatePlayer record;
-    record.currentLevel = 21;
-    record.lastLevel = 21;
-    record.testSegment = 1710;
-    UtilityGame::SaveUserData(record);
-    PlayerDataPrefabs::LIVINGROOM_UNLOCK_CATSIT(1);
-    PlayerDataPrefabs::BUY_LIVINGROOM_CATSIT(1);
-    PlayerDataPrefabs::LIVINGROOM_UNLOCK_TV(1);
-    PlayerDataPrefabs::BUY_LIVINGROOM_TV(2);
-    PlayerDataPrefabs::PASS_MOVE_TUTORIAL(1);
-    engine::PlayerPrefs::Save();
+    testing_support::WriteFinishedStory({.tv = 2});
 }
 
 struct TrickNineToFourteen : ::testing::Test {

@@ -22,24 +22,15 @@
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "puzzles/level_base_controller.h"
+#include "support/saves.h"
 #include "support/temp_data_dir.h"
 
 using testing_support::TempDataDir;
 
 namespace {
+// The free house with the TV placed (its second variant).
 void WriteFinishedStory() {
-    engine::World world(std::make_unique<engine::SimulatedClock>());
-    DataCreatePlayer record;
-    record.currentLevel = 21;
-    record.lastLevel = 21;
-    record.testSegment = 1710;
-    UtilityGame::SaveUserData(record);
-    PlayerDataPrefabs::LIVINGROOM_UNLOCK_CATSIT(1);
-    PlayerDataPrefabs::BUY_LIVINGROOM_CATSIT(1);
-    PlayerDataPrefabs::LIVINGROOM_UNLOCK_TV(1);
-    PlayerDataPrefabs::BUY_LIVINGROOM_TV(2);
-    PlayerDataPrefabs::PASS_MOVE_TUTORIAL(1);
-    engine::PlayerPrefs::Save();
+    testing_support::WriteFinishedStory({.tv = 2});
 }
 
 struct TrickScenario : ::testing::Test {

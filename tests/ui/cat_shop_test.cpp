@@ -8,6 +8,7 @@
 #include "house/cat_controller.h"
 #include "house/level_manager.h"
 #include "platform/prefs.h"
+#include "support/saves.h"
 #include "support/temp_data_dir.h"
 #include "ui/cat_shop_controller.h"
 #include "ui/ui_actions.h"
@@ -160,15 +161,7 @@ struct CatShopInHouse : ::testing::Test {
     std::unique_ptr<app::HeadlessHost> host;
 
     void Boot(int level) {
-        {
-            engine::World world(std::make_unique<engine::SimulatedClock>());
-            DataCreatePlayer record;
-            record.currentLevel = level;
-            record.lastLevel = level;
-            record.testSegment = 1710;
-            UtilityGame::SaveUserData(record);
-            engine::PlayerPrefs::Save();
-        }
+        testing_support::WriteStorySave({.level = level, .earlierDecor = false});
         data.Restart();
         app::Options o;
         o.headless = true;

@@ -12,6 +12,7 @@
 #include "house/rooms/room_common.h"
 #include "platform/prefs.h"
 #include "platform/sprite.h"
+#include "support/saves.h"
 #include "support/temp_data_dir.h"
 #include "ui/shop_controller.h"
 #include "ui/ui_actions.h"
@@ -214,20 +215,8 @@ struct DecorShopInHouse : ::testing::Test {
     ShopController* shop = nullptr;
 
     void SetUp() override {
-        {
-            engine::World world(std::make_unique<engine::SimulatedClock>());
-            DataCreatePlayer record;
-            record.currentLevel = 21;
-            record.lastLevel = 21;
-            record.testSegment = 1710;
-            UtilityGame::SaveUserData(record);
-            PlayerDataPrefabs::LIVINGROOM_UNLOCK_CATSIT(1);
-            PlayerDataPrefabs::BUY_LIVINGROOM_CATSIT(1);
-            PlayerDataPrefabs::LIVINGROOM_UNLOCK_SOFA(1);
-            PlayerDataPrefabs::BUY_LIVINGROOM_SOFA(2);
-            PlayerDataPrefabs::PASS_MOVE_TUTORIAL(1);
-            engine::PlayerPrefs::Save();
-        }
+        testing_support::WriteFinishedStory(
+            {.more = [] { testing_support::Place(PlayerDataPrefabs::SLOT_LIVINGROOM_SOFA, 2); }});
         data.Restart();
         app::Options o;
         o.headless = true;

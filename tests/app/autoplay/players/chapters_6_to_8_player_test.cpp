@@ -13,6 +13,7 @@
 #include "data/player_data_prefabs.h"
 #include "data/utility_game.h"
 #include "platform/prefs.h"
+#include "support/saves.h"
 #include "support/temp_data_dir.h"
 
 namespace {
@@ -22,22 +23,9 @@ struct SegmentCase {
     std::vector<DecorSlot> earned;  // in the order the three levels give them
 };
 
+// What chapters 1 to 5 leave behind: the living room's first five pieces.
 void WriteSaveAtLevel6(int segment) {
-    engine::World world(std::make_unique<engine::SimulatedClock>());
-    DataCreatePlayer record;
-    record.currentLevel = 6;
-    record.lastLevel = 6;
-    record.testSegment = segment;
-    UtilityGame::SaveUserData(record);
-    // What chapters 1 to 5 leave behind: the living room's first five pieces.
-    using P = PlayerDataPrefabs;
-    for (const DecorSlot& s :
-         {P::SLOT_LIVINGROOM_SOFA, P::SLOT_LIVINGROOM_TABLE, P::SLOT_LIVINGROOM_CABINET,
-          P::SLOT_LIVINGROOM_CARPET, P::SLOT_LIVINGROOM_TV}) {
-        P::SetUnlocked(s, 1);
-        P::Buy(s, 1);
-    }
-    engine::PlayerPrefs::Save();
+    testing_support::WriteStorySave({.level = 6, .segment = segment});
 }
 
 class Chapters6To8Autoplay : public ::testing::TestWithParam<SegmentCase> {};

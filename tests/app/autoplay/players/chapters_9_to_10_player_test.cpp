@@ -12,6 +12,7 @@
 #include "data/player_data_prefabs.h"
 #include "data/utility_game.h"
 #include "platform/prefs.h"
+#include "support/saves.h"
 #include "support/temp_data_dir.h"
 
 namespace {
@@ -25,17 +26,10 @@ struct SegmentCase {
 };
 
 void WriteSaveAtLevel9(const SegmentCase& c) {
-    engine::World world(std::make_unique<engine::SimulatedClock>());
-    DataCreatePlayer record;
-    record.currentLevel = 9;
-    record.lastLevel = 9;
-    record.testSegment = c.segment;
-    UtilityGame::SaveUserData(record);
-    for (const DecorSlot& s : c.before) {
-        P::SetUnlocked(s, 1);
-        P::Buy(s, 1);
-    }
-    engine::PlayerPrefs::Save();
+    testing_support::WriteStorySave(
+        {.level = 9, .segment = c.segment, .earlierDecor = false, .more = [&] {
+             for (const DecorSlot& s : c.before) testing_support::Place(s);
+         }});
 }
 
 class Chapters9To10Autoplay : public ::testing::TestWithParam<SegmentCase> {};
