@@ -332,7 +332,7 @@ void LevelManager::LoadNormalLevel(int level) {
 }
 
 void LevelManager::LoadVLLevel(int level) {
-    if (level > TOTAL_VL_LEVEL) level = (level - 1) % TOTAL_VL_LEVEL + 1;
+    level = SeriesLevel(level);
     int index = TOTAL_STORY_LEVEL + level - 1;
     std::shared_ptr<const engine::Prefab> prefab;
     if (level >= 1 && index < int(levels.size())) prefab = levels[index];

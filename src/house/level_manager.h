@@ -41,6 +41,10 @@ class LevelManager : public SingletonMono<LevelManager> {
 public:
     static constexpr int TOTAL_STORY_LEVEL = 20;
     static constexpr int TOTAL_VL_LEVEL = 20;
+    // The puzzle of a series counter: past twenty each series starts over at 1.
+    static int SeriesLevel(int counter) {
+        return counter > TOTAL_VL_LEVEL ? (counter - 1) % TOTAL_VL_LEVEL + 1 : counter;
+    }
     static constexpr int TOTAL_MM_LEVEL = 20;
     static constexpr float randomMinTime = 1;
     static constexpr float randomMaxTime = 5;

@@ -297,7 +297,9 @@ void HUDPanelController::ShowHint() {
         engine::Debug::LogWarning("HUDPanelController: no level design table for hints");
         return;
     }
-    int level = LevelManager::TOTAL_STORY_LEVEL + PlayerDataPrefabs::VEXALUMO_LEVEL();
+    // The puzzle on screen: the counter wraps past twenty as the puzzles do.
+    int level = LevelManager::TOTAL_STORY_LEVEL +
+                LevelManager::SeriesLevel(PlayerDataPrefabs::VEXALUMO_LEVEL());
     const LevelDesign* row = nullptr;
     for (const LevelDesign& r : _levelDesignData->hintLevels)
         if (r.level == level) {

@@ -217,7 +217,10 @@ TEST_F(HudPanelTest, EachHintVideoShowsTheNextHintAndTheLastOneStays) {
         std::vector<std::string> shown;  // after each of three videos
     };
     for (const Case& c : {Case{1, {"vl_1_hint_0", "vl_1_hint_1", "vl_1_hint_1"}},
-                          Case{2, {"vl_2_hint_0", "vl_2_hint_0", "vl_2_hint_0"}}}) {
+                          Case{2, {"vl_2_hint_0", "vl_2_hint_0", "vl_2_hint_0"}},
+                          // The second round of the series plays puzzle 1 again: its hints.
+                          Case{21, {"vl_1_hint_0", "vl_1_hint_1", "vl_1_hint_1"}},
+                          Case{42, {"vl_2_hint_0", "vl_2_hint_0", "vl_2_hint_0"}}}) {
         PlayerDataPrefabs::VEXALUMO_LEVEL(c.vlLevel);
         hud->UpdateLevel();  // a level starts: hints from the first
         for (const std::string& key : c.shown) {
