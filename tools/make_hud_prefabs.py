@@ -180,7 +180,8 @@ def hud_panel():
         text("Value", "0", (6, 3), (120, 60), 34, PAPER),
         button("PlusButton", "plus", (100, 3), (56, 56)),
     ])
-    shop = button("ShopButton", "button_round", (-24, -18), (112, 112), [
+    # Left of the settings gear, which sits in the top-right corner over every screen.
+    shop = button("ShopButton", "button_round", (-136, -18), (112, 112), [
         image("Icon", "icon_shop", (0, 6), (66, 66)),
         image("Noti", "noti", (38, 38), (34, 34), active=False),
     ], anchor=(1, 1))

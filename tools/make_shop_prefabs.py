@@ -5,6 +5,8 @@ import os
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "assets")
 INK, CREAM, BROWN = "#5A3825", "#FFFBF3", "#2E3A59CC"
+# Under the HUD (10), whose coin box and shop button stay over an open shop.
+SHOP_ORDER = 9
 
 
 def rt(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), pivot=(0.5, 0.5)):
@@ -44,8 +46,13 @@ def text(t, size=28, color=INK, bold=True, key=None):
     return out
 
 
-def label(name, t, pos, size, fsize=28, color=INK, key=None):
-    return node(name, [rt(pos, size)] + text(t, fsize, color, key=key))
+def label(name, t, pos, size, fsize=28, color=INK, key=None, fit=False):
+    # A fitted label shrinks its font for names and words that run long in some languages;
+    # `fit` is True or the smallest size it may take.
+    comps = [rt(pos, size)] + text(t, fsize, color, key=key)
+    if fit:
+        comps.append({"type": "TextFit"} | ({} if fit is True else {"minSize": fit}))
+    return node(name, comps)
 
 
 def coin_button(name, pos, size, cost_name="txtCost"):
@@ -87,14 +94,14 @@ for i in range(11):
         node("Bg", [stretch(), image("Textures/Shop/box")]),
         node("CatImg", [rt((0, 34), (126, 108)), image(aspect=True)]),
         node("NameBar", [rt((0, -36), (176, 32)), image("Textures/Shop/name_bar")]),
-        label("txt_CatName", CAT_NAMES[i], (0, -36), (170, 30), 19, CREAM),
+        label("txt_CatName", CAT_NAMES[i], (0, -36), (168, 30), 19, CREAM, fit=10),
         coin_button("BuyButton", (0, -78), (130, 42)),
         node("txtGot", [rt((0, -78), (140, 42)), image("Textures/Shop/got_badge")], [
-            label("Label", "Owned", (0, 0), (130, 38), 24, CREAM, key="shop_owned"),
+            label("Label", "Owned", (0, 0), (130, 38), 24, CREAM, key="shop_owned", fit=True),
         ]),
     ]))
 cat_shop = node("CatShop", [
-    {"type": "Canvas", "referenceResolution": [720, 1280], "sortingOrder": 15},
+    {"type": "Canvas", "referenceResolution": [720, 1280], "sortingOrder": SHOP_ORDER},
     {"type": "CatShopController", "container": {"ref": "Window/Container"},
      "catSprites": [f"Textures/Shop/Cat_{i}" for i in range(1, 12)],
      "buySuccessObj": {"ref": "BuySuccess"},
@@ -119,7 +126,7 @@ box = node("ShopItemBox", [
      "buyBtn": {"ref": "BuyButton"}, "button": {"ref": ""}, "lockedColor": "#9E9EA8"},
 ], [
     node("Icon", [rt((0, 24), (100, 70)), image(aspect=True)]),
-    label("Name", "", (0, -22), (146, 26), 17),
+    label("Name", "", (0, -22), (142, 26), 17, fit=True),
     node("Line", [rt((77, 0), (4, 120)), image(color="#C9B8A6")]),
     node("Lock", [rt((0, 24), (52, 58)), image("Textures/Shop/lock")], active=False),
     node("Equiped", [rt((52, 52), (38, 38)), image("Textures/Shop/check")], active=False),
@@ -135,10 +142,10 @@ for i, (name, t, key) in enumerate(TABS):
                             {"type": "Button"}], [
         node("Normal", [stretch(), image("Textures/Shop/tab")]),
         node("Select", [stretch(), image("Textures/Shop/tab_select")], active=False),
-        label("Label", t, (0, 0), (140, 50), 22, key=key),
+        label("Label", t, (0, 0), (136, 50), 22, key=key, fit=True),
     ]))
 decor_shop = node("DecorShop", [
-    {"type": "Canvas", "referenceResolution": [720, 1280], "sortingOrder": 15},
+    {"type": "Canvas", "referenceResolution": [720, 1280], "sortingOrder": SHOP_ORDER},
     {"type": "ShopController", "catTabButton": {"ref": "Window/Tabs/CatTab"},
      "livingRoomTabButton": {"ref": "Window/Tabs/LivingRoomTab"},
      "gardenTabButton": {"ref": "Window/Tabs/GardenTab"},

@@ -141,7 +141,9 @@ void CatShopController::RefreshItem(engine::GameObject* box, const CatInfo& info
     engine::Color tint = owned ? kOwnedTint : kWhite;
     for (engine::Image* image : box->GetComponentsInChildren<engine::Image>(true))
         if (!got || image->gameObject() != got) image->color = tint;
-    for (engine::Text* text : box->GetComponentsInChildren<engine::Text>(true)) text->color = tint;
+    // The owned badge keeps its own colours: greyed, its label would vanish into its green.
+    for (engine::Text* text : box->GetComponentsInChildren<engine::Text>(true))
+        if (!got || !text->transform()->IsChildOf(got->transform())) text->color = tint;
 }
 
 void CatShopController::BuyCat(int index) {

@@ -105,6 +105,8 @@ TEST_F(CatShopTest, BuyingCatOneWith600CoinsOwnsItGreysTheBoxAndReportsIt) {
     EXPECT_TRUE(PartOf(0, "txtGot")->activeSelf());
     EXPECT_NEAR(PartOf(0, "CatImg")->GetComponent<engine::Image>()->color.r, 159.0 / 255, 1e-4);
     EXPECT_NEAR(PartOf(0, "txt_CatName")->GetComponent<engine::Text>()->color.g, 159.0 / 255, 1e-4);
+    // The owned badge's label keeps its light colour on the badge's green.
+    EXPECT_GT(PartOf(0, "txtGot/Label")->GetComponent<engine::Text>()->color.g, 0.9);
     EXPECT_EQ(PartOf(1, "CatImg")->GetComponent<engine::Image>()->color.r, 1);
     EXPECT_TRUE(shop->buySuccessObj->activeSelf());
     EXPECT_EQ(shop->buySuccessCatIcon->sprite.path, "Textures/Shop/Cat_1");

@@ -1,0 +1,160 @@
+// Fitted labels of the shops: every name and word of every language table lays out inside its
+// label, and a label grows back to its own size for a short text.
+#include "ui/text_fit.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/clock.h"
+#include "platform/font.h"
+#include "platform/prefab.h"
+#include "platform/text.h"
+#include "platform/world.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Assets() {
+    return fs::path(WH_SOURCE_DIR) / "assets";
+}
+
+nlohmann::json ReadJson(const fs::path& file) {
+    std::ifstream in(file);
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+// The node at `path` ("Window/Container/CatBox7/txt_CatName") of a prefab file.
+nlohmann::json NodeAt(const std::string& prefab, const std::string& path) {
+    nlohmann::json node = ReadJson(Assets() / (prefab + ".json"));
+    size_t from = 0;
+    while (from <= path.size() && !node.is_discarded()) {
+        size_t to = path.find('/', from);
+        std::string name = path.substr(from, to == std::string::npos ? path.npos : to - from);
+        nlohmann::json next;
+        for (const auto& child : node.value("children", nlohmann::json::array()))
+            if (child.value("name", "") == name) next = child;
+        if (next.is_null()) return {};
+        node = next;
+        if (to == std::string::npos) break;
+        from = to + 1;
+    }
+    return node;
+}
+
+float Width(const engine::GameObject* label) {
+    return label->GetComponent<engine::RectTransform>()->sizeDelta.x;
+}
+
+int LaidOutWidth(const engine::Text& text) {
+    engine::TextStyle style;
+    style.pixelSize = text.fontSize;
+    style.fontStyle = engine::FontStyle(text.fontStyle);
+    return engine::LayoutText(text.text, style).width;
+}
+
+struct FittedLabel {
+    const char* prefab;
+    const char* path;
+    std::vector<std::string> keys;
+};
+
+class TextFitTest : public ::testing::Test {
+protected:
+    void TearDown() override { engine::FontLibrary::Get().SetDefaultLanguage(language_); }
+
+    // The label built from its node; `designSize` gets the font size the node gives it.
+    engine::GameObject* Build(const FittedLabel& label, int* designSize = nullptr) {
+        nlohmann::json node = NodeAt(label.prefab, label.path);
+        EXPECT_FALSE(node.is_null()) << label.prefab << " " << label.path;
+        if (node.is_null()) return nullptr;
+        for (const auto& c : node.value("components", nlohmann::json::array()))
+            if (designSize && c.value("type", "") == "Text") *designSize = c.value("fontSize", 0);
+        return engine::InstantiateNode(node, label.prefab);
+    }
+    void Step() {
+        clock_->Advance(1.0 / 60);
+        world_.Step();
+    }
+
+    std::string language_ = engine::FontLibrary::Get().defaultLanguage();
+    engine::World world_{std::make_unique<engine::SimulatedClock>()};
+    engine::SimulatedClock* clock_ = static_cast<engine::SimulatedClock*>(&world_.clock());
+};
+
+TEST_F(TextFitTest, EveryShopNameAndWordOfEveryLanguageFitsItsLabel) {
+    std::vector<std::string> catNames;
+    for (int i = 1; i <= 11; ++i) catNames.push_back("cat_name_" + std::to_string(i));
+    const FittedLabel labels[] = {
+        {"Prefabs/Screens/CatShop", "Window/Container/CatBox7/txt_CatName", catNames},
+        {"Prefabs/Screens/CatShop", "Window/Container/CatBox1/txtGot/Label", {"shop_owned"}},
+        {"Prefabs/Screens/DecorShop",
+         "Window/Tabs/LivingRoomTab/Label",
+         {"shop_tab_cats", "shop_tab_living_room", "shop_tab_garden", "shop_tab_bedroom"}},
+    };
+    int checked = 0;
+    for (const auto& entry : fs::directory_iterator(Assets() / "Localization")) {
+        nlohmann::json table = ReadJson(entry.path() / "localize.json");
+        if (table.is_discarded()) continue;
+        std::string code = entry.path().filename().string();
+        engine::FontLibrary::Get().SetDefaultLanguage(code);
+        for (const FittedLabel& label : labels) {
+            int designSize = 0;
+            engine::GameObject* go = Build(label, &designSize);
+            ASSERT_NE(go, nullptr);
+            auto* text = go->GetComponent<engine::Text>();
+            ASSERT_NE(go->GetComponent<TextFit>(), nullptr) << label.path;
+            for (const std::string& key : label.keys) {
+                if (!table.contains(key)) continue;
+                SCOPED_TRACE(code + " " + key);
+                text->SetText(table[key].get<std::string>());
+                Step();
+                EXPECT_LE(LaidOutWidth(*text), Width(go));
+                EXPECT_LE(text->fontSize, designSize);
+                ++checked;
+            }
+            engine::Destroy(go);
+            Step();
+        }
+    }
+    EXPECT_GE(checked, 12 * 16);
+}
+
+TEST_F(TextFitTest, ALongTextShrinksAndAShortOneGrowsBackToTheLabelsOwnSize) {
+    int designSize = 0;
+    engine::GameObject* go =
+        Build({"Prefabs/Screens/CatShop", "Window/Container/CatBox1/txt_CatName", {}}, &designSize);
+    ASSERT_NE(go, nullptr);
+    auto* text = go->GetComponent<engine::Text>();
+    engine::FontLibrary::Get().SetDefaultLanguage("en");
+
+    text->SetText("Dark");
+    Step();
+    EXPECT_EQ(text->fontSize, designSize);
+
+    text->SetText("British Shorthair Cat");
+    Step();
+    EXPECT_LT(text->fontSize, designSize);
+    EXPECT_LE(LaidOutWidth(*text), Width(go));
+
+    text->SetText("Bumm");
+    Step();
+    EXPECT_EQ(text->fontSize, designSize);
+}
+
+TEST_F(TextFitTest, FittingSizeStopsAtTheSmallestAllowed) {
+    auto* text = engine::GameObject::Create("Label")->AddComponent<engine::Text>();
+    text->text = "An extremely long label that no small box could ever hold on one line";
+    EXPECT_EQ(TextFit::FittingSize(*text, 40, 24, 12), 12);
+    text->text = "Cat";
+    EXPECT_EQ(TextFit::FittingSize(*text, 400, 24, 12), 24);
+}
+
+}  // namespace
