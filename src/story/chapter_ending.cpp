@@ -11,15 +11,24 @@ namespace chapter {
 
 namespace {
 
-using Lines = std::shared_ptr<const std::vector<std::string_view>>;
+using Lines = std::shared_ptr<const std::vector<Line>>;
 
 void SayFrom(engine::Ref<LevelBase> level, Lines lines, size_t i, std::function<void()> done) {
     if (i >= lines->size()) {
         if (done) done();
         return;
     }
-    Bubble(BubbleType::MCBubble, (*lines)[i], [level, lines, i, done] {
+    const Line& line = (*lines)[i];
+    Bubble(line.type, line.text, [level, lines, i, done] {
         if (level) SayFrom(level, lines, i + 1, done);
+    });
+}
+
+// `then` after the pause, unless the chapter is gone by then.
+void Pause(engine::Ref<LevelBase> level, std::function<void()> then) {
+    if (!level) return;
+    Extensions::StartDelayMethod(level.Get(), CHOICE_DELAY, [level, then = std::move(then)] {
+        if (level && then) then();
     });
 }
 
@@ -39,24 +48,35 @@ void Dance(LevelBase& level, const std::function<void()>& roomCall, std::functio
     });
 }
 
-void SayInTurn(LevelBase& level, std::vector<std::string_view> lines, std::function<void()> done) {
-    SayFrom(&level, std::make_shared<const std::vector<std::string_view>>(std::move(lines)), 0,
+void SayInTurn(LevelBase& level, std::vector<Line> lines, std::function<void()> done) {
+    SayFrom(&level, std::make_shared<const std::vector<Line>>(std::move(lines)), 0,
             std::move(done));
 }
 
 void Celebrate(LevelBase& level, const std::function<void()>& roomCall,
-               std::vector<std::string_view> closingLines, ItemType item,
-               std::function<void()> finish) {
+               std::vector<Line> closingLines, ItemType item, std::function<void()> finish,
+               Choice order) {
     engine::Ref<LevelBase> self = &level;
-    Dance(level, roomCall,
-          [self, lines = std::move(closingLines), item, finish = std::move(finish)]() mutable {
-              SayInTurn(*self, std::move(lines), [self, item, finish] {
-                  if (!self) return;
-                  Extensions::StartDelayMethod(self.Get(), CHOICE_DELAY, [self, item, finish] {
-                      if (self) self->OfferDecorChoice(item, finish);
-                  });
-              });
-          });
+    auto lines = std::make_shared<const std::vector<Line>>(std::move(closingLines));
+    Dance(level, roomCall, [self, lines, item, finish = std::move(finish), order] {
+        auto say = [self, lines](std::function<void()> done) {
+            SayFrom(self, lines, 0, std::move(done));
+        };
+        auto choose = [self, item](std::function<void()> picked) {
+            if (self) self->OfferDecorChoice(item, std::move(picked));
+        };
+        switch (order) {
+            case Choice::AfterPause:
+                say([self, choose, finish] { Pause(self, [choose, finish] { choose(finish); }); });
+                break;
+            case Choice::BeforePause:
+                say([self, choose, finish] { choose([self, finish] { Pause(self, finish); }); });
+                break;
+            case Choice::BeforeLines:
+                choose([self, say, finish] { say([self, finish] { Pause(self, finish); }); });
+                break;
+        }
+    });
 }
 
 }  // namespace chapter

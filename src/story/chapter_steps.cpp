@@ -240,13 +240,13 @@ bool Tapped(const engine::GameObject* target) {
     return false;
 }
 
-// ---- the step's mini-game ----
-
-InitGameplay* HostOf(std::string_view who, engine::GameObject* step) {
-    InitGameplay* host = step ? step->GetComponent<InitGameplay>() : nullptr;
-    if (!host) engine::Debug::LogError(std::string(who) + ": the mini-game step has no host");
-    return host;
+bool TakeTap(const LevelBase& level, engine::GameObject* target) {
+    if (!level.isPlayable || !Tapped(target)) return false;
+    target->SetActive(false);
+    return true;
 }
+
+// ---- the step's mini-game ----
 
 InitGameplay* HostAt(const LevelBase& level, int index) {
     engine::GameObject* step = index >= 0 && index < int(level.stepObjs.size())
@@ -281,6 +281,18 @@ void StepAside(LevelBase& level, Aside who, bool aside) {
     if (aside && who == Aside::Room && lm)
         if (engine::GameObject* room = lm->RoomObject(LevelManager::currentHousePosition))
             room->SetActive(false);
+}
+
+void StartBoard(LevelBase& level, int index, Aside who, std::function<void()> win,
+                std::function<void()> lose, BoardAt at) {
+    StepAside(level, who, true);
+    StartMiniGame(HostAt(level, index), std::move(win), std::move(lose), at);
+}
+
+void EndBoard(LevelBase& level, Aside who) {
+    StepAside(level, who, false);
+    level.OnStep();
+    level.isPlayable = false;
 }
 
 void LiftAboveRoom(engine::GameObject* board) {

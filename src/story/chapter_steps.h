@@ -104,10 +104,11 @@ float LeftEdgeX();
 // a zero-length ray at the pointer's world position. An inactive target never counts.
 bool Tapped(const engine::GameObject* target);
 
+// True on the frame `target` is tapped while the chapter is playable; the target is hidden then.
+bool TakeTap(const LevelBase& level, engine::GameObject* target);
+
 // ---- the step's mini-game ----
 
-// The mini-game host on `step`, or nullptr (logged under `who`).
-InitGameplay* HostOf(std::string_view who, engine::GameObject* step);
 // The mini-game host of the level's stepObjs[index], or nullptr (logged).
 InitGameplay* HostAt(const LevelBase& level, int index);
 // Where a board is built: where its step put it, or centred on the camera's view (for a camera
@@ -123,6 +124,11 @@ bool StartMiniGame(InitGameplay* host, std::function<void()> win, std::function<
 enum class Aside { MC, MCAndCat, Room };
 // `aside` true puts them away, false brings them back (the room first).
 void StepAside(LevelBase& level, Aside who, bool aside);
+// The board of stepObjs[index]: `who` step aside, then its game is built with `win` and `lose`.
+void StartBoard(LevelBase& level, int index, Aside who, std::function<void()> win,
+                std::function<void()> lose, BoardAt at = BoardAt::Step);
+// After the board's win: `who` come back, the next step shows and nothing takes taps.
+void EndBoard(LevelBase& level, Aside who);
 // Draw-order lift of a board without a backdrop of its own: its pictures are ordered among
 // themselves like the room's, so the sofa would cover its tiles. The room's highest picture
 // (the hint hand) is at 20; the speech bubbles stay above at 40.

@@ -7,6 +7,7 @@
 #include "house/mc_controller.h"
 #include "house/rooms/living_room_controller.h"
 #include "platform/prefab_fields.h"
+#include "story/chapter_ending.h"
 #include "story/chapter_steps.h"
 
 using engine::Vector3;
@@ -30,11 +31,8 @@ void Level11Controller::LateUpdate() {
 }
 
 void Level11Controller::Update() {
-    if (!isPlayable) return;
     LivingRoomController* room = LivingRoom();
-    engine::GameObject* add = room ? room->addCatSitButon.Get() : nullptr;
-    if (!Tapped(add)) return;
-    add->SetActive(false);
+    if (!TakeTap(*this, room ? room->addCatSitButon.Get() : nullptr)) return;
     Step2();
 }
 
@@ -78,37 +76,24 @@ void Level11Controller::Step1() {
 
 void Level11Controller::Step2() {
     isPlayable = false;
-    StepAside(*this, Aside::MCAndCat, true);
-    StartMiniGame(
-        HostAt(*this, stepIndex), [this] { Step3(); }, nullptr, BoardAt::View);
+    StartBoard(
+        *this, stepIndex, Aside::MCAndCat, [this] { Step3(); }, nullptr, BoardAt::View);
     OnStep();
 }
 
 void Level11Controller::Step3() {
-    // A board reports its win once; a second report would end the chapter twice.
-    if (won_) return;
-    won_ = true;
-    StepAside(*this, Aside::MCAndCat, false);
-    OnStep();
-    isPlayable = false;
+    if (!FirstWin()) return;
+    EndBoard(*this, Aside::MCAndCat);
     FinishScript();
 }
 
 void Level11Controller::Celebrate(std::function<void()> finish) {
-    if (MCController* mc = mcController.Get()) {
-        mc->setEmotionSkin("Emotions/Smile");
-        mc->PlayAnimation("Happy Dance", false);
-    }
-    if (LivingRoomController* room = LivingRoom()) room->SetCatSitState(true);
-    Extensions::StartDelayMethod(this, 0.833f, [this, finish] {
-        if (MCController* mc = mcController.Get()) mc->PlayAnimation("Idle", true);
-        Bubble(BubbleType::CatBubble, bubbleChat4, [this, finish] {
-            Bubble(BubbleType::MCBubble, bubbleChat5, [this, finish] {
-                Extensions::StartDelayMethod(
-                    this, 0.5f, [this, finish] { OfferDecorChoice(ItemType::CatSit, finish); });
-            });
-        });
-    });
+    chapter::Celebrate(
+        *this,
+        [] {
+            if (LivingRoomController* room = LivingRoom()) room->SetCatSitState(true);
+        },
+        {{BubbleType::CatBubble, bubbleChat4}, bubbleChat5}, ItemType::CatSit, std::move(finish));
 }
 
 WH_REGISTER_COMPONENT(Level11Controller, f) {

@@ -29,8 +29,6 @@ private:
     static constexpr std::string_view bubbleChat4 = "Meow Meow~~";
     static constexpr std::string_view bubbleChat5 = "Let's pick some thing nice for you.";
 
-    bool won_ = false;
-
     void Step1();
     void Step2();
     void Step3();

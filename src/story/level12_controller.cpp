@@ -8,6 +8,7 @@
 #include "house/rooms/living_room_controller.h"
 #include "platform/prefab_fields.h"
 #include "platform/tween.h"
+#include "story/chapter_ending.h"
 #include "story/chapter_steps.h"
 
 using engine::Vector3;
@@ -65,43 +66,30 @@ void Level12Controller::Step1() {
 }
 
 void Level12Controller::Update() {
-    if (!isPlayable || !Tapped(hand.Get())) return;
-    SetShown(hand.Get(), false);
+    if (!TakeTap(*this, hand.Get())) return;
     Step2();
 }
 
 void Level12Controller::Step2() {
     isPlayable = false;
     OnStep();
-    StepAside(*this, Aside::MCAndCat, true);
-    StartMiniGame(
-        HostAt(*this, stepIndex - 1), [this] { Step3(); }, nullptr, BoardAt::View);
+    StartBoard(
+        *this, stepIndex - 1, Aside::MCAndCat, [this] { Step3(); }, nullptr, BoardAt::View);
 }
 
 void Level12Controller::Step3() {
-    // A board reports its win once; a second report would end the chapter twice.
-    if (won_) return;
-    won_ = true;
-    StepAside(*this, Aside::MCAndCat, false);
-    OnStep();
-    isPlayable = false;
+    if (!FirstWin()) return;
+    EndBoard(*this, Aside::MCAndCat);
     FinishScript();
 }
 
 void Level12Controller::Celebrate(std::function<void()> finish) {
-    if (MCController* mc = mcController.Get()) {
-        mc->setEmotionSkin("Emotions/Smile");
-        mc->PlayAnimation("Happy Dance", false);
-    }
-    if (LivingRoomController* room = LivingRoom()) room->SetWallState(true);
-    Extensions::StartDelayMethod(this, 0.833f, [this, finish] {
-        if (MCController* mc = mcController.Get()) mc->PlayAnimation("Idle", true);
-        // Here the choice comes first and the MC admires the new wallpaper after it.
-        OfferDecorChoice(ItemType::Wall, [this, finish] {
-            Bubble(BubbleType::MCBubble, bubbleChat2,
-                   [this, finish] { Extensions::StartDelayMethod(this, 0.5f, finish); });
-        });
-    });
+    chapter::Celebrate(
+        *this,
+        [] {
+            if (LivingRoomController* room = LivingRoom()) room->SetWallState(true);
+        },
+        {bubbleChat2}, ItemType::Wall, std::move(finish), Choice::BeforeLines);
 }
 
 WH_REGISTER_COMPONENT(Level12Controller, f) {

@@ -29,8 +29,6 @@ private:
     static constexpr std::string_view bubbleChat1 = "Now i see the wallpaper is too old.";
     static constexpr std::string_view bubbleChat2 = "That better!";
 
-    bool won_ = false;
-
     void Step1();
     void Step2();
     void Step3();

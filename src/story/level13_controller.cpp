@@ -8,6 +8,7 @@
 #include "house/rooms/living_room_controller.h"
 #include "platform/prefab_fields.h"
 #include "platform/tween.h"
+#include "story/chapter_ending.h"
 #include "story/chapter_steps.h"
 
 using engine::Vector3;
@@ -61,42 +62,30 @@ void Level13Controller::Landed() {
 }
 
 void Level13Controller::Update() {
-    if (!isPlayable || !Tapped(hand.Get())) return;
-    SetShown(hand.Get(), false);
+    if (!TakeTap(*this, hand.Get())) return;
     Step2();
 }
 
 void Level13Controller::Step2() {
     isPlayable = false;
     OnStep();
-    StepAside(*this, Aside::MCAndCat, true);
-    StartMiniGame(
-        HostAt(*this, stepIndex - 1), [this] { Step3(); }, nullptr, BoardAt::View);
+    StartBoard(
+        *this, stepIndex - 1, Aside::MCAndCat, [this] { Step3(); }, nullptr, BoardAt::View);
 }
 
 void Level13Controller::Step3() {
-    // A board reports its win once; a second report would end the chapter twice.
-    if (won_) return;
-    won_ = true;
-    StepAside(*this, Aside::MCAndCat, false);
-    OnStep();
-    isPlayable = false;
+    if (!FirstWin()) return;
+    EndBoard(*this, Aside::MCAndCat);
     FinishScript();
 }
 
 void Level13Controller::Celebrate(std::function<void()> finish) {
-    if (MCController* mc = mcController.Get()) {
-        mc->setEmotionSkin("Emotions/Smile");
-        mc->PlayAnimation("Happy Dance", false);
-    }
-    if (LivingRoomController* room = LivingRoom()) room->SetFloorState(true);
-    Extensions::StartDelayMethod(this, 0.833f, [this, finish] {
-        if (MCController* mc = mcController.Get()) mc->PlayAnimation("Idle", true);
-        Bubble(BubbleType::MCBubble, bubbleChat2, [this, finish] {
-            OfferDecorChoice(ItemType::Floor,
-                             [this, finish] { Extensions::StartDelayMethod(this, 0.5f, finish); });
-        });
-    });
+    chapter::Celebrate(
+        *this,
+        [] {
+            if (LivingRoomController* room = LivingRoom()) room->SetFloorState(true);
+        },
+        {bubbleChat2}, ItemType::Floor, std::move(finish), Choice::BeforePause);
 }
 
 WH_REGISTER_COMPONENT(Level13Controller, f) {

@@ -25,7 +25,6 @@ private:
         "Carefull kitty, this floor is so old, i need to fix it.";
     static constexpr std::string_view bubbleChat2 = "Way better, right kitty ?";
 
-    bool won_ = false;
     bool landed_ = false;
 
     void Step1();

@@ -112,11 +112,8 @@ void Level14Controller::Step2() {
 }
 
 void Level14Controller::Update() {
-    if (!isPlayable) return;
     BedRoomController* room = BedRoom();
-    engine::GameObject* add = room ? room->addBedButton.Get() : nullptr;
-    if (!Tapped(add)) return;
-    add->SetActive(false);
+    if (!TakeTap(*this, room ? room->addBedButton.Get() : nullptr)) return;
     Step3();
 }
 
@@ -124,24 +121,14 @@ void Level14Controller::Step3() {
     isPlayable = false;
     OnStep();
     // The puzzle covers the room; the MC would stand in front of its dots.
-    StepAside(*this, Aside::MC, true);
-    engine::Ref<Level14Controller> self = this;
-    StartMiniGame(
-        HostAt(*this, stepIndex - 1), [this] { Step4(); },
-        [self] {
-            LevelManager* lm = LevelManager::Existing();
-            if (self && lm) lm->ShowResult(self->LastStepTransform(), Result::False, false);
-        },
+    StartBoard(
+        *this, stepIndex - 1, Aside::MC, [this] { Step4(); }, StepResultLater(false),
         BoardAt::View);
 }
 
 void Level14Controller::Step4() {
-    // A board reports its win once; a second report would end the chapter twice.
-    if (won_) return;
-    won_ = true;
-    StepAside(*this, Aside::MC, false);
-    OnStep();
-    isPlayable = false;
+    if (!FirstWin()) return;
+    EndBoard(*this, Aside::MC);
     FinishScript();
 }
 

@@ -133,22 +133,13 @@ void Level14Swap::HookFindCat() {
 
 void Level14Swap::Step3() {
     isPlayable = false;
-    StepAside(*this, Aside::MC, true);
-    engine::Ref<Level14Swap> self = this;
-    StartMiniGame(
-        HostAt(*this, stepIndex), [this] { Step4(); },
-        [self] {
-            LevelManager* lm = LevelManager::Existing();
-            if (self && lm) lm->ShowResult(self->LastStepTransform(), Result::False, false);
-        },
-        BoardAt::View);
+    StartBoard(
+        *this, stepIndex, Aside::MC, [this] { Step4(); }, StepResultLater(false), BoardAt::View);
     OnStep();
 }
 
 void Level14Swap::Step4() {
-    // A board reports its win once; a second report would end the level twice.
-    if (won_) return;
-    won_ = true;
+    if (!FirstWin()) return;
     OnStep();
     isPlayable = false;
     GardenController* garden = nullptr;
@@ -162,13 +153,8 @@ void Level14Swap::Step4() {
     Extensions::StartDelayMethod(this, 0.833f, [this] {
         if (MCController* mc = mcController.Get()) mc->PlayAnimation("Idle", true);
         Bubble(BubbleType::MCBubble, bubbleChat3, [this] {
-            Extensions::StartDelayMethod(this, 0.5f, [this] {
-                engine::Ref<Level14Swap> self = this;
-                OfferDecorChoice(ItemType::Swing, [self] {
-                    LevelManager* lm = LevelManager::Existing();
-                    if (self && lm) lm->ShowResult(self->LastStepTransform(), Result::True, true);
-                });
-            });
+            Extensions::StartDelayMethod(
+                this, 0.5f, [this] { OfferDecorChoice(ItemType::Swing, StepResultLater(true)); });
         });
     });
 }

@@ -33,7 +33,6 @@ private:
     static constexpr std::string_view bubbleChat2 = "Where are you hiding?";
     static constexpr std::string_view bubbleChat3 = "There you are, don't run around like that.";
 
-    bool won_ = false;
     bool findCatOpen_ = false;
     bool findCatHooked_ = false;
 

@@ -8,6 +8,7 @@
 #include "house/mc_controller.h"
 #include "house/rooms/bed_room_controller.h"
 #include "platform/prefab_fields.h"
+#include "story/chapter_ending.h"
 #include "story/chapter_steps.h"
 
 using engine::Vector3;
@@ -80,45 +81,31 @@ void Level15Controller::Step1() {
 }
 
 void Level15Controller::Update() {
-    if (!isPlayable) return;
     BedRoomController* room = BedRoom();
-    engine::GameObject* button = room ? room->bedCurtainButton.Get() : nullptr;
-    if (!Tapped(button)) return;
-    button->SetActive(false);
+    if (!TakeTap(*this, room ? room->bedCurtainButton.Get() : nullptr)) return;
     isPlayable = false;
     Step2();
 }
 
 void Level15Controller::Step2() {
-    StepAside(*this, Aside::MCAndCat, true);
-    StartMiniGame(
-        HostAt(*this, stepIndex), [this] { Step3(); }, nullptr, BoardAt::View);
+    StartBoard(
+        *this, stepIndex, Aside::MCAndCat, [this] { Step3(); }, nullptr, BoardAt::View);
     OnStep();
 }
 
 void Level15Controller::Step3() {
-    // A board reports its win once; a second report would end the chapter twice.
-    if (won_) return;
-    won_ = true;
-    StepAside(*this, Aside::MCAndCat, false);
-    OnStep();
-    isPlayable = false;
+    if (!FirstWin()) return;
+    EndBoard(*this, Aside::MCAndCat);
     FinishScript();
 }
 
 void Level15Controller::Celebrate(std::function<void()> finish) {
-    if (MCController* mc = mcController.Get()) {
-        mc->setEmotionSkin("Emotions/Smile");
-        mc->PlayAnimation("Happy Dance", false);
-    }
-    if (BedRoomController* room = BedRoom()) room->SetCurtainState(true);
-    Extensions::StartDelayMethod(this, 0.833f, [this, finish] {
-        if (MCController* mc = mcController.Get()) mc->PlayAnimation("Idle", true);
-        Bubble(BubbleType::MCBubble, bubbleChat2, [this, finish] {
-            Extensions::StartDelayMethod(
-                this, 0.5f, [this, finish] { OfferDecorChoice(ItemType::BedRoomCurtain, finish); });
-        });
-    });
+    chapter::Celebrate(
+        *this,
+        [] {
+            if (BedRoomController* room = BedRoom()) room->SetCurtainState(true);
+        },
+        {bubbleChat2}, ItemType::BedRoomCurtain, std::move(finish));
 }
 
 WH_REGISTER_COMPONENT(Level15Controller, f) {

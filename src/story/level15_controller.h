@@ -27,8 +27,6 @@ private:
         "You are so naughty, kitty. Let's me open the window for some fresh air, ok ?";
     static constexpr std::string_view bubbleChat2 = "This is nice right kitty!";
 
-    bool won_ = false;
-
     void Step1();
     void Step2();
     void Step3();

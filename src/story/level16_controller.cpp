@@ -57,29 +57,21 @@ void Level16Controller::Step1() {
 }
 
 void Level16Controller::Update() {
-    if (!isPlayable) return;
     BedRoomController* room = BedRoom();
-    engine::GameObject* add = room ? room->addBedTableButton.Get() : nullptr;
-    if (!Tapped(add)) return;
-    add->SetActive(false);
+    if (!TakeTap(*this, room ? room->addBedTableButton.Get() : nullptr)) return;
     isPlayable = false;
     Step2();
 }
 
 void Level16Controller::Step2() {
     OnStep();
-    StepAside(*this, Aside::Room, true);
-    StartMiniGame(
-        HostAt(*this, stepIndex - 1), [this] { Step3(); }, nullptr);
+    StartBoard(
+        *this, stepIndex - 1, Aside::Room, [this] { Step3(); }, nullptr);
 }
 
 void Level16Controller::Step3() {
-    // A board reports its win once; a second report would end the chapter twice.
-    if (won_) return;
-    won_ = true;
-    StepAside(*this, Aside::Room, false);
-    OnStep();
-    isPlayable = false;
+    if (!FirstWin()) return;
+    EndBoard(*this, Aside::Room);
     FinishScript();
 }
 

@@ -20,8 +20,6 @@ private:
     static constexpr std::string_view bubbleChat1 = "Let's see, what do i need more ....";
     static constexpr std::string_view bubbleChat2 = "Yes, i need a place to make-up.";
 
-    bool won_ = false;
-
     void Step1();
     void Step2();
     void Step3();

@@ -102,29 +102,21 @@ void Level17Controller::StopFollowing() {
 }
 
 void Level17Controller::Update() {
-    if (!isPlayable) return;
     BedRoomController* room = BedRoom();
-    engine::GameObject* add = room ? room->addCabinetButton.Get() : nullptr;
-    if (!Tapped(add)) return;
-    add->SetActive(false);
+    if (!TakeTap(*this, room ? room->addCabinetButton.Get() : nullptr)) return;
     isPlayable = false;
     Step2();
 }
 
 void Level17Controller::Step2() {
-    StepAside(*this, Aside::Room, true);
-    StartMiniGame(
-        HostAt(*this, stepIndex), [this] { Step3(); }, nullptr);
+    StartBoard(
+        *this, stepIndex, Aside::Room, [this] { Step3(); }, nullptr);
     OnStep();
 }
 
 void Level17Controller::Step3() {
-    // A board reports its win once; a second report would end the chapter twice.
-    if (won_) return;
-    won_ = true;
-    StepAside(*this, Aside::Room, false);
-    OnStep();
-    isPlayable = false;
+    if (!FirstWin()) return;
+    EndBoard(*this, Aside::Room);
     FinishScript();
 }
 

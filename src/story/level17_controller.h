@@ -33,8 +33,6 @@ private:
     static constexpr std::string_view bubbleChat2 = "Meowww ~";
     static constexpr std::string_view bubbleChat3 = "This wardrobe is so big!";
 
-    bool won_ = false;
-
     void Step1();
     void CatHopsOnTheBed();
     void Step2();

@@ -136,29 +136,21 @@ void Level18Controller::StopFollowing() {
 }
 
 void Level18Controller::Update() {
-    if (!isPlayable) return;
     LivingRoomController* room = LivingRoom();
-    engine::GameObject* add = room ? room->addPotButton.Get() : nullptr;
-    if (!Tapped(add)) return;
-    add->SetActive(false);
+    if (!TakeTap(*this, room ? room->addPotButton.Get() : nullptr)) return;
     isPlayable = false;
     Step3();
 }
 
 void Level18Controller::Step3() {
-    StepAside(*this, Aside::Room, true);
-    StartMiniGame(
-        HostAt(*this, stepIndex), [this] { Step4(); }, nullptr);
+    StartBoard(
+        *this, stepIndex, Aside::Room, [this] { Step4(); }, nullptr);
     OnStep();
 }
 
 void Level18Controller::Step4() {
-    // A board reports its win once; a second report would end the chapter twice.
-    if (won_) return;
-    won_ = true;
-    StepAside(*this, Aside::Room, false);
-    OnStep();
-    isPlayable = false;
+    if (!FirstWin()) return;
+    EndBoard(*this, Aside::Room);
     FinishScript();
 }
 

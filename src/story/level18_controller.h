@@ -36,7 +36,6 @@ private:
     static constexpr std::string_view bubbleChat3 = "This is refreshing, right kitty ?";
 
     bool downstairs_ = false;
-    bool won_ = false;
 
     void Step1();
     void Step2();

@@ -141,40 +141,27 @@ void Level18SwapController::StopFollowing() {
 }
 
 void Level18SwapController::Update() {
-    if (!isPlayable) return;
     LivingRoomController* room = LivingRoom();
-    engine::GameObject* add = room ? room->addPotButton.Get() : nullptr;
-    if (!Tapped(add)) return;
-    add->SetActive(false);
+    if (!TakeTap(*this, room ? room->addPotButton.Get() : nullptr)) return;
     isPlayable = false;
     Step3();
 }
 
 void Level18SwapController::Step3() {
-    StepAside(*this, Aside::Room, true);
-    StartMiniGame(
-        HostAt(*this, stepIndex), [this] { Step4(); }, nullptr);
+    StartBoard(
+        *this, stepIndex, Aside::Room, [this] { Step4(); }, nullptr);
     OnStep();
 }
 
 void Level18SwapController::Step4() {
-    // A board reports its win once; a second report would end the chapter twice.
-    if (won_) return;
-    won_ = true;
-    StepAside(*this, Aside::Room, false);
-    OnStep();
-    isPlayable = false;
-    engine::Ref<LevelBase> self = this;
+    if (!FirstWin()) return;
+    EndBoard(*this, Aside::Room);
     chapter::Celebrate(
         *this,
         [] {
             if (LivingRoomController* room = LivingRoom()) room->SetPotState(true);
         },
-        {bubbleChat3}, ItemType::LivingRoomPot,
-        [self] {
-            LevelManager* lm = LevelManager::Existing();
-            if (self && lm) lm->ShowResult(self->LastStepTransform(), Result::True, true);
-        });
+        {bubbleChat3}, ItemType::LivingRoomPot, StepResultLater(true));
 }
 
 void Level18SwapController::ShowChooseItem() {

@@ -37,7 +37,6 @@ private:
     static constexpr std::string_view bubbleChat3 = "This is refreshing, right kitty ?";
 
     bool indoors_ = false;
-    bool won_ = false;
 
     void Step1();
     void Step2();

@@ -59,29 +59,21 @@ void Level19Controller::Step1() {
 }
 
 void Level19Controller::Update() {
-    if (!isPlayable) return;
     LivingRoomController* room = LivingRoom();
-    engine::GameObject* add = room ? room->addAquariumButton.Get() : nullptr;
-    if (!Tapped(add)) return;
-    add->SetActive(false);
+    if (!TakeTap(*this, room ? room->addAquariumButton.Get() : nullptr)) return;
     isPlayable = false;
     Step2();
 }
 
 void Level19Controller::Step2() {
-    StepAside(*this, Aside::Room, true);
-    StartMiniGame(
-        HostAt(*this, stepIndex), [this] { Step3(); }, nullptr);
+    StartBoard(
+        *this, stepIndex, Aside::Room, [this] { Step3(); }, nullptr);
     OnStep();
 }
 
 void Level19Controller::Step3() {
-    // A puzzle reports its win once; a second report would end the chapter twice.
-    if (won_) return;
-    won_ = true;
-    StepAside(*this, Aside::Room, false);
-    OnStep();
-    isPlayable = false;
+    if (!FirstWin()) return;
+    EndBoard(*this, Aside::Room);
     FinishScript();
 }
 

@@ -21,8 +21,6 @@ private:
         "Why you still boring kitty ? Do you need a friend ?";
     static constexpr std::string_view bubbleChat2 = "Let say hi to new friend kitty!";
 
-    bool won_ = false;
-
     void Step1();
     void Step2();
     void Step3();

@@ -21,6 +21,7 @@
 #include "platform/prefab_fields.h"
 #include "platform/sprite_fields.h"
 #include "platform/tween.h"
+#include "story/chapter_ending.h"
 #include "story/chapter_steps.h"
 
 using engine::Vector3;
@@ -174,20 +175,12 @@ void Level1Controller::Step5() {
 }
 
 void Level1Controller::Celebrate(std::function<void()> finish) {
-    if (MCController* mc = mcController.Get()) {
-        mc->setEmotionSkin("Emotions/Smile");
-        mc->PlayAnimation("Happy Dance", false);
-    }
-    if (LivingRoomController* room = LivingRoom()) room->SetSofaState(true);
-    Extensions::StartDelayMethod(this, 0.833f, [this, finish] {
-        if (MCController* mc = mcController.Get()) mc->PlayAnimation("Idle", true);
-        Bubble(BubbleType::MCBubble, bubbleChat5, [this, finish] {
-            Bubble(BubbleType::MCBubble, bubbleChat6, [this, finish] {
-                Extensions::StartDelayMethod(
-                    this, 0.5f, [this, finish] { OfferDecorChoice(ItemType::Sofa, finish); });
-            });
-        });
-    });
+    chapter::Celebrate(
+        *this,
+        [] {
+            if (LivingRoomController* room = LivingRoom()) room->SetSofaState(true);
+        },
+        {bubbleChat5, bubbleChat6}, ItemType::Sofa, std::move(finish));
 }
 
 void Level1Controller::Update() {

@@ -98,26 +98,20 @@ void Level20Controller::LateUpdate() {
 }
 
 void Level20Controller::Update() {
-    if (!isPlayable || !Tapped(hand.Get())) return;
-    SetShown(hand.Get(), false);
+    if (!TakeTap(*this, hand.Get())) return;
     isPlayable = false;
     Step2();
 }
 
 void Level20Controller::Step2() {
     OnStep();
-    StepAside(*this, Aside::Room, true);
-    StartMiniGame(
-        HostAt(*this, stepIndex - 1), [this] { Step3(); }, nullptr);
+    StartBoard(
+        *this, stepIndex - 1, Aside::Room, [this] { Step3(); }, nullptr);
 }
 
 void Level20Controller::Step3() {
-    // A board reports its win once; a second report would end the chapter twice.
-    if (won_) return;
-    won_ = true;
-    StepAside(*this, Aside::Room, false);
-    OnStep();
-    isPlayable = false;
+    if (!FirstWin()) return;
+    EndBoard(*this, Aside::Room);
     FinishScript([this](std::function<void()> then) { Ending(std::move(then)); });
 }
 

@@ -34,8 +34,6 @@ private:
     static constexpr std::string_view bubbleChat3 = "Come out kitty";
     static constexpr std::string_view bubbleChat4 = "You must be very hungry, i'm sorry kitty";
 
-    bool won_ = false;
-
     void Step1();
     void OnCatScratching();
     void Step2();

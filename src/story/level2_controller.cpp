@@ -18,6 +18,7 @@
 #include "platform/physics2d.h"
 #include "platform/prefab_fields.h"
 #include "platform/tween.h"
+#include "story/chapter_ending.h"
 #include "story/chapter_steps.h"
 #include "story/init_gameplay.h"
 
@@ -43,11 +44,7 @@ void Level2Controller::Step1() {
     OnStep();
     CameraMoveController* cam = CameraMoveController::Existing();
     auto afterCamera = [this] {
-        if (MCController* mc = mcController.Get()) {
-            mc->setShooesSkin(MCController::SHOES_WALK);
-            mc->PlayAnimation("Thinking", true);
-        }
-        Extensions::StartDelayMethod(this, 2, [this] {
+        ThinkThen(*this, [this] {
             if (MCCatController* cat = StoryCat()) {
                 cat->ChangeAnimation(MCCatAnimType::Run, true, At(catPos), {0, 0, 0});
                 float d = Vector3::Distance(At(catPos), At(catEndPos));
@@ -120,28 +117,18 @@ void Level2Controller::Step2() {
 }
 
 void Level2Controller::Step3() {
-    // A board reports its win once; a second report would end the chapter twice.
-    if (won_) return;
-    won_ = true;
-    StepAside(*this, Aside::MC, false);
-    OnStep();
-    isPlayable = false;
+    if (!FirstWin()) return;
+    EndBoard(*this, Aside::MC);
     FinishScript();
 }
 
 void Level2Controller::Celebrate(std::function<void()> finish) {
-    if (MCController* mc = mcController.Get()) {
-        mc->setEmotionSkin("Emotions/Smile");
-        mc->PlayAnimation("Happy Dance", false);
-    }
-    if (LivingRoomController* room = LivingRoom()) room->SetTableState(true);
-    Extensions::StartDelayMethod(this, 0.833f, [this, finish] {
-        if (MCController* mc = mcController.Get()) mc->PlayAnimation("Idle", true);
-        Bubble(BubbleType::MCBubble, bubbleChat3, [this, finish] {
-            Extensions::StartDelayMethod(
-                this, 0.5f, [this, finish] { OfferDecorChoice(ItemType::Table, finish); });
-        });
-    });
+    chapter::Celebrate(
+        *this,
+        [] {
+            if (LivingRoomController* room = LivingRoom()) room->SetTableState(true);
+        },
+        {bubbleChat3}, ItemType::Table, std::move(finish));
 }
 
 WH_REGISTER_COMPONENT(Level2Controller, f) {

@@ -25,8 +25,6 @@ private:
         "Something is missing here. Oh, right, we need a table here!";
     static constexpr std::string_view bubbleChat3 = "Yeah! We did it!";
 
-    bool won_ = false;
-
     void Step1();
     void Step2();
     void Step3();

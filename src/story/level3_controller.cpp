@@ -60,28 +60,21 @@ void Level3Controller::OnFindCat() {
 void Level3Controller::Step2() {
     OnStep();
     // The chase covers the room; the MC would stand in front of it.
-    StepAside(*this, Aside::MC, true);
     engine::Ref<Level3Controller> self = this;
-    StartMiniGame(
-        HostOf("Level3Controller", CurrentStepObject()), [this] { Step3(); },
+    StartBoard(
+        *this, stepIndex - 1, Aside::MC, [this] { Step3(); },
         [self] {
             if (self) self->Lose();
         });
 }
 
 void Level3Controller::Lose() {
-    if (won_) return;
-    if (LevelManager* lm = LevelManager::Existing())
-        lm->ShowResult(LastStepTransform(), Result::False, false);
+    if (!Won()) ShowStepResult(false);
 }
 
 void Level3Controller::Step3() {
-    // A board reports its win once; a second report would end the chapter twice.
-    if (won_) return;
-    won_ = true;
-    StepAside(*this, Aside::MC, false);
-    OnStep();
-    isPlayable = false;
+    if (!FirstWin()) return;
+    EndBoard(*this, Aside::MC);
     FinishScript();
 }
 

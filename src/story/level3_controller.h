@@ -29,7 +29,6 @@ private:
 
     bool findCatOpen_ = false;
     bool findCatHooked_ = false;
-    bool won_ = false;
 
     void Step1();
     void OnFindCat();

@@ -50,20 +50,15 @@ void Level5Controller::Step2() {
     engine::GameObject* step =
         stepIndex < int(stepObjs.size()) ? stepObjs[size_t(stepIndex)].Get() : nullptr;
     if (StartMiniGame(
-            HostOf("Level5Controller", step), [this] { Step3(); }, nullptr) &&
+            HostAt(*this, stepIndex), [this] { Step3(); }, nullptr) &&
         !step->children().empty())
         LiftAboveRoom(step->children().back().get());
     OnStep();
 }
 
 void Level5Controller::Step3() {
-    // A board reports its win once; a second report would end the chapter twice.
-    if (won_) return;
-    won_ = true;
-    StepAside(*this, Aside::MC, false);
-
-    OnStep();
-    isPlayable = false;
+    if (!FirstWin()) return;
+    EndBoard(*this, Aside::MC);
     FinishScript();
 }
 

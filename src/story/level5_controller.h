@@ -20,8 +20,6 @@ private:
     static constexpr std::string_view bubbleChat1 = "I want to watch TV now, let's set up one here";
     static constexpr std::string_view bubbleChat2 = "Well done for me.";
 
-    bool won_ = false;
-
     void Step1();
     void Step2();
     void Step3();

@@ -10,6 +10,7 @@
 #include "house/rooms/garden_controller.h"
 #include "platform/prefab_fields.h"
 #include "platform/ui.h"
+#include "story/chapter_ending.h"
 #include "story/chapter_steps.h"
 
 using engine::Vector3;
@@ -105,39 +106,23 @@ void Level6Controller::OnFindCatTapped() {
 void Level6Controller::Step3() {
     OnStep();
     // The board covers the garden; the MC would stand in front of it.
-    StepAside(*this, Aside::MC, true);
-    engine::Ref<Level6Controller> self = this;
-    StartMiniGame(
-        HostOf("Level6Controller", CurrentStepObject()), [this] { Step4(); },
-        [self] {
-            LevelManager* lm = LevelManager::Existing();
-            if (self && lm) lm->ShowResult(self->LastStepTransform(), Result::False, false);
-        });
+    StartBoard(
+        *this, stepIndex - 1, Aside::MC, [this] { Step4(); }, StepResultLater(false));
 }
 
 void Level6Controller::Step4() {
-    // A board reports its win once; a second report would end the chapter twice.
-    if (won_) return;
-    won_ = true;
-    StepAside(*this, Aside::MC, false);
-    OnStep();
-    isPlayable = false;
+    if (!FirstWin()) return;
+    EndBoard(*this, Aside::MC);
     FinishScript();
 }
 
 void Level6Controller::Celebrate(std::function<void()> finish) {
-    if (MCController* mc = mcController.Get()) {
-        mc->setEmotionSkin("Emotions/Smile");
-        mc->PlayAnimation("Happy Dance", false);
-    }
-    if (GardenController* garden = Garden()) garden->SetSwingState(true);
-    Extensions::StartDelayMethod(this, 0.833f, [this, finish] {
-        if (MCController* mc = mcController.Get()) mc->PlayAnimation("Idle", true);
-        Bubble(BubbleType::MCBubble, bubbleChat3, [this, finish] {
-            Extensions::StartDelayMethod(
-                this, 0.5f, [this, finish] { OfferDecorChoice(ItemType::Swing, finish); });
-        });
-    });
+    chapter::Celebrate(
+        *this,
+        [] {
+            if (GardenController* garden = Garden()) garden->SetSwingState(true);
+        },
+        {bubbleChat3}, ItemType::Swing, std::move(finish));
 }
 
 void Level6Controller::Update() {

@@ -33,7 +33,6 @@ private:
 
     bool findCatHooked_ = false;
     bool findCatOpen_ = false;
-    bool won_ = false;
 
     void Step1();
     void OnHandTapped();

@@ -127,22 +127,13 @@ void Level6SwapController::FollowCamera() {
 
 void Level6SwapController::Step3() {
     // The board covers the room; the MC would stand in front of its pieces.
-    StepAside(*this, Aside::MC, true);
-    engine::GameObject* step =
-        stepIndex < int(stepObjs.size()) ? stepObjs[size_t(stepIndex)].Get() : nullptr;
-    engine::Ref<Level6SwapController> self = this;
-    StartMiniGame(
-        HostOf("Level6SwapController", step), [this] { Step4(); },
-        [self] {
-            LevelManager* lm = LevelManager::Existing();
-            if (self && lm) lm->ShowResult(self->LastStepTransform(), Result::False, false);
-        });
+    StartBoard(
+        *this, stepIndex, Aside::MC, [this] { Step4(); }, StepResultLater(false));
     OnStep();
 }
 
 void Level6SwapController::Step4() {
-    if (won_) return;
-    won_ = true;
+    if (!FirstWin()) return;
     OnStep();
     isPlayable = false;
     MCController* mc = mcController.Get();
@@ -156,14 +147,8 @@ void Level6SwapController::Step4() {
         if (MCController* m = mcController.Get()) m->PlayAnimation("Idle", true);
         Bubble(BubbleType::MCBubble, bubbleChat3, [this] {
             auto offer = [this] {
-                Extensions::StartDelayMethod(this, 0.5f, [this] {
-                    engine::Ref<Level6SwapController> self = this;
-                    OfferDecorChoice(ItemType::Bed, [self] {
-                        LevelManager* lm = LevelManager::Existing();
-                        if (self && lm)
-                            lm->ShowResult(self->LastStepTransform(), Result::True, true);
-                    });
-                });
+                Extensions::StartDelayMethod(
+                    this, 0.5f, [this] { OfferDecorChoice(ItemType::Bed, StepResultLater(true)); });
             };
             MCCatController* cat = StoryCat();
             if (!cat) {

@@ -32,8 +32,6 @@ private:
     static constexpr std::string_view bubbleChat2 = "Where are you now ?";
     static constexpr std::string_view bubbleChat3 = "There you are kitty";
 
-    bool won_ = false;
-
     void Step1();
     void Step2();
     void Step3();

@@ -6,6 +6,7 @@
 #include "house/mc_controller.h"
 #include "house/rooms/garden_controller.h"
 #include "platform/prefab_fields.h"
+#include "story/chapter_ending.h"
 #include "story/chapter_steps.h"
 
 using engine::Vector3;
@@ -31,12 +32,8 @@ void Level7Controller::StartLevel() {
 
 void Level7Controller::Step1() {
     OnStep();
-    if (MCController* mc = mcController.Get()) {
-        mc->transform()->localEulerAngles = kFacingLeft;
-        mc->setShooesSkin(MCController::SHOES_WALK);
-        mc->PlayAnimation("Thinking", true);
-    }
-    Extensions::StartDelayMethod(this, 2, [this] {
+    if (MCController* mc = mcController.Get()) mc->transform()->localEulerAngles = kFacingLeft;
+    ThinkThen(*this, [this] {
         Bubble(BubbleType::MCBubble, bubbleChat1, [this] {
             PlayerDataPrefabs::GARDEN_UNLOCK_SWIMMINGPOOL(1);
             if (GardenController* garden = Garden()) garden->SetSwimmingPoolState(false);
@@ -48,49 +45,31 @@ void Level7Controller::Step1() {
 }
 
 void Level7Controller::Update() {
-    if (!isPlayable || !Tapped(AddPoolButton())) return;
+    if (!TakeTap(*this, AddPoolButton())) return;
     isPlayable = false;
-    SetShown(AddPoolButton(), false);
     Step2();
 }
 
 void Level7Controller::Step2() {
     // The puzzle covers the garden; the MC would stand in front of its pictures.
-    StepAside(*this, Aside::MC, true);
-    engine::GameObject* step =
-        stepIndex < int(stepObjs.size()) ? stepObjs[size_t(stepIndex)].Get() : nullptr;
-    engine::Ref<Level7Controller> self = this;
-    StartMiniGame(
-        HostOf("Level7Controller", step), [this] { Step3(); },
-        [self] {
-            LevelManager* lm = LevelManager::Existing();
-            if (self && lm) lm->ShowResult(self->LastStepTransform(), Result::False, false);
-        });
+    StartBoard(
+        *this, stepIndex, Aside::MC, [this] { Step3(); }, StepResultLater(false));
     OnStep();
 }
 
 void Level7Controller::Step3() {
-    if (won_) return;
-    won_ = true;
-    StepAside(*this, Aside::MC, false);
-    OnStep();
-    isPlayable = false;
+    if (!FirstWin()) return;
+    EndBoard(*this, Aside::MC);
     FinishScript();
 }
 
 void Level7Controller::Celebrate(std::function<void()> finish) {
-    if (MCController* mc = mcController.Get()) {
-        mc->setEmotionSkin("Emotions/Smile");
-        mc->PlayAnimation("Happy Dance", false);
-    }
-    if (GardenController* garden = Garden()) garden->SetSwimmingPoolState(true);
-    Extensions::StartDelayMethod(this, 0.833f, [this, finish] {
-        if (MCController* mc = mcController.Get()) mc->PlayAnimation("Idle", true);
-        Bubble(BubbleType::MCBubble, bubbleChat2, [this, finish] {
-            Extensions::StartDelayMethod(
-                this, 0.5f, [this, finish] { OfferDecorChoice(ItemType::SwimmingPool, finish); });
-        });
-    });
+    chapter::Celebrate(
+        *this,
+        [] {
+            if (GardenController* garden = Garden()) garden->SetSwimmingPoolState(true);
+        },
+        {bubbleChat2}, ItemType::SwimmingPool, std::move(finish));
 }
 
 WH_REGISTER_COMPONENT(Level7Controller, f) {

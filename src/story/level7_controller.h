@@ -19,8 +19,6 @@ private:
     static constexpr std::string_view bubbleChat1 = "Hmm, there are so many thing to fix here.";
     static constexpr std::string_view bubbleChat2 = "Oh, what's a lovely pool";
 
-    bool won_ = false;
-
     void Step1();
     void Step2();
     void Step3();

@@ -6,6 +6,7 @@
 #include "house/mc_controller.h"
 #include "house/rooms/garden_controller.h"
 #include "platform/prefab_fields.h"
+#include "story/chapter_ending.h"
 #include "story/chapter_steps.h"
 
 using engine::Vector3;
@@ -49,9 +50,8 @@ void Level8Controller::Step1() {
 }
 
 void Level8Controller::Update() {
-    if (isPlayable && Tapped(AddLampButton())) {
+    if (TakeTap(*this, AddLampButton())) {
         isPlayable = false;
-        SetShown(AddLampButton(), false);
         Step2();
     }
     // The camera stays with the MC to the end of the chapter, board and ending included.
@@ -61,36 +61,24 @@ void Level8Controller::Update() {
 
 void Level8Controller::Step2() {
     // The board covers the garden; the MC would stand in front of its pieces.
-    StepAside(*this, Aside::MC, true);
-    engine::GameObject* step =
-        stepIndex < int(stepObjs.size()) ? stepObjs[size_t(stepIndex)].Get() : nullptr;
-    StartMiniGame(
-        HostOf("Level8Controller", step), [this] { Step3(); }, nullptr);
+    StartBoard(
+        *this, stepIndex, Aside::MC, [this] { Step3(); }, nullptr);
     OnStep();
 }
 
 void Level8Controller::Step3() {
-    if (won_) return;
-    won_ = true;
-    StepAside(*this, Aside::MC, false);
-    OnStep();
-    isPlayable = false;
+    if (!FirstWin()) return;
+    EndBoard(*this, Aside::MC);
     FinishScript();
 }
 
 void Level8Controller::Celebrate(std::function<void()> finish) {
-    if (MCController* mc = mcController.Get()) {
-        mc->setEmotionSkin("Emotions/Smile");
-        mc->PlayAnimation("Happy Dance", false);
-    }
-    if (GardenController* garden = Garden()) garden->SetLampState(true);
-    Extensions::StartDelayMethod(this, 0.833f, [this, finish] {
-        if (MCController* mc = mcController.Get()) mc->PlayAnimation("Idle", true);
-        Bubble(BubbleType::MCBubble, bubbleChat2, [this, finish] {
-            Extensions::StartDelayMethod(
-                this, 0.5f, [this, finish] { OfferDecorChoice(ItemType::Lamp, finish); });
-        });
-    });
+    chapter::Celebrate(
+        *this,
+        [] {
+            if (GardenController* garden = Garden()) garden->SetLampState(true);
+        },
+        {bubbleChat2}, ItemType::Lamp, std::move(finish));
 }
 
 WH_REGISTER_COMPONENT(Level8Controller, f) {

@@ -22,8 +22,6 @@ private:
     static constexpr std::string_view bubbleChat1 = "May be we need some light here";
     static constexpr std::string_view bubbleChat2 = "Okie, that should work.";
 
-    bool won_ = false;
-
     void Step1();
     void Step2();
     void Step3();

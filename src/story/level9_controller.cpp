@@ -12,6 +12,7 @@
 #include "platform/prefab_fields.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
+#include "story/chapter_ending.h"
 #include "story/chapter_steps.h"
 #include "story/init_gameplay.h"
 
@@ -106,36 +107,26 @@ void Level9Controller::Step2() {
         [self] {
             if (self) self->Step3();
         },
-        [self] {
-            LevelManager* lm = LevelManager::Existing();
-            if (self && lm) lm->ShowResult(self->LastStepTransform(), Result::False, false);
-        });
+        StepResultLater(false));
     host->Init();
 }
 
 void Level9Controller::Step3() {
     // A course reports its win once; a second report would end the chapter twice.
-    if (won_) return;
-    won_ = true;
+    if (!FirstWin()) return;
     OnStep();
     isPlayable = false;
     FinishScript();
 }
 
 void Level9Controller::Celebrate(std::function<void()> finish) {
-    if (MCController* mc = mcController.Get()) {
-        mc->setEmotionSkin("Emotions/Smile");
-        mc->PlayAnimation("Happy Dance", false);
-    }
-    if (GardenController* garden = Garden()) garden->SetPotState(true);
-    CatBringsSeeds();
-    Extensions::StartDelayMethod(this, 0.833f, [this, finish] {
-        if (MCController* mc = mcController.Get()) mc->PlayAnimation("Idle", true);
-        Bubble(BubbleType::MCBubble, bubbleChat2, [this, finish] {
-            Extensions::StartDelayMethod(
-                this, 0.5f, [this, finish] { OfferDecorChoice(ItemType::Pot, finish); });
-        });
-    });
+    chapter::Celebrate(
+        *this,
+        [this] {
+            if (GardenController* garden = Garden()) garden->SetPotState(true);
+            CatBringsSeeds();
+        },
+        {bubbleChat2}, ItemType::Pot, std::move(finish));
 }
 
 void Level9Controller::CatBringsSeeds() {

@@ -31,7 +31,6 @@ private:
 
     bool seeking_ = false;
     bool findCatHooked_ = false;
-    bool won_ = false;
 
     void Step1();
     void HookFindCatButton();

@@ -124,11 +124,7 @@ WH_REGISTER_COMPONENT(LevelBase, f) {
 }
 
 void LevelBase::FinishScript(const Ending& ending) {
-    engine::Ref<LevelBase> self = this;
-    auto showResult = [self] {
-        LevelManager* lm = LevelManager::Existing();
-        if (self && lm) lm->ShowResult(self->LastStepTransform(), Result::True, true);
-    };
+    auto showResult = StepResultLater(true);
     GameManager* gm = GameManager::Instance();
     if (gm && gm->dataCreatePlayer.testSegment == Utils::GetSegmentId(1)) {
         showResult();
@@ -142,6 +138,17 @@ void LevelBase::FinishDeferred(const Ending& ending) {
         if (GameManager* gm = GameManager::Instance())
             gm->CompleteLevel(ChooseItemController::showInter);
     });
+}
+
+void LevelBase::ShowStepResult(bool won) {
+    if (LevelManager* lm = LevelManager::Existing())
+        lm->ShowResult(LastStepTransform(), won ? Result::True : Result::False, won);
+}
+
+std::function<void()> LevelBase::StepResultLater(bool won) {
+    return [self = engine::Ref<LevelBase>(this), won] {
+        if (self) self->ShowStepResult(won);
+    };
 }
 
 void LevelBase::FinishScript() {

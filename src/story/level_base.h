@@ -74,6 +74,11 @@ public:
     // Opens the décor choice of `type`; without one, goes straight on to `finish`.
     void OfferDecorChoice(ItemType type, std::function<void()> finish);
 
+    // The result window at the last step: won (its next button goes on) or lost (retry).
+    void ShowStepResult(bool won);
+    // ShowStepResult as a callback; nothing once the chapter is gone.
+    std::function<void()> StepResultLater(bool won);
+
     // The current step object, or nullptr before the first step.
     engine::GameObject* CurrentStepObject() const;
     // The transform of the last step object (where results are shown), or nullptr.
@@ -87,6 +92,17 @@ protected:
     virtual void Celebrate(std::function<void()> finish) {
         if (finish) finish();
     }
+    // A board reports its win once; a second report would end the chapter twice. True on the
+    // first report only.
+    bool FirstWin() {
+        if (won_) return false;
+        won_ = true;
+        return true;
+    }
+    bool Won() const { return won_; }
+
+private:
+    bool won_ = false;
 
 public:
     // The frame's content fields, for a chapter's own binding table.
