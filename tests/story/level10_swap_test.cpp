@@ -5,18 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "house/cat_controller.h"
 #include "house/level_manager.h"
 #include "house/mc_controller.h"
-#include "platform/screenshot.h"
-#include "story/tv_chapter_fixture.h"
+#include "story/chapter_fixture.h"
 
 namespace {
 
-struct TestRoomChapter10 : tv_chapter::Fixture {
+struct TestRoomChapter10 : story_test::ChapterFixture {
     Level10SwapController* level() { return Level<Level10SwapController>(); }
     float McX() { return level()->mcController->transform()->position().x; }
 };
@@ -24,16 +22,14 @@ struct TestRoomChapter10 : tv_chapter::Fixture {
 }  // namespace
 
 TEST_F(TestRoomChapter10, FromTheBedDownTheStairsToTheBalance) {
-    Boot(1711);
+    Boot(10, 1711);
     Level10SwapController* l = level();
     ASSERT_NE(l, nullptr) << "segment 1711 loads the test room's chapter 10";
     EXPECT_TRUE(Shown("BedRoom"));
     EXPECT_FALSE(l->camFollow);
     MCCatController* cat = LevelManager::Existing()->mcCatsDic[0].Get();
     ASSERT_NE(cat, nullptr);
-    if (const char* dir = std::getenv("WH_SCREENSHOT_DIR"))
-        EXPECT_TRUE(engine::Screenshot::SavePng(
-            host->world(), std::string(dir) + "/chapter10_testroom.png", 720, 1280));
+    Shot("chapter10_testroom");
     // The cat leaves the bed before the MC speaks.
     host->StepSeconds(0.6);
     EXPECT_LT(cat->transform()->position().y, l->catPos->position().y);
@@ -58,6 +54,6 @@ TEST_F(TestRoomChapter10, FromTheBedDownTheStairsToTheBalance) {
     for (const auto& piece : l->dragObjs) EXPECT_FALSE(piece->DragActive());
     host->StepSeconds(2.1);
     EXPECT_EQ(endGames, std::vector<bool>{true});
-    EXPECT_TRUE(WindowOpenAsWin());
+    EXPECT_TRUE(WindowOpenAs(true));
     NextLevelWithoutChoice();
 }

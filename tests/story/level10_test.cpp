@@ -5,23 +5,21 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/headless_host.h"
 #include "minigames/marshmallow/marshmallow_gameplay.h"
 #include "minigames/marshmallow/marshmallow_solver.h"
-#include "platform/screenshot.h"
+#include "story/chapter_fixture.h"
 #include "story/drag_object.h"
-#include "story/tv_chapter_fixture.h"
 
 using engine::Vector2;
 using engine::Vector3;
 
 namespace {
 
-struct Chapter10 : tv_chapter::Fixture {
+struct Chapter10 : story_test::ChapterFixture {
     Level10Controller* level() { return Level<Level10Controller>(); }
     float McX() { return level()->mcController->transform()->position().x; }
 
@@ -52,7 +50,7 @@ struct Chapter10 : tv_chapter::Fixture {
 }  // namespace
 
 TEST_F(Chapter10, TheBalanceLevelsOnceEveryPieceIsOffTheScale) {
-    Boot(1710);
+    Boot(10, 1710);
     PlayToThePuzzle();
     Level10Controller* l = level();
     EXPECT_TRUE(Shown("VLLevel"));
@@ -64,9 +62,7 @@ TEST_F(Chapter10, TheBalanceLevelsOnceEveryPieceIsOffTheScale) {
     Vector3 ballPlate = l->plateBall->position();
     Vector3 orangePlate = l->plateOrange->position();
 
-    if (const char* dir = std::getenv("WH_SCREENSHOT_DIR"))
-        EXPECT_TRUE(engine::Screenshot::SavePng(host->world(), std::string(dir) + "/chapter10.png",
-                                                720, 1280));
+    Shot("chapter10");
     // The ball moved onto the orange's plate rests on it; a plate drop never levels.
     DragPiece(ball, {orangePlate.x + 0.3f, orangePlate.y + 1.5f, 0});
     host->StepSeconds(0.5);
@@ -87,12 +83,12 @@ TEST_F(Chapter10, TheBalanceLevelsOnceEveryPieceIsOffTheScale) {
     EXPECT_TRUE(endGames.empty());
     host->StepSeconds(2.1);
     EXPECT_EQ(endGames, std::vector<bool>{true});
-    EXPECT_TRUE(WindowOpenAsWin());
+    EXPECT_TRUE(WindowOpenAs(true));
     NextLevelWithoutChoice();
 }
 
 TEST_F(Chapter10, InSegment1712TheTvOpensAMarshmallowBoard) {
-    Boot(1712);
+    Boot(10, 1712);
     PlayToThePuzzle();
     EXPECT_FALSE(Shown("VLLevel"));
     EXPECT_TRUE(Shown("MarshmallowLevel"));

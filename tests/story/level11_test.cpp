@@ -5,9 +5,9 @@
 #include "house/mc_controller.h"
 #include "house/rooms/living_room_controller.h"
 #include "platform/sprite.h"
-#include "story/chapter_play.h"
+#include "story/chapter_fixture.h"
 
-using chapter_play::ChapterFixture;
+using story_test::ChapterFixture;
 
 namespace {
 
@@ -77,9 +77,9 @@ TEST_F(Chapter11, FromTheTvToTheCatSeatAndTheEndWindow) {
     EXPECT_TRUE(SeatShown());
     host->StepSeconds(1.5);
     EXPECT_EQ(endGames, std::vector<bool>{true});
-    EXPECT_TRUE(WindowOpen(true));
-    TapNext();
-    EXPECT_EQ(Level(), 12);
+    EXPECT_TRUE(WindowOpenAs(true));
+    Next();
+    EXPECT_EQ(CurrentLevel(), 12);
 }
 
 TEST_F(Chapter11, InSegment1711TheWindowComesBeforeTheSeat) {
@@ -91,11 +91,11 @@ TEST_F(Chapter11, InSegment1711TheWindowComesBeforeTheSeat) {
     EXPECT_EQ(endGames, std::vector<bool>{true});
     EXPECT_FALSE(Shown("ChooseFreeButton"));
     EXPECT_EQ(BubbleController::Instance()->curentType, BubbleType::None);
-    TapNext();
+    Next();
     CloseBubble("Meow Meow~~");
     CloseBubble("Let's pick some thing nice for you.");
     PickFree();
     EXPECT_EQ(PlayerDataPrefabs::LIVINGROOM_CATSIT_USED(), 1);
     host->StepSeconds(0.5);
-    EXPECT_EQ(Level(), 12);
+    EXPECT_EQ(CurrentLevel(), 12);
 }

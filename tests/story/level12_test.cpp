@@ -4,9 +4,9 @@
 
 #include "house/cat_controller.h"
 #include "house/rooms/living_room_controller.h"
-#include "story/chapter_play.h"
+#include "story/chapter_fixture.h"
 
-using chapter_play::ChapterFixture;
+using story_test::ChapterFixture;
 
 namespace {
 
@@ -61,8 +61,8 @@ TEST_F(Chapter12, TheCatLeapsAlongTheWallAndTheChoiceComesBeforeTheLine) {
     EXPECT_TRUE(endGames.empty()) << "half a second after the line";
     host->StepSeconds(0.6);
     EXPECT_EQ(endGames, std::vector<bool>{true});
-    TapNext();
-    EXPECT_EQ(Level(), 13);
+    Next();
+    EXPECT_EQ(CurrentLevel(), 13);
 }
 
 TEST_F(Chapter12, InSegment1711TheWindowComesFirstThenTheChoiceAndTheLine) {
@@ -73,10 +73,10 @@ TEST_F(Chapter12, InSegment1711TheWindowComesFirstThenTheChoiceAndTheLine) {
     ASSERT_TRUE(host->StepUntil([&] { return !endGames.empty(); }, 3));
     EXPECT_EQ(endGames, std::vector<bool>{true});
     EXPECT_FALSE(Shown("ChooseFreeButton"));
-    TapNext();
+    Next();
     PickFree();
     CloseBubble("That better!");
     host->StepSeconds(0.6);
     EXPECT_EQ(PlayerDataPrefabs::LIVINGROOM_WALL_USED(), 1);
-    EXPECT_EQ(Level(), 13);
+    EXPECT_EQ(CurrentLevel(), 13);
 }

@@ -4,9 +4,9 @@
 
 #include "house/cat_controller.h"
 #include "house/rooms/living_room_controller.h"
-#include "story/chapter_play.h"
+#include "story/chapter_fixture.h"
 
-using chapter_play::ChapterFixture;
+using story_test::ChapterFixture;
 
 namespace {
 
@@ -55,8 +55,8 @@ TEST_F(Chapter13, TheCatLandsOnTheOldFloorAndTheLineComesBeforeTheChoice) {
     EXPECT_TRUE(endGames.empty()) << "half a second after the choice";
     host->StepSeconds(0.6);
     EXPECT_EQ(endGames, std::vector<bool>{true});
-    TapNext();
-    EXPECT_EQ(Level(), 14);
+    Next();
+    EXPECT_EQ(CurrentLevel(), 14);
 }
 
 TEST_F(Chapter13, InSegment1711ThePairLinkBoardAndTheWindowComeFirst) {
@@ -68,10 +68,10 @@ TEST_F(Chapter13, InSegment1711ThePairLinkBoardAndTheWindowComeFirst) {
     ASSERT_TRUE(host->StepUntil([&] { return !endGames.empty(); }, 3));
     EXPECT_EQ(endGames, std::vector<bool>{true});
     EXPECT_FALSE(Shown("ChooseFreeButton"));
-    TapNext();
+    Next();
     CloseBubble("Way better, right kitty ?");
     PickFree();
     host->StepSeconds(0.6);
     EXPECT_EQ(PlayerDataPrefabs::LIVINGROOM_FLOOR_USED(), 1);
-    EXPECT_EQ(Level(), 14);
+    EXPECT_EQ(CurrentLevel(), 14);
 }

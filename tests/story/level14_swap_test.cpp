@@ -8,12 +8,12 @@
 #include "house/mc_controller.h"
 #include "house/rooms/garden_controller.h"
 #include "platform/ui.h"
-#include "story/chapter_play.h"
+#include "story/chapter_fixture.h"
 #include "story/init_gameplay.h"
 #include "story/level14_controller.h"
 #include "story/level7_controller.h"
 
-using chapter_play::ChapterFixture;
+using story_test::ChapterFixture;
 
 namespace {
 
@@ -73,9 +73,9 @@ TEST_F(TestRoomLevel14, TheCatRunsIntoTheGardenAndTheSwingComesBeforeTheWindow) 
     EXPECT_EQ(PlayerDataPrefabs::GARDEN_SWING_USED(), 1);
     ASSERT_TRUE(host->StepUntil([&] { return !endGames.empty(); }, 3));
     EXPECT_EQ(endGames, std::vector<bool>{true});
-    TapNext();
+    Next();
     // No second dance or choice: the level is over.
-    EXPECT_EQ(Level(), 15);
+    EXPECT_EQ(CurrentLevel(), 15);
     host->StepSeconds(0.5);
     EXPECT_FALSE(Shown("ChooseFreeButton"));
     EXPECT_NE(Level<Level7Controller>(), nullptr) << "level 15 there is the swimming pool";
@@ -93,7 +93,7 @@ TEST_F(TestRoomLevel14, ALostBoardOpensTheLoseWindowAndARetryPlaysOn) {
     host14->loseCallback();
     host->StepSeconds(1);
     EXPECT_EQ(endGames, std::vector<bool>{false});
-    EXPECT_TRUE(WindowOpen(false));
+    EXPECT_TRUE(WindowOpenAs(false));
     Retry();
     endGames.clear();
     WinBoard();

@@ -6,9 +6,9 @@
 #include "house/cat_controller.h"
 #include "house/mc_controller.h"
 #include "house/rooms/bed_room_controller.h"
-#include "story/chapter_play.h"
+#include "story/chapter_fixture.h"
 
-using chapter_play::ChapterFixture;
+using story_test::ChapterFixture;
 
 namespace {
 
@@ -85,15 +85,15 @@ TEST_F(Chapter14, TheCatRunsUpstairsALostPuzzleIsRetriedAndTheBedChosen) {
     ASSERT_FALSE(HasFatalFailure());
     LoseDotConnect();
     EXPECT_EQ(endGames, std::vector<bool>{false});
-    EXPECT_TRUE(WindowOpen(false));
+    EXPECT_TRUE(WindowOpenAs(false));
     Retry();
     endGames.clear();
     WinBoard();
     FinishWithTheBed();
     host->StepSeconds(0.5);
     EXPECT_EQ(endGames, std::vector<bool>{true});
-    TapNext();
-    EXPECT_EQ(Level(), 15);
+    Next();
+    EXPECT_EQ(CurrentLevel(), 15);
 }
 
 TEST_F(Chapter14, InSegment1712TheWindowWaitsForTheBed) {

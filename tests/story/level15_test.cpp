@@ -8,10 +8,10 @@
 #include "house/cat_controller.h"
 #include "house/mc_controller.h"
 #include "house/rooms/bed_room_controller.h"
-#include "story/chapter_play.h"
+#include "story/chapter_fixture.h"
 #include "story/level11_controller.h"
 
-using chapter_play::ChapterFixture;
+using story_test::ChapterFixture;
 
 namespace {
 
@@ -71,8 +71,8 @@ TEST_F(Chapter15, TheWalkToTheWindowTheCurtainBoardAndTheChoice) {
     ASSERT_TRUE(host->StepUntil([&] { return !endGames.empty(); }, 3));
     EXPECT_EQ(endGames, std::vector<bool>{true});
     EXPECT_NEAR(CameraX(), Expected(), 1e-3) << "still on the MC at the end";
-    TapNext();
-    EXPECT_EQ(Level(), 16);
+    Next();
+    EXPECT_EQ(CurrentLevel(), 16);
 }
 
 // A save past chapter 11 without its cat seat plays chapter 11 again and then on: the bot takes
@@ -82,7 +82,7 @@ TEST_F(Chapter15, ASaveAt15WithoutTheCatSeatRestartsAt11AndPlaysOnTo16) {
         PlayerDataPrefabs::LIVINGROOM_UNLOCK_CATSIT(0);
         PlayerDataPrefabs::BUY_LIVINGROOM_CATSIT(0);
     });
-    EXPECT_EQ(Level(), 11);
+    EXPECT_EQ(CurrentLevel(), 11);
     EXPECT_NE(Level<Level11Controller>(), nullptr);
     std::vector<std::string> lines;
     auto goal = app::ParseAutoplayGoal("story:16");
@@ -91,7 +91,7 @@ TEST_F(Chapter15, ASaveAt15WithoutTheCatSeatRestartsAt11AndPlaysOnTo16) {
         app::Autoplay(*host, *goal, [&](const std::string& line) { lines.push_back(line); });
     ASSERT_TRUE(r.reached) << r.reason;
     EXPECT_EQ(lines.size(), 5u);
-    EXPECT_EQ(Level(), 16);
+    EXPECT_EQ(CurrentLevel(), 16);
     EXPECT_TRUE(PlayerDataPrefabs::LIVINGROOM_UNLOCK_CATSIT());
     EXPECT_GE(PlayerDataPrefabs::LIVINGROOM_CATSIT_USED(), 1);
 }
@@ -116,14 +116,16 @@ TEST(Chapters11To15Bot, PlaysFromElevenToSixteenInEverySegment) {
     };
     for (const Case& c : cases) {
         testing_support::TempDataDir data;
-        chapter_play::WriteSave(11, c.segment, [&] {
-            // What the segment's own story gave before 11 is not under test: the items of
-            // 11 to 15 start cleared.
+        // What the segment's own story gave before 11 is not under test: the items of 11 to 15
+        // start cleared.
+        auto cleared = [&] {
             for (const DecorSlot& s : c.items) {
                 P::SetUnlocked(s, 0);
                 P::SetUsed(s, 0);
             }
-        });
+        };
+        testing_support::WriteStorySave(
+            {.level = 11, .segment = c.segment, .rated = true, .more = cleared});
         data.Restart();
         app::Options o;
         o.headless = true;

@@ -4,14 +4,14 @@
 #include "story/level16_controller.h"
 
 #include "house/camera_move_controller.h"
-#include "late_chapters_fixture.h"
+#include "story/chapter_fixture.h"
 #include "story/init_gameplay.h"
 
-using late_test::HouseChapter;
+using story_test::ChapterFixture;
 
 namespace {
 
-struct Chapter16 : HouseChapter {
+struct Chapter16 : ChapterFixture {
     void Start(int segment) {
         Boot(16, segment, [] {
             // A replay must start without the table of an earlier run.
@@ -36,7 +36,7 @@ struct Chapter16 : HouseChapter {
         EXPECT_TRUE(l->isPlayable);
         ASSERT_TRUE(host->StepUntil([&] { return Shown("AddBedTableButton"); }, 2));
         host->StepSeconds(0.5);
-        Screenshot("chapter16");
+        Shot("chapter16");
         TapWhenShown("AddBedTableButton");
         EXPECT_FALSE(Shown("AddBedTableButton"));
         EXPECT_FALSE(l->isPlayable);
@@ -54,11 +54,11 @@ TEST_F(Chapter16, PlayedFromTheOfferToTheTableAndTheEndWindow) {
     WinBoard();
     CloseBubble("Yes, i need a place to make-up.");
     EXPECT_TRUE(endGames.empty()) << "the window waits for the table";
-    PickFreeChoice();
+    PickFree();
     EXPECT_EQ(PlayerDataPrefabs::BEDROOM_TABLE_USED(), 1);
     host->StepSeconds(1.5);
     EXPECT_EQ(endGames, std::vector<bool>{true});
-    EXPECT_TRUE(WindowOpenAsWin());
+    EXPECT_TRUE(WindowOpenAs(true));
     EXPECT_EQ(Level<Level16Controller>()->stepIndex, 3);
 }
 
@@ -70,7 +70,7 @@ TEST_F(Chapter16, InSegment1712ThePairLinkBoardWinsTheTable) {
     WinBoard();
     CloseBubble("Yes, i need a place to make-up.");
     EXPECT_TRUE(endGames.empty());
-    PickFreeChoice();
+    PickFree();
     host->StepSeconds(1.5);
     EXPECT_EQ(endGames, std::vector<bool>{true});
     EXPECT_EQ(PlayerDataPrefabs::BEDROOM_TABLE_USED(), 1);

@@ -4,11 +4,11 @@
 
 #include "house/camera_move_controller.h"
 #include "house/rooms/bed_room_controller.h"
-#include "late_chapters_fixture.h"
+#include "story/chapter_fixture.h"
 #include "story/init_gameplay.h"
 
 using engine::Vector3;
-using late_test::HouseChapter;
+using story_test::ChapterFixture;
 
 namespace {
 
@@ -18,7 +18,7 @@ float Clamped(float x) {
     return std::min(std::max(x, lower), upper);
 }
 
-struct Chapter17 : HouseChapter {
+struct Chapter17 : ChapterFixture {
     Level17Controller* l = nullptr;
 
     engine::GameObject* AddButton() {
@@ -60,7 +60,7 @@ TEST_F(Chapter17, PlayedFromTheWalkToTheWardrobeAndTheEndWindow) {
     host->StepSeconds(2);
     auto* cat = LevelManager::Existing()->mcCatsDic.at(0).Get();
     EXPECT_LT(Vector3::Distance(cat->transform()->position(), l->catEndPos->position()), 0.01f);
-    Screenshot("chapter17");
+    Shot("chapter17");
     TapWhenShown(AddButton());
     EXPECT_FALSE(Shown(AddButton()));
     EXPECT_EQ(l->stepIndex, 2);
@@ -68,11 +68,11 @@ TEST_F(Chapter17, PlayedFromTheWalkToTheWardrobeAndTheEndWindow) {
     WinBoard();
     CloseBubble("This wardrobe is so big!");
     EXPECT_TRUE(endGames.empty());
-    PickFreeChoice();
+    PickFree();
     host->StepSeconds(1.5);
     EXPECT_EQ(PlayerDataPrefabs::BEDROOM_CABINET_USED(), 1);
     EXPECT_EQ(endGames, std::vector<bool>{true});
-    EXPECT_TRUE(WindowOpenAsWin());
+    EXPECT_TRUE(WindowOpenAs(true));
 }
 
 TEST_F(Chapter17, TapsBeforeTheOfferDoNothing) {

@@ -6,17 +6,17 @@
 
 #include "house/camera_move_controller.h"
 #include "house/rooms/living_room_controller.h"
-#include "late_chapters_fixture.h"
+#include "story/chapter_fixture.h"
 #include "story/init_gameplay.h"
 #include "story/level8_controller.h"
 #include "story/level9_controller.h"
 
 using engine::Vector3;
-using late_test::HouseChapter;
+using story_test::ChapterFixture;
 
 namespace {
 
-struct TestRoom18 : HouseChapter {
+struct TestRoom18 : ChapterFixture {
     Level18SwapController* l = nullptr;
 
     engine::GameObject* AddButton() {
@@ -63,7 +63,7 @@ TEST_F(TestRoom18, FromTheGardenToThePlantWithTheChoiceBeforeTheWindow) {
     WinBoard();
     CloseBubble("This is refreshing, right kitty ?");
     EXPECT_TRUE(endGames.empty()) << "the choice comes first here";
-    PickFreeChoice();
+    PickFree();
     host->StepSeconds(1.5);
     EXPECT_EQ(PlayerDataPrefabs::LIVINGROOM_POT_USED(), 1);
     EXPECT_EQ(endGames, std::vector<bool>{true});

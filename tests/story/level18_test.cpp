@@ -5,15 +5,15 @@
 
 #include "house/camera_move_controller.h"
 #include "house/rooms/living_room_controller.h"
-#include "late_chapters_fixture.h"
+#include "story/chapter_fixture.h"
 #include "story/init_gameplay.h"
 
 using engine::Vector3;
-using late_test::HouseChapter;
+using story_test::ChapterFixture;
 
 namespace {
 
-struct Chapter18 : HouseChapter {
+struct Chapter18 : ChapterFixture {
     Level18Controller* l = nullptr;
 
     engine::GameObject* AddButton() {
@@ -65,7 +65,7 @@ TEST_F(Chapter18, PlayedDownTheStairsToThePlantAndTheEndWindow) {
     float lower = 0, upper = 0;
     CameraMoveController::Instance()->Limits(lower, upper);
     EXPECT_NEAR(CameraAt().x, std::clamp(MCAt().x - 3, lower, upper), 0.01);
-    Screenshot("chapter18");
+    Shot("chapter18");
     TapWhenShown(AddButton());
     EXPECT_FALSE(Shown(AddButton()));
     EXPECT_EQ(l->stepIndex, 3);
@@ -73,10 +73,10 @@ TEST_F(Chapter18, PlayedDownTheStairsToThePlantAndTheEndWindow) {
     WinBoard();
     CloseBubble("This is refreshing, right kitty ?");
     EXPECT_TRUE(endGames.empty());
-    PickFreeChoice();
+    PickFree();
     host->StepSeconds(1.5);
     EXPECT_EQ(PlayerDataPrefabs::LIVINGROOM_POT_USED(), 1);
     EXPECT_EQ(endGames, std::vector<bool>{true});
-    EXPECT_TRUE(WindowOpenAsWin());
+    EXPECT_TRUE(WindowOpenAs(true));
     EXPECT_EQ(l->stepIndex, 4);
 }

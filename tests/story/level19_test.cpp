@@ -5,14 +5,14 @@
 
 #include "house/camera_move_controller.h"
 #include "house/rooms/living_room_controller.h"
-#include "late_chapters_fixture.h"
+#include "story/chapter_fixture.h"
 #include "story/init_gameplay.h"
 
-using late_test::HouseChapter;
+using story_test::ChapterFixture;
 
 namespace {
 
-struct Chapter19 : HouseChapter {
+struct Chapter19 : ChapterFixture {
     Level19Controller* l = nullptr;
 
     engine::GameObject* AddButton() {
@@ -34,7 +34,7 @@ struct Chapter19 : HouseChapter {
         EXPECT_NEAR(CameraAt().x, std::clamp(l->mcPos->position().x + 3, lower, upper), 0.01);
         EXPECT_TRUE(PlayerDataPrefabs::LIVINGROOM_UNLOCK_AQUARIUM());
         ASSERT_TRUE(host->StepUntil([&] { return Shown(AddButton()); }, 2));
-        if (segment == 1710) Screenshot("chapter19");
+        if (segment == 1710) Shot("chapter19");
         TapWhenShown(AddButton());
         EXPECT_EQ(l->stepIndex, 2);
         EXPECT_EQ(host->Find("Game")->GetComponent<InitGameplay>()->type,
@@ -49,11 +49,11 @@ TEST_F(Chapter19, PlayedFromTheBoredCatToTheAquariumAndTheEndWindow) {
     PlayToThePuzzle(1710);
     CloseBubble("Let say hi to new friend kitty!");
     EXPECT_TRUE(endGames.empty());
-    PickFreeChoice();
+    PickFree();
     host->StepSeconds(1.5);
     EXPECT_EQ(PlayerDataPrefabs::LIVINGROOM_AQUARIUM_USED(), 1);
     EXPECT_EQ(endGames, std::vector<bool>{true});
-    EXPECT_TRUE(WindowOpenAsWin());
+    EXPECT_TRUE(WindowOpenAs(true));
 }
 
 TEST_F(Chapter19, InSegment1711TheWindowComesFirstAndTheChoiceAfterIt) {
@@ -63,7 +63,7 @@ TEST_F(Chapter19, InSegment1711TheWindowComesFirstAndTheChoiceAfterIt) {
     EXPECT_FALSE(Shown("ChooseFreeButton"));
     TapWhenShown("NextButton", 10);
     CloseBubble("Let say hi to new friend kitty!");
-    PickFreeChoice();
+    PickFree();
     host->StepSeconds(0.5);
     EXPECT_EQ(PlayerDataPrefabs::LIVINGROOM_AQUARIUM_USED(), 1);
     EXPECT_EQ(GameManager::Instance()->dataCreatePlayer.currentLevel, 20);

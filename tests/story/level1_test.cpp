@@ -3,90 +3,31 @@
 // end-of-level window.
 #include "story/level1_controller.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "app/headless_host.h"
-#include "core/event_dispatcher.h"
-#include "core/game_manager.h"
-#include "data/player_data_prefabs.h"
-#include "data/utility_game.h"
-#include "house/bubble_controller.h"
-#include "house/level_manager.h"
-#include "platform/camera.h"
 #include "platform/destructible.h"
-#include "platform/prefs.h"
 #include "platform/screenshot.h"
 #include "platform/sprite.h"
-#include "support/temp_data_dir.h"
-#include "ui/end_game_window.h"
+#include "story/chapter_fixture.h"
 
 using engine::Vector2;
 using engine::Vector3;
-using testing_support::TempDataDir;
 
 namespace {
 
-struct Chapter1 : ::testing::Test {
-    TempDataDir data;
-    std::unique_ptr<app::HeadlessHost> host;
-    std::vector<bool> endGames;
+struct Chapter1 : story_test::ChapterFixture {
     std::string shotFile_;
     const char* shotFile = nullptr;  // where to save the scrub picture, when asked to
 
-    void Boot(int segment) {
-        {
-            engine::World world(std::make_unique<engine::SimulatedClock>());
-            DataCreatePlayer record;
-            record.currentLevel = 1;
-            record.lastLevel = 1;
-            record.testSegment = segment;
-            UtilityGame::SaveUserData(record);
-            // A replay must start without the sofa of an earlier run.
-            PlayerDataPrefabs::LIVINGROOM_UNLOCK_SOFA(1);
-            PlayerDataPrefabs::BUY_LIVINGROOM_SOFA(2);
-            engine::PlayerPrefs::Save();
-        }
-        data.Restart();
-        app::Options o;
-        o.headless = true;
-        o.scene = "ModePlay";
-        o.dataDir = data.dir().string();
-        host = std::make_unique<app::HeadlessHost>(o);
-        host->StepSeconds(0.2);
-        ASSERT_NE(LevelManager::Existing(), nullptr);
-        EventDispatcherExtension::RegisterListener(LevelManager::Existing(), EventID::ShowEndGame,
-                                                   [this](engine::Component*, const std::any& p) {
-                                                       endGames.push_back(std::any_cast<bool>(p));
-                                                   });
-    }
-    Level1Controller* level() {
-        LevelManager* lm = LevelManager::Existing();
-        engine::GameObject* go = lm ? lm->currentLevel.Get() : nullptr;
-        return go ? go->GetComponent<Level1Controller>() : nullptr;
-    }
-    bool Shown(const std::string& name) {
-        engine::GameObject* go = host->Find(name, true);
-        return go && go->activeInHierarchy();
-    }
-    // Waits for the bubble with `text`, lets it type out, and taps it closed.
+    Level1Controller* level() { return Level<Level1Controller>(); }
+    // Closes the bubble with `text`, which must then be gone.
     void CloseBubble(const std::string& text) {
+        ChapterFixture::CloseBubble(text);
+        if (HasFatalFailure()) return;
         auto* bubbles = BubbleController::Instance();
-        ASSERT_TRUE(host->StepUntil([&] { return bubbles->currentContent == text; }, 10))
-            << "waiting for \"" << text << "\", shown \"" << bubbles->currentContent << "\"";
-        host->StepSeconds(text.size() * BubbleController::CHARACTER_SECONDS + 0.3);
-        ASSERT_TRUE(host->TapObject("TapArea"));
-        host->StepSeconds(0.1);
         EXPECT_NE(bubbles->currentContent == text && bubbles->curentType != BubbleType::None, true)
             << "\"" << text << "\" still open";
-    }
-    Vector2 Screen(Vector3 world) {
-        Vector3 s = engine::Camera::main()->WorldToScreenPoint(world);
-        return {s.x, s.y};
     }
     // Mops the stain row by row, as a player sweeps a finger across it.
     void Scrub() {
@@ -97,11 +38,11 @@ struct Chapter1 : ::testing::Test {
         int rows = 0;
         for (int pass = 0; pass < 6 && stain->RemainingAlpha() >= 0.0001f; ++pass)
             for (float y = -half.y - 0.2f; y <= half.y + 0.25f; y += 0.4f) {
-                host->Drag(Screen({c.x - half.x - 0.8f, c.y + y, 0}),
-                           Screen({c.x + half.x + 0.8f, c.y + y, 0}), 0.5);
+                host->Drag(ScreenOf({c.x - half.x - 0.8f, c.y + y, 0}),
+                           ScreenOf({c.x + half.x + 0.8f, c.y + y, 0}), 0.5);
                 // Half-way through the floor: the picture of the chapter.
                 if (++rows == 3 && shotFile) {
-                    host->Hold(Screen({c.x + 0.4f, c.y + 0.2f, 0}), 0.1);
+                    host->Hold(ScreenOf({c.x + 0.4f, c.y + 0.2f, 0}), 0.1);
                     EXPECT_TRUE(engine::Screenshot::SavePng(host->world(), shotFile, 720, 1280));
                 }
             }
@@ -147,18 +88,6 @@ struct Chapter1 : ::testing::Test {
         EXPECT_EQ(l->stepIndex, 5);
         EXPECT_FALSE(l->isPlayable);
     }
-    void PickFreeSofa() {
-        ASSERT_TRUE(host->StepUntil([&] { return Shown("ChooseFreeButton"); }, 5));
-        ASSERT_TRUE(host->TapObject("ChooseFreeButton"));
-        host->StepSeconds(0.3);
-        ASSERT_TRUE(host->TapObject("ConfirmButton"));
-        host->StepSeconds(0.3);
-    }
-    bool WindowOpenAsWin() {
-        engine::GameObject* w = host->Find("EndGameWindow", true);
-        auto* window = w ? w->GetComponent<EndGameWindow>() : nullptr;
-        return window && w->activeInHierarchy() && window->isWin();
-    }
 };
 
 }  // namespace
@@ -168,25 +97,25 @@ TEST_F(Chapter1, PlayedFromTheIntroToTheSofaAndTheEndWindow) {
         shotFile_ = std::string(dir) + "/chapter1.png";
         shotFile = shotFile_.c_str();
     }
-    Boot(1710);
+    Boot(1, 1710, PlayerDataPrefabs::SLOT_LIVINGROOM_SOFA);
     PlayToTheScrubbedFloor();
 
     CloseBubble("Yay me! Smell so good~");
     CloseBubble("It's time for a new sofa");
     EXPECT_TRUE(endGames.empty()) << "the window waits for the sofa";
-    PickFreeSofa();
+    PickFree();
     EXPECT_EQ(PlayerDataPrefabs::LIVINGROOM_SOFA_USED(), 1);
     host->StepSeconds(1.5);
     EXPECT_EQ(endGames, std::vector<bool>{true});
-    EXPECT_TRUE(WindowOpenAsWin());
+    EXPECT_TRUE(WindowOpenAs(true));
 }
 
 TEST_F(Chapter1, InSegment1711TheWindowComesFirstAndTheSofaAfter) {
-    Boot(1711);
+    Boot(1, 1711, PlayerDataPrefabs::SLOT_LIVINGROOM_SOFA);
     PlayToTheScrubbedFloor();
     host->StepSeconds(1.5);
     EXPECT_EQ(endGames, std::vector<bool>{true});
-    EXPECT_TRUE(WindowOpenAsWin());
+    EXPECT_TRUE(WindowOpenAs(true));
     EXPECT_FALSE(Shown("ChooseFreeButton"));
 
     int before = GameManager::Instance()->dataCreatePlayer.currentLevel;
@@ -194,7 +123,7 @@ TEST_F(Chapter1, InSegment1711TheWindowComesFirstAndTheSofaAfter) {
     ASSERT_TRUE(host->TapObject("NextButton"));
     CloseBubble("Yay me! Smell so good~");
     CloseBubble("It's time for a new sofa");
-    PickFreeSofa();
+    PickFree();
     EXPECT_EQ(PlayerDataPrefabs::LIVINGROOM_SOFA_USED(), 1);
     EXPECT_EQ(GameManager::Instance()->dataCreatePlayer.currentLevel, before + 1);
 }

@@ -5,15 +5,15 @@
 
 #include "house/camera_move_controller.h"
 #include "house/rooms/living_room_controller.h"
-#include "late_chapters_fixture.h"
+#include "story/chapter_fixture.h"
 #include "story/init_gameplay.h"
 
 using engine::Vector3;
-using late_test::HouseChapter;
+using story_test::ChapterFixture;
 
 namespace {
 
-struct Chapter20 : HouseChapter {
+struct Chapter20 : ChapterFixture {
     Level20Controller* l = nullptr;
     Vector3 mcEnd;
 
@@ -43,7 +43,7 @@ struct Chapter20 : HouseChapter {
         ASSERT_TRUE(host->StepUntil([&] { return Shown(l->hand.Get()); }, 4));
         EXPECT_TRUE(PlayerDataPrefabs::LIVINGROOM_UNLOCK_CATFOOD());
         EXPECT_NEAR(CameraAt().x, CameraRule(), 0.01);
-        if (segment == 1710) Screenshot("chapter20");
+        if (segment == 1710) Shot("chapter20");
         TapWhenShown(l->hand.Get());
         EXPECT_FALSE(Shown(l->hand.Get()));
         EXPECT_EQ(l->stepIndex, 2);
@@ -55,7 +55,7 @@ struct Chapter20 : HouseChapter {
     // From the choice on: the bowl shown once the bend is over, the meal, the place stored.
     void ChooseAndFeed() {
         EXPECT_EQ(LevelManager::Existing()->mcController->emotionSkin, "Emotions/Smile");
-        PickFreeChoice();
+        PickFree();
         EXPECT_EQ(PlayerDataPrefabs::LIVINGROOM_CATFOOD_USED(), 1);
         CloseBubble("Come out kitty");
         EXPECT_EQ(MCAnimation(), "Bend_Down");
@@ -92,7 +92,7 @@ TEST_F(Chapter20, PlayedToTheCatsMealAndTheEndWindowKeepingTheMCsPlace) {
     EXPECT_EQ(PlayerDataPrefabs::LAST_HOUSE_POSITION(), HousePosition::LivingRoom);
     host->StepSeconds(1.5);
     EXPECT_EQ(endGames, std::vector<bool>{true});
-    EXPECT_TRUE(WindowOpenAsWin());
+    EXPECT_TRUE(WindowOpenAs(true));
 }
 
 TEST_F(Chapter20, InSegment1711TheWindowFirstThenTheChoiceTheMealAndTheFreeHouse) {

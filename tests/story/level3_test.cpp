@@ -2,20 +2,17 @@
 // and seek won (or lost, retried and won), the cabinet choice and the end-of-level window.
 #include "story/level3_controller.h"
 
+#include "story/chapter_fixture.h"
 #include "story/init_gameplay.h"
-#include "story/living_room_chapter_fixture.h"
 
 namespace {
 
-struct Chapter3 : living_room_test::ChapterRun {
+struct Chapter3 : story_test::ChapterFixture {
     Level3Controller* level() { return Level<Level3Controller>(); }
 
     void BootHere(int segment) {
-        Boot(3, segment, [] {
-            // A replay must start without the cabinet of an earlier run.
-            PlayerDataPrefabs::LIVINGROOM_UNLOCK_CABINET(1);
-            PlayerDataPrefabs::BUY_LIVINGROOM_CABINET(2);
-        });
+        // A replay must start without the cabinet of an earlier run.
+        Boot(3, segment, PlayerDataPrefabs::SLOT_LIVINGROOM_CABINET);
     }
     // From the start to the board behind the find-cat button.
     void PlayToTheBoard() {
@@ -58,7 +55,7 @@ TEST_F(Chapter3, PlayedFromTheHiddenCatToTheCabinetAndTheEndWindow) {
     BootHere(1710);
     PlayToTheBoard();
     host->StepFrames(2);
-    PlayChase(Chase(), true, [this] { Shot("chapter3.png"); });
+    PlayHideAndSeek(true, [this] { Shot("chapter3"); });
     CloseBubble("Oh, you hid in the cabinet? Go out and have your meal now!");
     EXPECT_TRUE(MCShown());
     EXPECT_TRUE(endGames.empty()) << "the window waits for the cabinet";
@@ -74,14 +71,14 @@ TEST_F(Chapter3, ACaughtCatOpensTheLoseWindowAndItsRetryRunsTheChaseAgain) {
     PlayToTheBoard();
     host->StepFrames(2);
     engine::Ref<HnSGameplay> first = Chase();
-    PlayChase(first.Get(), false);
+    PlayHideAndSeek(false, {}, first.Get());
     host->StepSeconds(1.5);
     EXPECT_EQ(endGames, std::vector<bool>{false});
     EXPECT_TRUE(WindowOpenAs(false));
     EXPECT_EQ(level()->stepIndex, 2) << "a lost chase does not move the chapter on";
     int currentLevel = GameManager::Instance()->dataCreatePlayer.currentLevel;
 
-    TapWindowButton("RetryButton");
+    Retry();
     host->StepFrames(3);
     EXPECT_EQ(Window(), nullptr);
     EXPECT_FALSE(first) << "the caught chase is gone";
@@ -90,14 +87,14 @@ TEST_F(Chapter3, ACaughtCatOpensTheLoseWindowAndItsRetryRunsTheChaseAgain) {
     EXPECT_FALSE(again->start);
     EXPECT_EQ(level()->stepIndex, 2);
 
-    PlayChase(again, true);
+    PlayHideAndSeek(true, {}, again);
     CloseBubble("Oh, you hid in the cabinet? Go out and have your meal now!");
     PickFree();
     host->StepSeconds(1.5);
     EXPECT_EQ(endGames, (std::vector<bool>{false, true}));
     EXPECT_TRUE(WindowOpenAs(true));
     EXPECT_EQ(GameManager::Instance()->dataCreatePlayer.currentLevel, currentLevel);
-    TapWindowButton("NextButton");
+    Next();
     host->StepSeconds(0.5);
     EXPECT_EQ(GameManager::Instance()->dataCreatePlayer.currentLevel, currentLevel + 1);
 }
@@ -107,14 +104,14 @@ TEST_F(Chapter3, InSegment1711TheChaseIsAMarshmallowSortAndTheWindowComesFirst) 
     PlayToTheBoard();
     EXPECT_EQ(host->Find("Game")->GetComponent<InitGameplay>()->type, InitGameplay::MARSHMALLOW);
     EXPECT_EQ(Chase(), nullptr);
-    SortMarshmallows(host->Find("Game")->GetComponentInChildren<MarshmallowGameplay>());
+    PlayMarshmallow(host->Find("Game")->GetComponentInChildren<MarshmallowGameplay>());
     ASSERT_TRUE(host->StepUntil([&] { return !endGames.empty(); }, 5));
     EXPECT_EQ(endGames, std::vector<bool>{true});
     EXPECT_TRUE(WindowOpenAs(true));
     EXPECT_FALSE(Shown("ChooseFreeButton"));
 
     int before = GameManager::Instance()->dataCreatePlayer.currentLevel;
-    TapWindowButton("NextButton");
+    Next();
     CloseBubble("Oh, you hid in the cabinet? Go out and have your meal now!");
     PickFree();
     EXPECT_EQ(PlayerDataPrefabs::LIVINGROOM_CABINET_USED(), 1);
@@ -124,7 +121,7 @@ TEST_F(Chapter3, InSegment1711TheChaseIsAMarshmallowSortAndTheWindowComesFirst) 
 TEST_F(Chapter3, InSegment1712TheMarshmallowSortComesBeforeTheChoice) {
     BootHere(1712);
     PlayToTheBoard();
-    SortMarshmallows(host->Find("Game")->GetComponentInChildren<MarshmallowGameplay>());
+    PlayMarshmallow(host->Find("Game")->GetComponentInChildren<MarshmallowGameplay>());
     CloseBubble("Oh, you hid in the cabinet? Go out and have your meal now!");
     EXPECT_TRUE(endGames.empty());
     PickFree();
@@ -132,7 +129,7 @@ TEST_F(Chapter3, InSegment1712TheMarshmallowSortComesBeforeTheChoice) {
     EXPECT_EQ(endGames, std::vector<bool>{true});
 }
 
-using Chapter3Bot = living_room_test::BotRun;
+using Chapter3Bot = story_test::BotRun;
 
 TEST_P(Chapter3Bot, PlaysItFromASaveAtIt) {
     PlaysThrough(3, &PlayerDataPrefabs::LIVINGROOM_CABINET_USED);

@@ -4,26 +4,19 @@
 
 #include "house/rooms/living_room_controller.h"
 #include "platform/destructible.h"
-#include "story/living_room_chapter_fixture.h"
+#include "story/chapter_fixture.h"
 
 using engine::Vector2;
 using engine::Vector3;
 
 namespace {
 
-struct Chapter4 : living_room_test::ChapterRun {
+struct Chapter4 : story_test::ChapterFixture {
     Level4Controller* level() { return Level<Level4Controller>(); }
 
     void BootHere(int segment) {
-        Boot(4, segment, [] {
-            // A replay must start without the carpet of an earlier run.
-            PlayerDataPrefabs::LIVINGROOM_UNLOCK_CARPET(1);
-            PlayerDataPrefabs::BUY_LIVINGROOM_CARPET(2);
-        });
-    }
-    Vector2 Screen(Vector3 world) {
-        Vector3 s = engine::Camera::main()->WorldToScreenPoint(world);
-        return {s.x, s.y};
+        // A replay must start without the carpet of an earlier run.
+        Boot(4, segment, PlayerDataPrefabs::SLOT_LIVINGROOM_CARPET);
     }
     // Sweeps the finger across the dust row by row; `midway` runs before the first row.
     void Mop(const std::function<void()>& midway = {}, int passes = 6) {
@@ -36,8 +29,8 @@ struct Chapter4 : living_room_test::ChapterRun {
             for (float y = -half.y - 0.2f; y <= half.y + 0.25f; y += 0.4f) {
                 // Once clean the finger lifts: more sweeps would tap the closing bubble away.
                 if (dust->RemainingAlpha() < 0.0001f) return;
-                host->Drag(Screen({c.x - half.x - 0.8f, c.y + y, 0}),
-                           Screen({c.x + half.x + 0.8f, c.y + y, 0}), 0.5);
+                host->Drag(ScreenOf({c.x - half.x - 0.8f, c.y + y, 0}),
+                           ScreenOf({c.x + half.x + 0.8f, c.y + y, 0}), 0.5);
             }
     }
     void PlayToTheMop() {
@@ -71,20 +64,20 @@ TEST_F(Chapter4, PlayedFromTheQuestionThroughTheMopToTheCarpetAndTheEndWindow) {
     ASSERT_NE(mop, nullptr);
     Mop([&] {
         // The mop's place is where the finger is, without an offset.
-        Vector2 at = Screen({1.9f, -3.5f, 0});
+        Vector2 at = ScreenOf({1.9f, -3.5f, 0});
         host->Press(at);
         host->StepFrames(2);
         Vector3 world = engine::Camera::main()->ScreenToWorldPoint({at.x, at.y, 0});
         EXPECT_NEAR(mop->transform()->position().x, world.x, 1e-3);
         EXPECT_NEAR(mop->transform()->position().y, world.y, 1e-3);
-        Shot("chapter4.png");
+        Shot("chapter4");
         host->Release(at);
     });
     EXPECT_LT(l->destructible->RemainingAlpha(), 0.0001f);
     EXPECT_EQ(l->stepIndex, 3);
     EXPECT_FALSE(l->isPlayable);
     // Mopping on over the clean floor ends nothing a second time.
-    host->Hold(Screen({0.2f, -2.9f, 0}), 0.3);
+    host->Hold(ScreenOf({0.2f, -2.9f, 0}), 0.3);
     EXPECT_EQ(l->stepIndex, 3);
 
     CloseBubble(" What a nice carpet here.");
@@ -121,14 +114,14 @@ TEST_F(Chapter4, InSegment1711TheWindowComesFirstAndTheCarpetAfter) {
     EXPECT_FALSE(Shown("ChooseFreeButton"));
 
     int before = GameManager::Instance()->dataCreatePlayer.currentLevel;
-    TapWindowButton("NextButton");
+    Next();
     CloseBubble(" What a nice carpet here.");
     PickFree();
     EXPECT_EQ(PlayerDataPrefabs::LIVINGROOM_CARPET_USED(), 1);
     EXPECT_EQ(GameManager::Instance()->dataCreatePlayer.currentLevel, before + 1);
 }
 
-using Chapter4Bot = living_room_test::BotRun;
+using Chapter4Bot = story_test::BotRun;
 
 TEST_P(Chapter4Bot, PlaysItFromASaveAtIt) {
     PlaysThrough(4, &PlayerDataPrefabs::LIVINGROOM_CARPET_USED);

@@ -8,19 +8,19 @@
 #include "house/rooms/living_room_controller.h"
 #include "platform/sprite.h"
 #include "platform/world.h"
-#include "story/living_room_chapter_fixture.h"
+#include "story/chapter_fixture.h"
 
 namespace {
 
-struct Chapter5 : living_room_test::ChapterRun {
+struct Chapter5 : story_test::ChapterFixture {
     Level5Controller* level() { return Level<Level5Controller>(); }
 
     void BootHere(int segment) {
-        Boot(5, segment, [] {
-            // A replay must start without the TV of an earlier run.
-            PlayerDataPrefabs::LIVINGROOM_UNLOCK_TV(1);
-            PlayerDataPrefabs::BUY_LIVINGROOM_TV(2);
-        });
+        // A replay must start without the TV of an earlier run; the rating prompt is still to
+        // come.
+        Boot({.level = 5, .segment = segment, .more = [] {
+                  testing_support::Place(PlayerDataPrefabs::SLOT_LIVINGROOM_TV, 2);
+              }});
     }
     void PlayToTheBoard() {
         Level5Controller* l = level();
@@ -90,7 +90,7 @@ struct Chapter5 : living_room_test::ChapterRun {
 TEST_F(Chapter5, PlayedFromTheWishToTheTVTheWindowAndTheRatingPrompt) {
     BootHere(1710);
     PlayToTheBoard();
-    LinkPairs(Board(), [this] { Shot("chapter5.png"); });
+    PlayPairLink(Board(), [this] { Shot("chapter5"); });
     CloseBubble("Well done for me.");
     EXPECT_TRUE(MCShown());
     EXPECT_TRUE(endGames.empty()) << "the window waits for the TV";
@@ -101,20 +101,20 @@ TEST_F(Chapter5, PlayedFromTheWishToTheTVTheWindowAndTheRatingPrompt) {
     EXPECT_TRUE(WindowOpenAs(true));
     EXPECT_FALSE(RatePromptShown());
 
-    TapWindowButton("NextButton");
+    Next();
     CloseTheRatingPromptIntoChapter6();
 }
 
 TEST_F(Chapter5, InSegment1711TheWindowComesFirstThenTheTVThenTheRatingPrompt) {
     BootHere(1711);
     PlayToTheBoard();
-    LinkPairs(Board());
+    PlayPairLink(Board());
     host->StepSeconds(3);
     EXPECT_EQ(endGames, std::vector<bool>{true});
     EXPECT_TRUE(WindowOpenAs(true));
     EXPECT_FALSE(Shown("ChooseFreeButton"));
 
-    TapWindowButton("NextButton");
+    Next();
     CloseBubble("Well done for me.");
     EXPECT_FALSE(RatePromptShown()) << "the prompt waits for the TV";
     EXPECT_EQ(GameManager::Instance()->dataCreatePlayer.currentLevel, 5);
@@ -123,7 +123,7 @@ TEST_F(Chapter5, InSegment1711TheWindowComesFirstThenTheTVThenTheRatingPrompt) {
     CloseTheRatingPromptIntoChapter6();
 }
 
-using Chapter5Bot = living_room_test::BotRun;
+using Chapter5Bot = story_test::BotRun;
 
 TEST_P(Chapter5Bot, PlaysItFromASaveAtIt) {
     PlaysThrough(5, &PlayerDataPrefabs::LIVINGROOM_TV_USED);

@@ -4,11 +4,11 @@
 // next button that only moves on.
 #include "story/level6_swap_controller.h"
 
-#include "story/garden_chapters_run.h"
+#include "story/chapter_fixture.h"
 
 namespace {
 
-struct TestRoomChapter6 : garden_chapters::ChapterRun {
+struct TestRoomChapter6 : story_test::ChapterFixture {
     Level6SwapController* level() { return Level<Level6SwapController>(); }
 
     void PlayToThePuzzle() {
@@ -40,7 +40,7 @@ struct TestRoomChapter6 : garden_chapters::ChapterRun {
         ASSERT_TRUE(host->StepUntil([&] { return l->stepIndex == 2; }, 6));
         EXPECT_TRUE(Shown("BedRoom"));
         EXPECT_FALSE(Shown("LivingRoom"));
-        WaitForBubble("Where are you now ?");
+        WaitBubbleTyped("Where are you now ?");
         EXPECT_NEAR(CameraX(), l->bedRoomMCPos->position().x - 4, 0.01);
         EXPECT_FALSE(Shown("AddBedButton"));
         ASSERT_TRUE(host->TapObject("TapArea"));
@@ -65,7 +65,7 @@ struct TestRoomChapter6 : garden_chapters::ChapterRun {
         EXPECT_EQ(level()->stepIndex, 4);
         EXPECT_TRUE(StoryCatShown());
         EXPECT_TRUE(endGames.empty()) << "in the test room the choice comes first";
-        PickFreeItem();
+        PickFree();
         EXPECT_EQ(PlayerDataPrefabs::BEDROOM_BED_USED(), 1);
         host->StepSeconds(1.5);
         EXPECT_EQ(endGames, std::vector<bool>{true});
@@ -83,15 +83,15 @@ struct TestRoomChapter6 : garden_chapters::ChapterRun {
 TEST_F(TestRoomChapter6, PlayedFromTheStairsToTheBedTheWindowAndTheNextLevel) {
     PlayToThePuzzle();
     if (HasFatalFailure()) return;
-    Shoot("chapter6_testroom");
-    PlayDotConnect(false);
+    Shot("chapter6_testroom");
+    PlayDotConnect();
     FinishWithTheBed();
 }
 
 TEST_F(TestRoomChapter6, AWrongLinkOpensTheLoseWindowAndARetryPlaysOnToTheBed) {
     PlayToThePuzzle();
     if (HasFatalFailure()) return;
-    PlayDotConnect(true);
+    LoseDotConnect();
     host->StepSeconds(1.5);
     EXPECT_EQ(endGames, std::vector<bool>{false});
     EXPECT_TRUE(WindowOpenAs(false));
@@ -102,6 +102,6 @@ TEST_F(TestRoomChapter6, AWrongLinkOpensTheLoseWindowAndARetryPlaysOnToTheBed) {
     ConnectGameplay* again = Board<ConnectGameplay>("Game");
     ASSERT_NE(again, nullptr);
     EXPECT_FALSE(again->finished());
-    PlayDotConnect(false);
+    PlayDotConnect();
     FinishWithTheBed();
 }

@@ -3,12 +3,12 @@
 #include "story/level6_controller.h"
 
 #include "minigames/marshmallow/marshmallow_gameplay.h"
-#include "story/garden_chapters_run.h"
+#include "story/chapter_fixture.h"
 #include "story/init_gameplay.h"
 
 namespace {
 
-struct Chapter6 : garden_chapters::ChapterRun {
+struct Chapter6 : story_test::ChapterFixture {
     Level6Controller* level() { return Level<Level6Controller>(); }
 
     // From the start to the find-cat button, checking the opening on the way.
@@ -25,7 +25,7 @@ struct Chapter6 : garden_chapters::ChapterRun {
         EXPECT_TRUE(l->camFollow);
         EXPECT_NEAR(CameraX(), std::min(MCX() + 2, 3.6f), 0.1) << "one frame behind at most";
 
-        WaitForBubble("Hey, where are you going?");
+        WaitBubbleTyped("Hey, where are you going?");
         EXPECT_FALSE(l->camFollow);
         EXPECT_NEAR(CameraX(), -3.6f, 0.05) << "the camera pans to the living room's left edge";
         EXPECT_FALSE(Shown("TapHand"));
@@ -41,7 +41,7 @@ struct Chapter6 : garden_chapters::ChapterRun {
         host->StepSeconds(0.5);
         EXPECT_NEAR(CameraX(), std::clamp(MCX() - 2, -18.0f, -10.8f), 0.1);
 
-        WaitForBubble("Where are you hiding?");
+        WaitBubbleTyped("Where are you hiding?");
         EXPECT_TRUE(PlayerDataPrefabs::GARDEN_UNLOCK_SWING());
         EXPECT_TRUE(l->isPlayable);
         // The find-cat bubble has no close of its own: a tap on it leaves the chapter waiting.
@@ -59,7 +59,7 @@ struct Chapter6 : garden_chapters::ChapterRun {
         EXPECT_TRUE(MCShown());
         EXPECT_EQ(level()->stepIndex, 4);
         EXPECT_TRUE(endGames.empty()) << "the window waits for the swing";
-        PickFreeItem();
+        PickFree();
         EXPECT_EQ(PlayerDataPrefabs::GARDEN_SWING_USED(), 1);
         host->StepSeconds(1.5);
         EXPECT_EQ(endGames, std::vector<bool>{true});
@@ -72,7 +72,7 @@ struct Chapter6 : garden_chapters::ChapterRun {
 TEST_F(Chapter6, PlayedFromTheRunawayCatToTheSwingAndTheEndWindow) {
     PlayToTheFindCat(1710);
     if (HasFatalFailure()) return;
-    Shoot("chapter6");
+    Shot("chapter6");
     PlayHideAndSeek(true);
     FinishWithTheSwing();
     if (HasFatalFailure()) return;

@@ -2,12 +2,12 @@
 // button, the dot-connect puzzle (a wrong link loses; the retry is won), the pool choice.
 #include "story/level7_controller.h"
 
-#include "story/garden_chapters_run.h"
+#include "story/chapter_fixture.h"
 #include "story/level15_controller.h"
 
 namespace {
 
-struct Chapter7 : garden_chapters::ChapterRun {
+struct Chapter7 : story_test::ChapterFixture {
     Level7Controller* level() { return Level<Level7Controller>(); }
 
     void PlayToThePuzzle(int segment) {
@@ -38,7 +38,7 @@ struct Chapter7 : garden_chapters::ChapterRun {
         CloseBubble("Oh, what's a lovely pool");
         EXPECT_TRUE(MCShown());
         EXPECT_TRUE(endGames.empty());
-        PickFreeItem();
+        PickFree();
         EXPECT_EQ(PlayerDataPrefabs::GARDEN_SWIMMINGPOOL_USED(), 1);
         host->StepSeconds(1.5);
         EXPECT_EQ(endGames, std::vector<bool>{true});
@@ -51,15 +51,15 @@ struct Chapter7 : garden_chapters::ChapterRun {
 TEST_F(Chapter7, PlayedFromTheThinkingMCToThePoolAndTheEndWindow) {
     PlayToThePuzzle(1710);
     if (HasFatalFailure()) return;
-    Shoot("chapter7");
-    PlayDotConnect(false);
+    Shot("chapter7");
+    PlayDotConnect();
     FinishWithThePool();
 }
 
 TEST_F(Chapter7, AWrongLinkOpensTheLoseWindowAndARetryPlaysOnToThePool) {
     PlayToThePuzzle(1712);
     if (HasFatalFailure()) return;
-    PlayDotConnect(true);
+    LoseDotConnect();
     host->StepSeconds(1.5);
     EXPECT_EQ(endGames, std::vector<bool>{false});
     EXPECT_TRUE(WindowOpenAs(false));
@@ -71,7 +71,7 @@ TEST_F(Chapter7, AWrongLinkOpensTheLoseWindowAndARetryPlaysOnToThePool) {
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again, lost);
     EXPECT_FALSE(again->finished());
-    PlayDotConnect(false);
+    PlayDotConnect();
     FinishWithThePool();
 }
 
@@ -79,7 +79,7 @@ namespace {
 
 // In the test room level 7 is the bedroom curtain, told by the curtain chapter: the window
 // comes first, its next button plays the ending and the choice, then the next level.
-struct TestRoomChapter7 : garden_chapters::ChapterRun {};
+struct TestRoomChapter7 : story_test::ChapterFixture {};
 
 }  // namespace
 
@@ -104,7 +104,7 @@ TEST_F(TestRoomChapter7, TheCurtainIsWonOnTheMarshmallowBoardAndChosenAfterTheWi
     int before = CurrentLevel();
     Next();
     CloseBubble("This is nice right kitty!");
-    PickFreeItem();
+    PickFree();
     EXPECT_EQ(PlayerDataPrefabs::BEDROOM_CURTAIN_USED(), 1);
     EXPECT_TRUE(host->StepUntil([&] { return CurrentLevel() == before + 1; }, 10));
 }

@@ -3,12 +3,12 @@
 // end-of-level window.
 #include "story/level8_controller.h"
 
-#include "story/garden_chapters_run.h"
+#include "story/chapter_fixture.h"
 #include "story/level16_controller.h"
 
 namespace {
 
-struct Chapter8 : garden_chapters::ChapterRun {
+struct Chapter8 : story_test::ChapterFixture {
     Level8Controller* level() { return Level<Level8Controller>(); }
 
     void PlayToTheBoard(int segment) {
@@ -33,7 +33,7 @@ struct Chapter8 : garden_chapters::ChapterRun {
         CloseBubble("Okie, that should work.");
         EXPECT_TRUE(level()->camFollow) << "the camera stays with the MC to the end";
         EXPECT_TRUE(endGames.empty());
-        PickFreeItem();
+        PickFree();
         EXPECT_EQ(PlayerDataPrefabs::GARDEN_LAMP_USED(), 1);
         host->StepSeconds(1.5);
         EXPECT_EQ(endGames, std::vector<bool>{true});
@@ -46,7 +46,7 @@ struct Chapter8 : garden_chapters::ChapterRun {
 TEST_F(Chapter8, PlayedFromTheDarkGardenToTheLampAndTheEndWindow) {
     PlayToTheBoard(1710);
     if (HasFatalFailure()) return;
-    PlayDressUp("chapter8");
+    PlayDressUp(nullptr, [this] { Shot("chapter8"); });
     FinishWithTheLamp();
 }
 
@@ -62,7 +62,7 @@ namespace {
 
 // In the test room level 8 is the bedroom's dressing table, told by the dressing-table
 // chapter; the dress-up board is a pair-link board there and the window comes first.
-struct TestRoomChapter8 : garden_chapters::ChapterRun {};
+struct TestRoomChapter8 : story_test::ChapterFixture {};
 
 }  // namespace
 
@@ -87,7 +87,7 @@ TEST_F(TestRoomChapter8, TheDressingTableIsWonOnThePairLinkBoardAndChosenAfterTh
     int before = CurrentLevel();
     Next();
     CloseBubble("Yes, i need a place to make-up.");
-    PickFreeItem();
+    PickFree();
     EXPECT_EQ(PlayerDataPrefabs::BEDROOM_TABLE_USED(), 1);
     EXPECT_TRUE(host->StepUntil([&] { return CurrentLevel() == before + 1; }, 10));
 }

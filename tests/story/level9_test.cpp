@@ -3,92 +3,24 @@
 // choice and the end-of-level window.
 #include "story/level9_controller.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/autoplay/autoplay.h"
-#include "app/headless_host.h"
-#include "core/event_dispatcher.h"
-#include "core/game_manager.h"
-#include "data/player_data_prefabs.h"
-#include "data/utility_game.h"
-#include "house/bubble_controller.h"
-#include "house/cat_controller.h"
-#include "house/level_manager.h"
-#include "house/mc_controller.h"
-#include "minigames/hide_and_seek/hns_gameplay.h"
-#include "minigames/hide_and_seek/shiba_time_scan.h"
-#include "minigames/marshmallow/marshmallow_gameplay.h"
-#include "platform/camera.h"
-#include "platform/collider2d.h"
-#include "platform/light2d.h"
-#include "platform/prefs.h"
 #include "platform/screenshot.h"
+#include "story/chapter_fixture.h"
 #include "story/init_gameplay.h"
 #include "story/level17_controller.h"
-#include "support/temp_data_dir.h"
-#include "ui/end_game_window.h"
 
 using engine::Vector3;
-using testing_support::TempDataDir;
 
 namespace {
 
-struct Chapter9 : ::testing::Test {
-    TempDataDir data;
-    std::unique_ptr<app::HeadlessHost> host;
-    std::vector<bool> endGames;
-
-    void Boot(int segment) {
-        {
-            engine::World world(std::make_unique<engine::SimulatedClock>());
-            DataCreatePlayer record;
-            record.currentLevel = 9;
-            record.lastLevel = 9;
-            record.testSegment = segment;
-            UtilityGame::SaveUserData(record);
-            // A replay must start without the pot of an earlier run.
-            PlayerDataPrefabs::GARDEN_UNLOCK_POT(1);
-            PlayerDataPrefabs::BUY_GARDEN_POT(2);
-            engine::PlayerPrefs::Save();
-        }
-        data.Restart();
-        app::Options o;
-        o.headless = true;
-        o.scene = "ModePlay";
-        o.dataDir = data.dir().string();
-        host = std::make_unique<app::HeadlessHost>(o);
-        host->StepSeconds(0.2);
-        ASSERT_NE(LevelManager::Existing(), nullptr);
-        EventDispatcherExtension::RegisterListener(LevelManager::Existing(), EventID::ShowEndGame,
-                                                   [this](engine::Component*, const std::any& p) {
-                                                       endGames.push_back(std::any_cast<bool>(p));
-                                                   });
-    }
-    Level9Controller* level() {
-        LevelManager* lm = LevelManager::Existing();
-        engine::GameObject* go = lm ? lm->currentLevel.Get() : nullptr;
-        return go ? go->GetComponent<Level9Controller>() : nullptr;
-    }
-    bool Shown(const std::string& name) {
-        engine::GameObject* go = host->Find(name, true);
-        return go && go->activeInHierarchy();
-    }
-    float CameraX() { return engine::Camera::main()->transform()->position().x; }
-    void CloseBubble(const std::string& text) {
-        auto* bubbles = BubbleController::Instance();
-        ASSERT_TRUE(host->StepUntil([&] { return bubbles->currentContent == text; }, 15))
-            << "waiting for \"" << text << "\", shown \"" << bubbles->currentContent << "\"";
-        host->StepSeconds(text.size() * BubbleController::CHARACTER_SECONDS + 0.3);
-        ASSERT_TRUE(host->TapObject("TapArea"));
-        host->StepSeconds(0.1);
-    }
+struct Chapter9 : story_test::ChapterFixture {
+    Level9Controller* level() { return Level<Level9Controller>(); }
     // From the start to the course, by the find-cat button.
     void PlayToTheCourse() {
         Level9Controller* l = level();
@@ -154,17 +86,12 @@ struct Chapter9 : ::testing::Test {
             if (!Course()) break;  // won: the chapter has moved on
         }
     }
-    bool WindowOpen(bool win) {
-        engine::GameObject* w = host->Find("EndGameWindow", true);
-        auto* window = w ? w->GetComponent<EndGameWindow>() : nullptr;
-        return window && w->activeInHierarchy() && window->isWin() == win;
-    }
 };
 
 }  // namespace
 
 TEST_F(Chapter9, ALostCourseIsRetriedAndWonForThePot) {
-    Boot(1710);
+    Boot(9, 1710, PlayerDataPrefabs::SLOT_GARDEN_POT);
     PlayToTheCourse();
     HnSGameplay* course = Course();
     ASSERT_NE(course, nullptr);
@@ -175,7 +102,7 @@ TEST_F(Chapter9, ALostCourseIsRetriedAndWonForThePot) {
     StartCourse();
     Play(course, false);
     EXPECT_EQ(endGames, std::vector<bool>{false});
-    ASSERT_TRUE(host->StepUntil([&] { return WindowOpen(false); }, 5));
+    ASSERT_TRUE(host->StepUntil([&] { return WindowOpenAs(false); }, 5));
     auto* window = host->Find("EndGameWindow", true)->GetComponent<EndGameWindow>();
     engine::GameObject* retry = window->retryButton->gameObject();
     ASSERT_TRUE(host->StepUntil([&] { return retry->activeInHierarchy(); }, 10));
@@ -183,7 +110,7 @@ TEST_F(Chapter9, ALostCourseIsRetriedAndWonForThePot) {
     ASSERT_TRUE(retryAt);
     host->Tap(*retryAt);
     host->StepSeconds(0.5);
-    EXPECT_FALSE(WindowOpen(false));
+    EXPECT_FALSE(WindowOpenAs(false));
     EXPECT_EQ(level()->stepIndex, 2) << "the retry goes on with the chapter's course";
     course = Course();
     ASSERT_NE(course, nullptr);
@@ -219,11 +146,11 @@ TEST_F(Chapter9, ALostCourseIsRetriedAndWonForThePot) {
     host->StepSeconds(1.5);
     EXPECT_EQ(PlayerDataPrefabs::GARDEN_POT_USED(), 1);
     EXPECT_EQ(endGames, (std::vector<bool>{false, true}));
-    EXPECT_TRUE(WindowOpen(true));
+    EXPECT_TRUE(WindowOpenAs(true));
 }
 
 TEST_F(Chapter9, InSegment1712TheCourseIsAMarshmallowBoard) {
-    Boot(1712);
+    Boot(9, 1712, PlayerDataPrefabs::SLOT_GARDEN_POT);
     PlayToTheCourse();
     EXPECT_EQ(Course(), nullptr);
     auto* gameHost = host->Find("Game")->GetComponent<InitGameplay>();
@@ -234,14 +161,14 @@ TEST_F(Chapter9, InSegment1712TheCourseIsAMarshmallowBoard) {
 // The test room's level 9 is the wardrobe chapter; in its segment the window comes first and the
 // wardrobe's choice follows the window's next button.
 TEST_F(Chapter9, InTheTestRoomLevel9IsTheWardrobeWithTheWindowFirst) {
-    Boot(1711);
+    Boot(9, 1711, PlayerDataPrefabs::SLOT_GARDEN_POT);
     LevelManager* lm = LevelManager::Existing();
     ASSERT_NE(lm->currentLevel.Get(), nullptr);
     EXPECT_EQ(level(), nullptr);
     ASSERT_NE(lm->currentLevel->GetComponent<Level17Controller>(), nullptr);
     EXPECT_FALSE(PlayerDataPrefabs::BEDROOM_UNLOCK_CABINET());
 
-    app::AutoplayResult r = app::PlayScreen(*host, [&] { return WindowOpen(true); });
+    app::AutoplayResult r = app::PlayScreen(*host, [&] { return WindowOpenAs(true); });
     ASSERT_TRUE(r.reached) << r.reason;
     EXPECT_EQ(endGames, std::vector<bool>{true});
     EXPECT_TRUE(PlayerDataPrefabs::BEDROOM_UNLOCK_CABINET());

@@ -7,16 +7,16 @@
 
 #include "app/autoplay/autoplay.h"
 #include "house/rooms/living_room_controller.h"
-#include "late_chapters_fixture.h"
+#include "story/chapter_fixture.h"
 #include "story/level20_controller.h"
 #include "ui/hud_panel_controller.h"
 
 using engine::Vector3;
-using late_test::HouseChapter;
+using story_test::ChapterFixture;
 
 namespace {
 
-struct StoryEnd : HouseChapter {
+struct StoryEnd : ChapterFixture {
     Vector3 mcEnd;
 
     // Chapter 20 from its start to the open end window, by taps and drags.
@@ -29,10 +29,10 @@ struct StoryEnd : HouseChapter {
         CloseBubble("Maybe you hungry, let's get you something to eat");
         TapWhenShown(l->hand.Get(), 6);
         WinBoard();
-        PickFreeChoice();
+        PickFree();
         CloseBubble("Come out kitty");
         CloseBubble("You must be very hungry, i'm sorry kitty", 10);
-        ASSERT_TRUE(host->StepUntil([&] { return WindowOpenAsWin(); }, 3));
+        ASSERT_TRUE(host->StepUntil([&] { return WindowOpenAs(true); }, 3));
     }
     LevelManager* lm() { return LevelManager::Existing(); }
     LivingRoomController* living() { return lm()->livingRoomObj.Get(); }
@@ -63,7 +63,7 @@ TEST_F(StoryEnd, Chapter20sNextButtonOpensTheFreeHouse) {
     EXPECT_TRUE(Shown(hud->coinBox.Get()));
     ASSERT_NE(hud->catShopButton.Get(), nullptr);
     EXPECT_TRUE(Shown(hud->catShopButton->gameObject()));
-    Screenshot("free_house");
+    Shot("free_house");
 
     // The floor now takes the MC for a walk.
     auto* floor = host->Find("FloorCollider");
