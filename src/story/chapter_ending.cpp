@@ -55,12 +55,18 @@ void SayInTurn(LevelBase& level, std::vector<Line> lines, std::function<void()> 
 
 void Celebrate(LevelBase& level, const std::function<void()>& roomCall,
                std::vector<Line> closingLines, ItemType item, std::function<void()> finish,
-               Choice order) {
+               Choice order, Interlude afterLines) {
     engine::Ref<LevelBase> self = &level;
     auto lines = std::make_shared<const std::vector<Line>>(std::move(closingLines));
-    Dance(level, roomCall, [self, lines, item, finish = std::move(finish), order] {
-        auto say = [self, lines](std::function<void()> done) {
-            SayFrom(self, lines, 0, std::move(done));
+    Dance(level, roomCall, [self, lines, item, finish = std::move(finish), order, afterLines] {
+        auto say = [self, lines, afterLines](std::function<void()> done) {
+            if (!afterLines) {
+                SayFrom(self, lines, 0, std::move(done));
+                return;
+            }
+            SayFrom(self, lines, 0, [self, afterLines, done] {
+                if (self) afterLines(done);
+            });
         };
         auto choose = [self, item](std::function<void()> picked) {
             if (self) self->OfferDecorChoice(item, std::move(picked));

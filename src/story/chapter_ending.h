@@ -38,9 +38,12 @@ void Dance(LevelBase& level, const std::function<void()>& roomCall, std::functio
 // Shows `lines` one after the other, each once the one before is closed; `done` after the last.
 // A chapter gone while a bubble is open does not go on.
 void SayInTurn(LevelBase& level, std::vector<Line> lines, std::function<void()> done);
-// The ending: the dance, then the closing lines and the décor choice of `item` in `order`.
+// Something the chapter plays after the closing lines; it calls `next` when it is over.
+using Interlude = std::function<void(std::function<void()> next)>;
+// The ending: the dance, then the closing lines and the décor choice of `item` in `order`, with
+// `afterLines` (if any) played right after the lines.
 void Celebrate(LevelBase& level, const std::function<void()>& roomCall,
                std::vector<Line> closingLines, ItemType item, std::function<void()> finish,
-               Choice order = Choice::AfterPause);
+               Choice order = Choice::AfterPause, Interlude afterLines = nullptr);
 
 }  // namespace chapter

@@ -137,6 +137,22 @@ void MovePath(engine::Component* owner, engine::Component* mover, std::vector<Ve
     if (done) tween.OnComplete(std::move(done));
 }
 
+void CatRunsTo(engine::Component* owner, Vector3 from, Vector3 to, float rate,
+               std::function<void()> then) {
+    MCCatController* cat = StoryCat();
+    if (!cat) {
+        if (then) then();
+        return;
+    }
+    cat->gameObject()->SetActive(true);
+    cat->ChangeAnimation(MCCatAnimType::Run, true, from, kFacingRight);
+    MoveAt(owner, cat, to, rate, [then = std::move(then)] {
+        if (MCCatController* c = StoryCat())
+            c->ChangeAnimation(MCCatAnimType::Idle, true, c->transform()->position(), kFacingRight);
+        if (then) then();
+    });
+}
+
 void StartWalking(MCController* mc) {
     if (!mc) return;
     mc->setShooesSkin(MCController::SHOES_WALK);

@@ -69,6 +69,11 @@ void MovePath(engine::Component* owner, engine::Component* mover,
               std::vector<engine::Vector3> points, float seconds,
               std::function<void()> done = nullptr);
 
+// The story cat shown and running from `from` to `to` at `rate` seconds per unit, then idle
+// facing right; `then` on arrival (at once without a cat).
+void CatRunsTo(engine::Component* owner, engine::Vector3 from, engine::Vector3 to, float rate,
+               std::function<void()> then);
+
 // "Walk" looping with the walking shoes.
 void StartWalking(MCController* mc);
 // The MC walks straight to `to` over `seconds`; `arrived` runs on arrival (at once, logged,

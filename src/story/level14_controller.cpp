@@ -8,6 +8,7 @@
 #include "house/rooms/bed_room_controller.h"
 #include "platform/prefab_fields.h"
 #include "platform/tween.h"
+#include "story/chapter_ending.h"
 #include "story/chapter_steps.h"
 
 using engine::Vector3;
@@ -133,34 +134,17 @@ void Level14Controller::Step4() {
 }
 
 void Level14Controller::Celebrate(std::function<void()> finish) {
-    if (MCController* mc = mcController.Get()) {
-        mc->setEmotionSkin("Emotions/Smile");
-        mc->PlayAnimation("Happy Dance", false);
-    }
-    if (BedRoomController* room = BedRoom()) room->SetBedState(true);
-    Extensions::StartDelayMethod(this, 0.833f, [this, finish] {
-        if (MCController* mc = mcController.Get()) mc->PlayAnimation("Idle", true);
-        Bubble(BubbleType::MCBubble, bubbleChat3, [this, finish] {
-            MCCatController* cat = StoryCat();
-            auto choose = [this, finish] {
-                Extensions::StartDelayMethod(
-                    this, 0.5f, [this, finish] { OfferDecorChoice(ItemType::Bed, finish); });
-            };
-            if (!cat) {
-                choose();
-                return;
-            }
-            cat->gameObject()->SetActive(true);
-            cat->ChangeAnimation(MCCatAnimType::Run, true, At(bedRoomCatPos), kFacingRight);
-            MoveAt(this, cat->transform(), At(bedRoomCatEndPos), MCController::walkSpeed,
-                   [this, choose] {
-                       if (MCCatController* c = StoryCat())
-                           c->ChangeAnimation(MCCatAnimType::Idle, true, c->transform()->position(),
-                                              kFacingRight);
-                       choose();
-                   });
+    chapter::Celebrate(
+        *this,
+        [] {
+            if (BedRoomController* room = BedRoom()) room->SetBedState(true);
+        },
+        {bubbleChat3}, ItemType::Bed, std::move(finish), Choice::AfterPause,
+        // The cat comes back to try the bed before the choice.
+        [this](std::function<void()> next) {
+            CatRunsTo(this, At(bedRoomCatPos), At(bedRoomCatEndPos), MCController::walkSpeed,
+                      std::move(next));
         });
-    });
 }
 
 WH_REGISTER_COMPONENT(Level14Controller, f) {

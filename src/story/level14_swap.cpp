@@ -12,6 +12,7 @@
 #include "platform/log.h"
 #include "platform/prefab_fields.h"
 #include "platform/ui.h"
+#include "story/chapter_ending.h"
 #include "story/chapter_steps.h"
 
 using engine::Vector3;
@@ -140,23 +141,13 @@ void Level14Swap::Step3() {
 
 void Level14Swap::Step4() {
     if (!FirstWin()) return;
-    OnStep();
-    isPlayable = false;
-    GardenController* garden = nullptr;
-    if (LevelManager* lm = LevelManager::Existing()) garden = lm->gardenObj.Get();
-    if (MCController* mc = mcController.Get()) {
-        mc->gameObject()->SetActive(true);
-        mc->setEmotionSkin("Emotions/Smile");
-        mc->PlayAnimation("Happy Dance", false);
-    }
-    if (garden) garden->SetSwingState(true);
-    Extensions::StartDelayMethod(this, 0.833f, [this] {
-        if (MCController* mc = mcController.Get()) mc->PlayAnimation("Idle", true);
-        Bubble(BubbleType::MCBubble, bubbleChat3, [this] {
-            Extensions::StartDelayMethod(
-                this, 0.5f, [this] { OfferDecorChoice(ItemType::Swing, StepResultLater(true)); });
-        });
-    });
+    EndBoard(*this, Aside::MC);
+    chapter::Celebrate(
+        *this,
+        [] {
+            if (GardenController* garden = Garden()) garden->SetSwingState(true);
+        },
+        {bubbleChat3}, ItemType::Swing, StepResultLater(true));
 }
 
 void Level14Swap::ShowChooseItem() {

@@ -81,23 +81,8 @@ void Level2Controller::Step1() {
 }
 
 void Level2Controller::Update() {
-    if (!isPlayable || !engine::Input::GetMouseButtonUp(0)) return;
     LivingRoomController* room = LivingRoom();
-    engine::GameObject* add = room ? room->addTableButton.Get() : nullptr;
-    if (!add || !add->activeInHierarchy()) return;
-    engine::Vector2 screen = engine::Input::mousePosition();
-    engine::Camera* camera = engine::Camera::main();
-    Vector3 world = camera ? camera->ScreenToWorldPoint({screen.x, screen.y, 0})
-                           : engine::Camera::ScreenToWorldOnPlane(screen);
-    engine::GameObject* hit =
-        engine::Physics2D::Raycast({world.x, world.y}, {0, 0}, 0).gameObject();
-    if (!hit) return;
-    for (engine::Transform* t = hit->transform(); t; t = t->parent())
-        if (t->gameObject() == add) {
-            add->SetActive(false);
-            Step2();
-            return;
-        }
+    if (TakeTap(*this, room ? room->addTableButton.Get() : nullptr)) Step2();
 }
 
 void Level2Controller::Step2() {

@@ -9,6 +9,7 @@
 #include "house/rooms/bed_room_controller.h"
 #include "platform/prefab_fields.h"
 #include "platform/tween.h"
+#include "story/chapter_ending.h"
 #include "story/chapter_steps.h"
 
 using engine::Vector3;
@@ -104,9 +105,8 @@ void Level6SwapController::Step2() {
 }
 
 void Level6SwapController::Update() {
-    if (isPlayable && Tapped(AddBedButton())) {
+    if (TakeTap(*this, AddBedButton())) {
         isPlayable = false;
-        SetShown(AddBedButton(), false);
         Step3();
     }
     if (camFollow) FollowCamera();
@@ -134,38 +134,18 @@ void Level6SwapController::Step3() {
 
 void Level6SwapController::Step4() {
     if (!FirstWin()) return;
-    OnStep();
-    isPlayable = false;
-    MCController* mc = mcController.Get();
-    if (mc) {
-        mc->gameObject()->SetActive(true);
-        mc->setEmotionSkin("Emotions/Smile");
-        mc->PlayAnimation("Happy Dance", false);
-    }
-    if (BedRoomController* room = BedRoom()) room->SetBedState(true);
-    Extensions::StartDelayMethod(this, 0.833f, [this] {
-        if (MCController* m = mcController.Get()) m->PlayAnimation("Idle", true);
-        Bubble(BubbleType::MCBubble, bubbleChat3, [this] {
-            auto offer = [this] {
-                Extensions::StartDelayMethod(
-                    this, 0.5f, [this] { OfferDecorChoice(ItemType::Bed, StepResultLater(true)); });
-            };
-            MCCatController* cat = StoryCat();
-            if (!cat) {
-                offer();
-                return;
-            }
-            cat->gameObject()->SetActive(true);
-            cat->ChangeAnimation(MCCatAnimType::Run, true, At(bedRoomCatPos), kFacingRight);
-            float d = Vector3::Distance(At(bedRoomCatPos), At(bedRoomCatEndPos));
-            MoveFor(this, cat, At(bedRoomCatEndPos), d * MCController::walkSpeed, [offer] {
-                if (MCCatController* c = StoryCat())
-                    c->ChangeAnimation(MCCatAnimType::Idle, true, c->transform()->position(),
-                                       kFacingRight);
-                offer();
-            });
+    EndBoard(*this, Aside::MC);
+    chapter::Celebrate(
+        *this,
+        [] {
+            if (BedRoomController* room = BedRoom()) room->SetBedState(true);
+        },
+        {bubbleChat3}, ItemType::Bed, StepResultLater(true), Choice::AfterPause,
+        // The cat comes back to try the bed before the choice.
+        [this](std::function<void()> next) {
+            CatRunsTo(this, At(bedRoomCatPos), At(bedRoomCatEndPos), MCController::walkSpeed,
+                      std::move(next));
         });
-    });
 }
 
 void Level6SwapController::ShowChooseItem() {
