@@ -41,7 +41,8 @@ def text(name, value, pos, size, font=32, color=NAVY, align=CENTER, bold=True, k
              {"type": "Text", "text": value, "fontSize": font, "alignment": align,
               "color": color, "wrap": False, "fontStyle": 1 if bold else 0}]
     if key:
-        comps.append({"type": "LocalizeHelper", "Key": key})
+        # Words from the language tables run long in some languages: the label shrinks to fit.
+        comps += [{"type": "LocalizeHelper", "Key": key}, {"type": "TextFit"}]
     return node(name, comps, active=active)
 
 
@@ -63,7 +64,8 @@ def ref(path):
 
 def end_game_window():
     win = "EndGameWindow/Window/"
-    window = image("Window", "window", (0, 0), (600, 860), children=[
+    # Tall enough that the lowest button sits inside the frame, not on its edge.
+    window = image("Window", "window", (0, 0), (600, 900), children=[
         node("TitleWin", [rect((0, 370), (560, 130))], [
             image("Ribbon", "ribbon_win", (0, 0), (560, 130)),
             text("Label", "Well done!", (0, 12), (440, 70), 44, PAPER, key="endgame_win_title"),
@@ -81,30 +83,30 @@ def end_game_window():
             image("Coin", "coin", (-84, 3), (56, 56)),
             text("Value", "0", (20, 3), (150, 60), 34, PAPER),
         ]),
-        node("Bonus", [rect((0, -45), (400, 210))], [
+        node("Bonus", [rect((0, -30), (400, 210))], [
             image("Bar", "multiplier_bar", (0, 0), (400, 210)),
             node("Arrow", [rect((0, -96), (34, 170), pivot=(0.5, 0.06)),
                            {"type": "Image", "sprite": "Textures/UI/arrow", "raycastTarget": False}]),
         ]),
-        node("Reward", [rect((0, -185), (300, 60))], [
+        node("Reward", [rect((0, -172), (300, 60))], [
             image("Coin", "coin", (-50, 0), (52, 52)),
             text("Value", "+50", (42, 0), (140, 56), 40, COCOA, MIDDLE_LEFT),
         ]),
-        button("ClaimButton", "button_green", (0, -275), (330, 96), [
+        button("ClaimButton", "button_green", (0, -262), (330, 96), [
             image("Icon", "icon_video", (-115, 4), (60, 60)),
             text("Label", "Claim", (-20, 4), (140, 56), 32, PAPER, key="endgame_claim"),
             image("Coin", "coin", (62, 4), (44, 44)),
             text("Bonus", "200", (130, 4), (80, 56), 32, PAPER, MIDDLE_LEFT),
         ]),
-        button("NextButton", "button_orange", (0, -375), (260, 86), [
+        button("NextButton", "button_orange", (0, -358), (260, 86), [
             text("Label", "Next", (-20, 4), (150, 56), 34, PAPER, key="next"),
             image("Icon", "icon_next", (80, 4), (44, 44)),
         ]),
-        button("RetryButton", "button_orange", (0, -275), (330, 96), [
+        button("RetryButton", "button_orange", (0, -262), (330, 96), [
             image("Icon", "icon_retry", (-100, 4), (56, 56)),
             text("Label", "Retry", (10, 4), (180, 56), 34, COCOA, key="retry"),
         ], active=False),
-        button("SkipButton", "button_blue", (0, -375), (330, 86), [
+        button("SkipButton", "button_blue", (0, -358), (330, 86), [
             image("Icon", "icon_video", (-100, 4), (56, 56)),
             text("Label", "Skip", (10, 4), (180, 56), 34, NAVY, key="skip"),
         ], active=False),

@@ -61,10 +61,26 @@ int LaidOutWidth(const engine::Text& text) {
 }
 
 struct FittedLabel {
-    const char* prefab;
-    const char* path;
+    std::string prefab;
+    std::string path;
     std::vector<std::string> keys;
 };
+
+// Every one-line label of the screens that shows a word of the language tables, with its key.
+void CollectLocalized(const nlohmann::json& node, const std::string& prefab,
+                      const std::string& path, std::vector<FittedLabel>& out) {
+    bool oneLine = false;
+    std::string key;
+    for (const auto& c : node.value("components", nlohmann::json::array())) {
+        if (c.value("type", "") == "Text") oneLine = !c.value("wrap", true);
+        if (c.value("type", "") == "LocalizeHelper") key = c.value("Key", "");
+    }
+    if (oneLine && !key.empty()) out.push_back({prefab, path, {key}});
+    for (const auto& child : node.value("children", nlohmann::json::array())) {
+        std::string name = child.value("name", "");
+        CollectLocalized(child, prefab, path.empty() ? name : path + "/" + name, out);
+    }
+}
 
 class TextFitTest : public ::testing::Test {
 protected:
@@ -89,16 +105,18 @@ protected:
     engine::SimulatedClock* clock_ = static_cast<engine::SimulatedClock*>(&world_.clock());
 };
 
-TEST_F(TextFitTest, EveryShopNameAndWordOfEveryLanguageFitsItsLabel) {
+TEST_F(TextFitTest, EveryNameAndWordOfEveryLanguageFitsItsLabel) {
     std::vector<std::string> catNames;
     for (int i = 1; i <= 11; ++i) catNames.push_back("cat_name_" + std::to_string(i));
-    const FittedLabel labels[] = {
-        {"Prefabs/Screens/CatShop", "Window/Container/CatBox7/txt_CatName", catNames},
-        {"Prefabs/Screens/CatShop", "Window/Container/CatBox1/txtGot/Label", {"shop_owned"}},
-        {"Prefabs/Screens/DecorShop",
-         "Window/Tabs/LivingRoomTab/Label",
-         {"shop_tab_cats", "shop_tab_living_room", "shop_tab_garden", "shop_tab_bedroom"}},
-    };
+    // The cat shop sets its names from code; every other fitted label names its key.
+    std::vector<FittedLabel> labels = {
+        {"Prefabs/Screens/CatShop", "Window/Container/CatBox7/txt_CatName", catNames}};
+    for (const auto& entry : fs::directory_iterator(Assets() / "Prefabs/Screens")) {
+        if (entry.path().extension() != ".json") continue;
+        std::string prefab = "Prefabs/Screens/" + entry.path().stem().string();
+        CollectLocalized(ReadJson(entry.path()), prefab, "", labels);
+    }
+    ASSERT_GE(labels.size(), 20u);
     int checked = 0;
     for (const auto& entry : fs::directory_iterator(Assets() / "Localization")) {
         nlohmann::json table = ReadJson(entry.path() / "localize.json");
@@ -110,10 +128,9 @@ TEST_F(TextFitTest, EveryShopNameAndWordOfEveryLanguageFitsItsLabel) {
             engine::GameObject* go = Build(label, &designSize);
             ASSERT_NE(go, nullptr);
             auto* text = go->GetComponent<engine::Text>();
-            ASSERT_NE(go->GetComponent<TextFit>(), nullptr) << label.path;
             for (const std::string& key : label.keys) {
                 if (!table.contains(key)) continue;
-                SCOPED_TRACE(code + " " + key);
+                SCOPED_TRACE(code + " " + key + " in " + label.prefab + " " + label.path);
                 text->SetText(table[key].get<std::string>());
                 Step();
                 EXPECT_LE(LaidOutWidth(*text), Width(go));
@@ -124,7 +141,7 @@ TEST_F(TextFitTest, EveryShopNameAndWordOfEveryLanguageFitsItsLabel) {
             Step();
         }
     }
-    EXPECT_GE(checked, 12 * 16);
+    EXPECT_GE(checked, 12 * int(labels.size()));
 }
 
 TEST_F(TextFitTest, ALongTextShrinksAndAShortOneGrowsBackToTheLabelsOwnSize) {
