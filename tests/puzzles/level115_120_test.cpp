@@ -34,6 +34,7 @@
 #include "puzzles/level28_controller_.h"
 #include "puzzles/level30_controller_.h"
 #include "puzzles/level_base_controller.h"
+#include "puzzles/trick_fixture.h"
 #include "support/temp_data_dir.h"
 #include "ui/hud_panel_controller.h"
 #include "ui/ui_actions.h"
@@ -42,76 +43,12 @@ using engine::Vector2;
 using testing_support::TempDataDir;
 
 namespace {
-void WriteFinishedStory() {
-    engine::World world(std::make_unique<engine::SimulatedClock>());
-    DataCreatePlayer record;
-    record.currentLevel = 21;
-    record.lastLevel = 21;
-    record.testSegment = 1710;
-    UtilityGame::SaveUserData(record);
-    PlayerDataPrefabs::LIVINGROOM_UNLOCK_CATSIT(1);
-    PlayerDataPrefabs::BUY_LIVINGROOM_CATSIT(1);
-    PlayerDataPrefabs::LIVINGROOM_UNLOCK_TV(1);
-    PlayerDataPrefabs::BUY_LIVINGROOM_TV(2);
-    PlayerDataPrefabs::PASS_MOVE_TUTORIAL(1);
-    engine::PlayerPrefs::Save();
-}
-
-struct LateTricks : ::testing::Test {
-    TempDataDir data;
-    std::unique_ptr<app::HeadlessHost> host;
-    std::vector<bool> endGames;
-    size_t soundsBefore = 0;
-
-    void SetUp() override {
-        WriteFinishedStory();
-        data.Restart();
-        app::Options o;
-        o.headless = true;
-        o.dataDir = data.dir().string();
-        host = std::make_unique<app::HeadlessHost>(o);
-        // Through the loading screen, as a player starts, so the ad service is up.
-        ASSERT_TRUE(host->StepUntil([&] { return lm() != nullptr; }, 30));
-        host->StepSeconds(0.5);
-        EventDispatcherExtension::RegisterListener(lm(), EventID::ShowEndGame,
-                                                   [this](engine::Component*, const std::any& p) {
-                                                       endGames.push_back(std::any_cast<bool>(p));
-                                                   });
-    }
-    LevelManager* lm() { return LevelManager::Existing(); }
+struct LateTricks : trick_test::TrickFixture {
+    LateTricks() { throughLoadingScreen = true; }
     void Play(int puzzle) {
-        PlayerDataPrefabs::VEXALUMO_LEVEL(puzzle);
-        // The HUD's level title follows the counter, as after the previous puzzle's end.
-        if (HUDPanelController* hud = HUDPanelController::Instance()) hud->UpdateLevel();
-        lm()->LoadVLLevel(puzzle);
-        host->StepSeconds(0.2);
-        ASSERT_TRUE(lm()->currentLevel) << "puzzle " << puzzle;
+        TrickFixture::Play(puzzle);
+        if (HasFatalFailure()) return;
         ASSERT_EQ(lm()->currentLevel->name.rfind("Level" + std::to_string(100 + puzzle), 0), 0u);
-        ASSERT_TRUE(lm()->isGameplaying);
-        soundsBefore = engine::Audio::Silent()->events().size();
-    }
-    int Sounds(const std::string& clip) {
-        int n = 0;
-        const auto& events = engine::Audio::Silent()->events();
-        for (size_t i = soundsBefore; i < events.size(); ++i)
-            if (events[i].kind == engine::AudioEvent::Effect && events[i].clip == clip) ++n;
-        return n;
-    }
-    int Loses() { return Sounds("Sounds/lose"); }
-    std::string Question() {
-        auto* q = host->Find("Question");
-        auto* text = q ? q->GetComponent<engine::Text>() : nullptr;
-        return text ? text->text : "<none>";
-    }
-    void Shot(const std::string& file) {
-        const char* dir = std::getenv("WH_SCREENSHOT_DIR");
-        if (!dir) return;
-        auto path = std::filesystem::path(dir) / file;
-        EXPECT_TRUE(engine::Screenshot::SavePng(host->world(), path.string(), 720, 1280));
-    }
-    bool Shown(const std::string& name) {
-        auto* go = host->Find(name, true);
-        return go && go->activeInHierarchy();
     }
     // The colour drawn at a screen point (origin bottom-left), 0xRRGGBB.
     uint32_t PixelAt(Vector2 p) {
@@ -127,11 +64,6 @@ struct LateTricks : ::testing::Test {
         SDL_UnlockSurface(s);
         SDL_FreeSurface(s);
         return uint32_t(r) << 16 | uint32_t(g) << 8 | b;
-    }
-    Vector2 At(const std::string& name) {
-        auto* go = host->Find(name, true);
-        EXPECT_NE(go, nullptr) << name;
-        return go ? LevelBaseController::PointOf(go->transform()) : Vector2{};
     }
     // Still playing, no end window, and `loses` lose sounds so far.
     void ExpectRunning(int loses) {

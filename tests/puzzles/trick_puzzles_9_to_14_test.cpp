@@ -29,6 +29,7 @@
 #include "puzzles/level21_controller.h"
 #include "puzzles/level23_controller_.h"
 #include "puzzles/level_base_controller.h"
+#include "puzzles/trick_fixture.h"
 #include "support/saves.h"
 #include "support/temp_data_dir.h"
 
@@ -36,72 +37,7 @@ using engine::Vector2;
 using testing_support::TempDataDir;
 
 namespace {
-// The free house with the TV placed (its second variant).
-void WriteFinishedStory() {
-    testing_support::WriteFinishedStory({.tv = 2});
-}
-
-struct TrickNineToFourteen : ::testing::Test {
-    TempDataDir data;
-    std::unique_ptr<app::HeadlessHost> host;
-    std::vector<bool> endGames;  // won or lost, as the end-of-level window is asked for
-    size_t soundsBefore = 0;
-
-    void SetUp() override { Boot(); }
-    void Boot() {
-        host.reset();
-        endGames.clear();
-        WriteFinishedStory();
-        data.Restart();
-        app::Options o;
-        o.headless = true;
-        o.scene = "ModePlay";
-        o.dataDir = data.dir().string();
-        host = std::make_unique<app::HeadlessHost>(o);
-        host->StepSeconds(0.5);
-        ASSERT_NE(lm(), nullptr);
-        EventDispatcherExtension::RegisterListener(lm(), EventID::ShowEndGame,
-                                                   [this](engine::Component*, const std::any& p) {
-                                                       endGames.push_back(std::any_cast<bool>(p));
-                                                   });
-    }
-    LevelManager* lm() { return LevelManager::Existing(); }
-    template <class T>
-    T* Play(int puzzle) {
-        PlayerDataPrefabs::VEXALUMO_LEVEL(puzzle);
-        lm()->LoadVLLevel(puzzle);
-        host->StepSeconds(0.2);
-        EXPECT_TRUE(lm()->currentLevel) << "puzzle " << puzzle;
-        EXPECT_TRUE(lm()->isGameplaying);
-        soundsBefore = engine::Audio::Silent()->events().size();
-        return lm()->currentLevel ? lm()->currentLevel->GetComponent<T>() : nullptr;
-    }
-    int Sounds(const std::string& clip) {
-        int n = 0;
-        const auto& events = engine::Audio::Silent()->events();
-        for (size_t i = soundsBefore; i < events.size(); ++i)
-            if (events[i].kind == engine::AudioEvent::Effect && events[i].clip == clip) ++n;
-        return n;
-    }
-    std::string Question() {
-        auto* q = host->Find("Question");
-        auto* text = q ? q->GetComponent<engine::Text>() : nullptr;
-        return text ? text->text : "<none>";
-    }
-    void Shot(const std::string& file) {
-        const char* dir = std::getenv("WH_SCREENSHOT_DIR");
-        if (!dir) return;
-        auto path = std::filesystem::path(dir) / file;
-        EXPECT_TRUE(engine::Screenshot::SavePng(host->world(), path.string(), 720, 1280));
-    }
-    bool Shown(const std::string& name) {
-        auto* go = host->Find(name, true);
-        return go && go->activeInHierarchy();
-    }
-    Vector2 At(const std::string& name) {
-        auto* go = host->Find(name, true);
-        return go ? LevelBaseController::PointOf(go->transform()) : Vector2{-1, -1};
-    }
+struct TrickNineToFourteen : trick_test::TrickFixture {
     // A wrong answer: the lose sound only, and the puzzle goes on.
     void ExpectOnlyTheLoseSound(const char* what) {
         SCOPED_TRACE(what);
@@ -402,7 +338,7 @@ TEST_F(TrickNineToFourteen, TheFlashlightFollowsTheFingerAndSevenStarsWin) {
 // order with the finger alone, then the counter stands at 15.
 TEST(TrickPuzzlesAutoplay, TheBotSolvesTheFirstFourteenPuzzles) {
     TempDataDir data;
-    WriteFinishedStory();
+    testing_support::WriteFinishedStory({.tv = 2});
     data.Restart();
     app::Options o;
     o.headless = true;

@@ -22,67 +22,13 @@
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "puzzles/level_base_controller.h"
-#include "support/saves.h"
+#include "puzzles/trick_fixture.h"
 #include "support/temp_data_dir.h"
 
 using testing_support::TempDataDir;
 
 namespace {
-// The free house with the TV placed (its second variant).
-void WriteFinishedStory() {
-    testing_support::WriteFinishedStory({.tv = 2});
-}
-
-struct TrickScenario : ::testing::Test {
-    TempDataDir data;
-    std::unique_ptr<app::HeadlessHost> host;
-
-    std::vector<bool> endGames;  // won or lost, as the end-of-level window is asked for
-
-    void SetUp() override { Boot(); }
-    // A fresh run of the app on the same save: each puzzle starts from the house.
-    void Boot() {
-        host.reset();
-        endGames.clear();
-        WriteFinishedStory();
-        data.Restart();
-        app::Options o;
-        o.headless = true;
-        o.scene = "ModePlay";
-        o.dataDir = data.dir().string();
-        host = std::make_unique<app::HeadlessHost>(o);
-        host->StepSeconds(0.5);
-        ASSERT_NE(lm(), nullptr);
-        EventDispatcherExtension::RegisterListener(lm(), EventID::ShowEndGame,
-                                                   [this](engine::Component*, const std::any& p) {
-                                                       endGames.push_back(std::any_cast<bool>(p));
-                                                   });
-    }
-    LevelManager* lm() { return LevelManager::Existing(); }
-    void Play(int puzzle) {
-        PlayerDataPrefabs::VEXALUMO_LEVEL(puzzle);
-        lm()->LoadVLLevel(puzzle);
-        host->StepSeconds(0.2);
-        ASSERT_TRUE(lm()->currentLevel) << "puzzle " << puzzle;
-        ASSERT_TRUE(lm()->isGameplaying);
-    }
-    std::string Question() {
-        auto* q = host->Find("Question");
-        auto* text = q ? q->GetComponent<engine::Text>() : nullptr;
-        return text ? text->text : "<none>";
-    }
-    // With WH_SCREENSHOT_DIR set, the screen as it is now.
-    void Shot(const std::string& file) {
-        const char* dir = std::getenv("WH_SCREENSHOT_DIR");
-        if (!dir) return;
-        auto path = std::filesystem::path(dir) / file;
-        EXPECT_TRUE(engine::Screenshot::SavePng(host->world(), path.string(), 720, 1280));
-    }
-    bool Shown(const std::string& name) {
-        auto* go = host->Find(name, true);
-        return go && go->activeInHierarchy();
-    }
-};
+using TrickScenario = trick_test::TrickFixture;
 }  // namespace
 
 TEST_F(TrickScenario, EachOfTheFirstPuzzlesIsWonByItsRightTapAfterAWrongOne) {
