@@ -63,21 +63,16 @@ void Level14Controller::Step1() {
             camFollow = true;
             MCController* mc = mcController.Get();
             if (!mc) return;
-            StartWalking(mc);
-            std::vector<Vector3> path{At(mcPos), At(mcMovePos), At(mcCatMovePos)};
-            MovePath(
-                this, mc->transform(), path,
-                PathLength(At(mcPos), {At(mcMovePos), At(mcCatMovePos)}) * MCController::walkSpeed,
-                [this] {
-                    camFollow = false;
-                    MCController* m = mcController.Get();
-                    if (!m) return;
-                    m->transform()->localEulerAngles = kFacingLeft;
-                    MoveFor(this, m->transform(), At(mcCatEndPos),
-                            Vector3::Distance(At(mcCatMovePos), At(mcCatEndPos)) *
-                                MCController::walkSpeed,
-                            [this] { Step2(); });
-                });
+            WalkPath(this, mc, {At(mcPos), At(mcMovePos), At(mcCatMovePos)}, [this] {
+                camFollow = false;
+                MCController* m = mcController.Get();
+                if (!m) return;
+                m->transform()->localEulerAngles = kFacingLeft;
+                MoveFor(
+                    this, m->transform(), At(mcCatEndPos),
+                    Vector3::Distance(At(mcCatMovePos), At(mcCatEndPos)) * MCController::walkSpeed,
+                    [this] { Step2(); });
+            });
         });
     });
 }

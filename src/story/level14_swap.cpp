@@ -79,9 +79,8 @@ void Level14Swap::Update() {
     SetShown(hand.Get(), false);
     MCController* mc = mcController.Get();
     if (!mc) return;
-    StartWalking(mc);
-    MoveAt(this, mc->transform(), At(mcLivingEndPos2), MCController::walkSpeed,
-           [this] { Step2(); });
+    WalkStraightFrom(this, mc, mc->transform()->position(), At(mcLivingEndPos2),
+                     [this] { Step2(); });
 }
 
 void Level14Swap::OnFindCatTapped() {

@@ -41,30 +41,27 @@ void Level15Controller::Step1() {
     if (MCCatController* cat = StoryCat())
         cat->ChangeAnimation(MCCatAnimType::Idle, true, At(catPos), kFacingRight);
     Bubble(BubbleType::MCBubble, bubbleChat1, [this] {
+        // The cat runs its own path in the time the MC walks its one.
         float length = PathLength(At(mcPos), {At(mcPosMove1), At(mcPosMove2), At(mcPosEnd)});
-        Extensions::StartDelayMethod(this, 1, [this, length] {
+        Extensions::StartDelayMethod(this, 1, [this] {
             MCController* mc = mcController.Get();
             if (!mc) return;
-            StartWalking(mc);
-            MovePath(this, mc->transform(),
-                     {At(mcPos), At(mcPosMove1), At(mcPosMove2), At(mcPosEnd)},
-                     length * MCController::walkSpeed, [this] {
-                         if (MCController* m = mcController.Get()) m->PlayAnimation("Idle", true);
-                         auto offer = [this] {
-                             PlayerDataPrefabs::BEDROOM_UNLOCK_CURTAIN(1);
-                             if (BedRoomController* room = BedRoom()) {
-                                 room->SetCurtainState(false);
-                                 // The room keeps its add buttons hidden; the offer shows
-                                 // this one.
-                                 SetShown(room->bedCurtainButton.Get(), true);
-                             }
-                             isPlayable = true;
-                         };
-                         if (CameraMoveController* cam = CameraMoveController::Existing())
-                             cam->MoveToEdge(true, offer);
-                         else
-                             offer();
-                     });
+            WalkPath(this, mc, {At(mcPos), At(mcPosMove1), At(mcPosMove2), At(mcPosEnd)}, [this] {
+                if (MCController* m = mcController.Get()) m->PlayAnimation("Idle", true);
+                auto offer = [this] {
+                    PlayerDataPrefabs::BEDROOM_UNLOCK_CURTAIN(1);
+                    if (BedRoomController* room = BedRoom()) {
+                        room->SetCurtainState(false);
+                        // The room keeps its add buttons hidden; the offer shows this.
+                        SetShown(room->bedCurtainButton.Get(), true);
+                    }
+                    isPlayable = true;
+                };
+                if (CameraMoveController* cam = CameraMoveController::Existing())
+                    cam->MoveToEdge(true, offer);
+                else
+                    offer();
+            });
         });
         Extensions::StartDelayMethod(this, 2, [this, length] {
             MCCatController* cat = StoryCat();

@@ -41,10 +41,8 @@ void Level18Controller::Step1() {
         Bubble(BubbleType::MCBubble, bubbleChat1, [this] {
             // Both legs to the door take the MC's distance; the cat starts 1.6 s later.
             float d = Vector3::Distance(At(mcPos), At(mcBedEndPos));
-            if (MCController* mc = mcController.Get()) {
-                StartWalking(mc);
-                MoveFor(this, mc->transform(), At(mcBedEndPos), d * MCController::walkSpeed);
-            }
+            if (MCController* mc = mcController.Get())
+                WalkStraight(this, mc, At(mcBedEndPos), d * MCController::walkSpeed, nullptr);
             Extensions::StartDelayMethod(this, 0.5f, [this, d] {
                 MCCatController* cat = StoryCat();
                 if (!cat) return;

@@ -65,11 +65,9 @@ void Level18SwapController::Step1() {
                            MCController* mc = mcController.Get();
                            if (!mc) return;
                            camFollow = true;
-                           StartWalking(mc);
-                           std::vector<Vector3> path{At(mcGardenEnd0), At(mcGardenEnd1),
-                                                     At(mcGardenEnd2), At(mcGardenEnd3)};
-                           float length = PathLength(mc->transform()->position(), path);
-                           MovePath(this, mc->transform(), path, length * MCController::walkSpeed,
+                           WalkPath(this, mc,
+                                    {mc->transform()->position(), At(mcGardenEnd0),
+                                     At(mcGardenEnd1), At(mcGardenEnd2), At(mcGardenEnd3)},
                                     [this] { Step2(); });
                        });
                    });

@@ -60,8 +60,7 @@ void Level20Controller::OnCatScratching() {
         Bubble(BubbleType::MCBubble, bubbleChat1, [this] {
             MCController* mc = mcController.Get();
             if (!mc) return;
-            StartWalking(mc);
-            MoveAt(this, mc->transform(), At(mcMovePos), MCController::walkSpeed, [this] {
+            WalkStraightFrom(this, mc, mc->transform()->position(), At(mcMovePos), [this] {
                 if (MCController* mc = mcController.Get()) mc->PlayAnimation("Idle", true);
                 Bubble(BubbleType::MCBubble, bubbleChat2, [this] {
                     if (MCCatController* cat = StoryCat()) {
@@ -74,16 +73,13 @@ void Level20Controller::OnCatScratching() {
                     Extensions::StartDelayMethod(this, 3, [this] {
                         MCController* mc = mcController.Get();
                         if (!mc) return;
-                        StartWalking(mc);
-                        float d = Vector3::Distance(At(mcMovePos), At(mcEndPos));
-                        MoveFor(this, mc->transform(), At(mcEndPos), d * MCController::walkSpeed,
-                                [this] {
-                                    if (MCController* mc = mcController.Get())
-                                        mc->PlayAnimation("Idle", true);
-                                    PlayerDataPrefabs::LIVINGROOM_UNLOCK_CATFOOD(1);
-                                    SetShown(hand.Get(), true);
-                                    isPlayable = true;
-                                });
+                        WalkStraightFrom(this, mc, At(mcMovePos), At(mcEndPos), [this] {
+                            if (MCController* mc = mcController.Get())
+                                mc->PlayAnimation("Idle", true);
+                            PlayerDataPrefabs::LIVINGROOM_UNLOCK_CATFOOD(1);
+                            SetShown(hand.Get(), true);
+                            isPlayable = true;
+                        });
                     });
                 });
             });
