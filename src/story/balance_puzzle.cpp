@@ -82,10 +82,6 @@ void BalanceLevel::OnBalance() {
     });
 }
 
-void BalanceLevel::ShowChooseItem() {
-    if (GameManager* gm = GameManager::Instance()) gm->CompleteLevel(false);
-}
-
 bool BalanceLevel::TappedTheTv() const {
     if (!isPlayable) return false;
     LivingRoomController* room = chapter::LivingRoom();

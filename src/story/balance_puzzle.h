@@ -58,7 +58,7 @@ public:
     void CheckDistance(DragObject* dragObj);
     void OnBalance();
     // The chapter has no décor choice: the next level follows at once.
-    void ShowChooseItem() override;
+    void ShowChooseItem() override { NextLevel(); }
 
     template <class C>
     static void BindPuzzleFields(engine::FieldTable<C>& f) {

@@ -141,16 +141,16 @@ void Level14Swap::Step3() {
 void Level14Swap::Step4() {
     if (!FirstWin()) return;
     EndBoard(*this, Aside::MC);
+    FinishChoiceFirst();
+}
+
+void Level14Swap::Celebrate(std::function<void()> finish) {
     chapter::Celebrate(
         *this,
         [] {
             if (GardenController* garden = Garden()) garden->SetSwingState(true);
         },
-        {bubbleChat3}, ItemType::Swing, StepResultLater(true));
-}
-
-void Level14Swap::ShowChooseItem() {
-    if (GameManager* gm = GameManager::Instance()) gm->CompleteLevel(false);
+        {bubbleChat3}, ItemType::Swing, std::move(finish));
 }
 
 WH_REGISTER_COMPONENT(Level14Swap, f) {

@@ -24,7 +24,7 @@ public:
 
     void StartLevel() override;
     // The window's next button after the choice was made: the level is over.
-    void ShowChooseItem() override;
+    void ShowChooseItem() override { NextLevel(); }
     void Update() override;
     void LateUpdate() override;
 
@@ -40,6 +40,7 @@ private:
     void Step2();
     void Step3();
     void Step4();
+    void Celebrate(std::function<void()> finish) override;
     void HookFindCat();
     void OnFindCatTapped();
 };

@@ -154,16 +154,16 @@ void Level18SwapController::Step3() {
 void Level18SwapController::Step4() {
     if (!FirstWin()) return;
     EndBoard(*this, Aside::Room);
+    FinishChoiceFirst();
+}
+
+void Level18SwapController::Celebrate(std::function<void()> finish) {
     chapter::Celebrate(
         *this,
         [] {
             if (LivingRoomController* room = LivingRoom()) room->SetPotState(true);
         },
-        {bubbleChat3}, ItemType::LivingRoomPot, StepResultLater(true));
-}
-
-void Level18SwapController::ShowChooseItem() {
-    if (GameManager* gm = GameManager::Instance()) gm->CompleteLevel(false);
+        {bubbleChat3}, ItemType::LivingRoomPot, std::move(finish));
 }
 
 WH_REGISTER_COMPONENT(Level18SwapController, f) {

@@ -24,7 +24,7 @@ public:
 
     void StartLevel() override;
     // The result window's next button: the choice was made already, so the level ends.
-    void ShowChooseItem() override;
+    void ShowChooseItem() override { NextLevel(); }
     void Update() override;
     void LateUpdate() override;
 
@@ -42,4 +42,5 @@ private:
     void Step2();
     void Step3();
     void Step4();
+    void Celebrate(std::function<void()> finish) override;
 };

@@ -135,22 +135,21 @@ void Level6SwapController::Step3() {
 void Level6SwapController::Step4() {
     if (!FirstWin()) return;
     EndBoard(*this, Aside::MC);
+    FinishChoiceFirst();
+}
+
+void Level6SwapController::Celebrate(std::function<void()> finish) {
     chapter::Celebrate(
         *this,
         [] {
             if (BedRoomController* room = BedRoom()) room->SetBedState(true);
         },
-        {bubbleChat3}, ItemType::Bed, StepResultLater(true), Choice::AfterPause,
+        {bubbleChat3}, ItemType::Bed, std::move(finish), Choice::AfterPause,
         // The cat comes back to try the bed before the choice.
         [this](std::function<void()> next) {
             CatRunsTo(this, At(bedRoomCatPos), At(bedRoomCatEndPos), MCController::walkSpeed,
                       std::move(next));
         });
-}
-
-void Level6SwapController::ShowChooseItem() {
-    // The choice was made before the window: the next button only moves on.
-    if (GameManager* gm = GameManager::Instance()) gm->CompleteLevel(false);
 }
 
 WH_REGISTER_COMPONENT(Level6SwapController, f) {

@@ -24,7 +24,7 @@ public:
     bool camFollow = false;
 
     void StartLevel() override;
-    void ShowChooseItem() override;
+    void ShowChooseItem() override { NextLevel(); }
     void Update() override;
 
 private:
@@ -36,5 +36,6 @@ private:
     void Step2();
     void Step3();
     void Step4();
+    void Celebrate(std::function<void()> finish) override;
     void FollowCamera();
 };

@@ -159,6 +159,14 @@ void LevelBase::FinishDeferred() {
     FinishDeferred([this](std::function<void()> then) { Celebrate(std::move(then)); });
 }
 
+void LevelBase::FinishChoiceFirst() {
+    Celebrate(StepResultLater(true));
+}
+
+void LevelBase::NextLevel() {
+    if (GameManager* gm = GameManager::Instance()) gm->CompleteLevel(false);
+}
+
 void LevelBase::OfferDecorChoice(ItemType type, std::function<void()> finish) {
     if (ChooseItemController::IsNull()) {
         engine::Debug::LogWarning(TypeName() + ": no décor choice to show");

@@ -71,6 +71,11 @@ public:
     // FinishScript and FinishDeferred with the chapter's own Celebrate as the ending.
     void FinishScript();
     void FinishDeferred();
+    // The ending first in every segment, then the result window; its next button (ShowChooseItem)
+    // then only calls NextLevel.
+    void FinishChoiceFirst();
+    // The next level at once, with no ending left to play.
+    void NextLevel();
     // Opens the décor choice of `type`; without one, goes straight on to `finish`.
     void OfferDecorChoice(ItemType type, std::function<void()> finish);
 
