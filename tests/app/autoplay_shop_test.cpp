@@ -14,6 +14,7 @@
 #include "data/utility_game.h"
 #include "platform/prefs.h"
 #include "platform/world.h"
+#include "support/app_start.h"
 #include "support/saves.h"
 #include "support/temp_data_dir.h"
 #include "ui/hud_panel_controller.h"
@@ -34,11 +35,7 @@ struct AutoplayShop : ::testing::Test {
             if (more) more();
         };
         testing_support::WriteStorySave({.level = level, .earlierDecor = false, .more = keys});
-        data.Restart();
-        app::Options o;
-        o.headless = true;
-        o.dataDir = data.dir().string();
-        host = std::make_unique<app::HeadlessHost>(o);
+        host = testing_support::StartApp(data);
         ASSERT_TRUE(host->StepUntil([] { return HUDPanelController::Instance() != nullptr; }, 10));
     }
 };

@@ -16,6 +16,7 @@
 #include "house/rooms/choose_item_controller.h"
 #include "house/rooms/item_type.h"
 #include "platform/prefs.h"
+#include "support/app_start.h"
 #include "support/saves.h"
 #include "support/temp_data_dir.h"
 #include "ui/hud_panel_controller.h"
@@ -65,11 +66,7 @@ struct AutoplayRun : ::testing::Test {
 
     void Boot(bool table = true, bool walked = true) {
         WriteFinishedStory(table, walked);
-        data.Restart();
-        app::Options o;
-        o.headless = true;
-        o.dataDir = data.dir().string();
-        host = std::make_unique<app::HeadlessHost>(o);
+        host = testing_support::StartApp(data);
     }
     app::AutoplayResult Run(const std::string& goal, app::AutoplayLimits limits = {}) {
         if (!host) Boot();

@@ -15,6 +15,7 @@
 #include "house/room_access.h"
 #include "house/rooms/living_room_controller.h"
 #include "platform/prefs.h"
+#include "support/app_start.h"
 #include "support/saves.h"
 #include "support/temp_data_dir.h"
 
@@ -34,11 +35,7 @@ struct AutoplayTricks : ::testing::Test {
 
     void Boot(int vl) {
         WriteFinishedStory(vl);
-        data.Restart();
-        app::Options o;
-        o.headless = true;
-        o.dataDir = data.dir().string();
-        host = std::make_unique<app::HeadlessHost>(o);
+        host = testing_support::StartApp(data);
     }
     app::AutoplayResult Run(const std::string& goal) {
         auto parsed = app::ParseAutoplayGoal(goal);

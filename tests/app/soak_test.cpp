@@ -19,6 +19,7 @@
 #include "platform/prefs.h"
 #include "platform/tween.h"
 #include "platform/world.h"
+#include "support/app_start.h"
 #include "support/saves.h"
 #include "support/temp_data_dir.h"
 #include "ui/shop_controller.h"
@@ -71,11 +72,8 @@ int SoakLevels() {
 TEST(Soak, TheMarshmallowSeriesWrapsWithoutGrowing) {
     TempDataDir data;
     WriteFinishedStoryWithTable();
-    data.Restart();
-    app::Options o;
-    o.headless = true;
-    o.dataDir = data.dir().string();
-    app::HeadlessHost host(o);
+    auto started = testing_support::StartApp(data);
+    app::HeadlessHost& host = *started;
     auto play = [&](int goal) {
         app::AutoplayResult r =
             app::Autoplay(host, {app::AutoplayGoal::Kind::Marshmallow, goal}, [](auto&) {});

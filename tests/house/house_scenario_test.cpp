@@ -21,6 +21,7 @@
 #include "platform/camera.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
+#include "support/app_start.h"
 #include "support/saves.h"
 #include "support/temp_data_dir.h"
 #include "support/test_world.h"
@@ -49,12 +50,7 @@ struct HouseScenario : ::testing::Test {
     }
     void Boot() {
         host.reset();
-        data.Restart();
-        app::Options o;
-        o.headless = true;
-        o.scene = "ModePlay";
-        o.dataDir = data.dir().string();
-        host = std::make_unique<app::HeadlessHost>(o);
+        host = testing_support::StartApp(data, "ModePlay");
         host->StepSeconds(0.5);
     }
     LevelManager* lm() { return LevelManager::Existing(); }

@@ -21,6 +21,7 @@
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "puzzles/level_base_controller.h"
+#include "support/app_start.h"
 #include "support/saves.h"
 #include "support/temp_data_dir.h"
 #include "ui/hud_panel_controller.h"
@@ -45,12 +46,7 @@ struct TrickFixture : ::testing::Test {
         host.reset();
         endGames.clear();
         testing_support::WriteFinishedStory({.tv = 2});
-        data.Restart();
-        app::Options o;
-        o.headless = true;
-        if (!throughLoadingScreen) o.scene = "ModePlay";
-        o.dataDir = data.dir().string();
-        host = std::make_unique<app::HeadlessHost>(o);
+        host = testing_support::StartApp(data, throughLoadingScreen ? "" : "ModePlay");
         if (throughLoadingScreen) ASSERT_TRUE(host->StepUntil([&] { return lm() != nullptr; }, 30));
         host->StepSeconds(0.5);
         ASSERT_NE(lm(), nullptr);

@@ -30,6 +30,7 @@
 #include "puzzles/level23_controller_.h"
 #include "puzzles/level_base_controller.h"
 #include "puzzles/trick_fixture.h"
+#include "support/app_start.h"
 #include "support/saves.h"
 #include "support/temp_data_dir.h"
 
@@ -339,11 +340,8 @@ TEST_F(TrickNineToFourteen, TheFlashlightFollowsTheFingerAndSevenStarsWin) {
 TEST(TrickPuzzlesAutoplay, TheBotSolvesTheFirstFourteenPuzzles) {
     TempDataDir data;
     testing_support::WriteFinishedStory({.tv = 2});
-    data.Restart();
-    app::Options o;
-    o.headless = true;
-    o.dataDir = data.dir().string();
-    app::HeadlessHost host(o);
+    auto started = testing_support::StartApp(data);
+    app::HeadlessHost& host = *started;
     std::vector<std::string> lines;
     auto goal = app::ParseAutoplayGoal("vl:15");
     ASSERT_TRUE(goal);

@@ -49,6 +49,7 @@
 #include "platform/screenshot.h"
 #include "platform/skeleton_state.h"
 #include "story/balance_puzzle.h"
+#include "support/app_start.h"
 #include "support/saves.h"
 #include "support/temp_data_dir.h"
 #include "ui/end_game_window.h"
@@ -77,12 +78,7 @@ struct ChapterFixture : ::testing::Test {
     }
     void Boot(const testing_support::StorySave& save) {
         testing_support::WriteStorySave(save);
-        data.Restart();
-        app::Options o;
-        o.headless = true;
-        o.scene = "ModePlay";
-        o.dataDir = data.dir().string();
-        host = std::make_unique<app::HeadlessHost>(o);
+        host = testing_support::StartApp(data, "ModePlay");
         host->StepSeconds(0.2);
         ASSERT_NE(LevelManager::Existing(), nullptr);
         EventDispatcherExtension::RegisterListener(LevelManager::Existing(), EventID::ShowEndGame,

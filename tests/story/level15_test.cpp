@@ -10,6 +10,7 @@
 #include "house/rooms/bed_room_controller.h"
 #include "story/chapter_fixture.h"
 #include "story/level11_controller.h"
+#include "support/app_start.h"
 
 using story_test::ChapterFixture;
 
@@ -126,11 +127,8 @@ TEST(Chapters11To15Bot, PlaysFromElevenToSixteenInEverySegment) {
         };
         testing_support::WriteStorySave(
             {.level = 11, .segment = c.segment, .rated = true, .more = cleared});
-        data.Restart();
-        app::Options o;
-        o.headless = true;
-        o.dataDir = data.dir().string();
-        app::HeadlessHost host(o);
+        auto started = testing_support::StartApp(data);
+        app::HeadlessHost& host = *started;
         std::vector<std::string> lines;
         auto goal = app::ParseAutoplayGoal("story:16");
         ASSERT_TRUE(goal);

@@ -9,6 +9,7 @@
 #include "house/rooms/living_room_controller.h"
 #include "story/chapter_fixture.h"
 #include "story/level20_controller.h"
+#include "support/app_start.h"
 #include "ui/hud_panel_controller.h"
 
 using engine::Vector3;
@@ -84,11 +85,7 @@ TEST_F(StoryEnd, ARestartOpensTheHouseWhereChapter20LeftTheMC) {
     auto rot = PlayerDataPrefabs::LAST_PLAYER_ROTATE();
     ASSERT_TRUE(rot);
     host.reset();
-    data.Restart();
-    app::Options o;
-    o.headless = true;
-    o.dataDir = data.dir().string();
-    host = std::make_unique<app::HeadlessHost>(o);
+    host = testing_support::StartApp(data);
     ASSERT_TRUE(host->StepUntil([&] { return lm() && lm()->mcController; }, 20));
     host->StepSeconds(1);
     EXPECT_EQ(GameManager::Instance()->dataCreatePlayer.currentLevel, 21);

@@ -8,6 +8,7 @@
 #include "house/cat_controller.h"
 #include "house/level_manager.h"
 #include "platform/prefs.h"
+#include "support/app_start.h"
 #include "support/saves.h"
 #include "support/temp_data_dir.h"
 #include "ui/cat_shop_controller.h"
@@ -164,12 +165,7 @@ struct CatShopInHouse : ::testing::Test {
 
     void Boot(int level) {
         testing_support::WriteStorySave({.level = level, .earlierDecor = false});
-        data.Restart();
-        app::Options o;
-        o.headless = true;
-        o.scene = "ModePlay";
-        o.dataDir = data.dir().string();
-        host = std::make_unique<app::HeadlessHost>(o);
+        host = testing_support::StartApp(data, "ModePlay");
         host->StepSeconds(0.5);
     }
 };

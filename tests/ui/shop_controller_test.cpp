@@ -12,6 +12,7 @@
 #include "house/rooms/room_common.h"
 #include "platform/prefs.h"
 #include "platform/sprite.h"
+#include "support/app_start.h"
 #include "support/saves.h"
 #include "support/temp_data_dir.h"
 #include "ui/shop_controller.h"
@@ -217,12 +218,7 @@ struct DecorShopInHouse : ::testing::Test {
     void SetUp() override {
         testing_support::WriteFinishedStory(
             {.more = [] { testing_support::Place(PlayerDataPrefabs::SLOT_LIVINGROOM_SOFA, 2); }});
-        data.Restart();
-        app::Options o;
-        o.headless = true;
-        o.scene = "ModePlay";
-        o.dataDir = data.dir().string();
-        host = std::make_unique<app::HeadlessHost>(o);
+        host = testing_support::StartApp(data, "ModePlay");
         host->StepSeconds(0.5);
         ui_actions::AddGold(1000);
         engine::GameObject* root = OpenDecorShop();

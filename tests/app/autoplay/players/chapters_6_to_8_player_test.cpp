@@ -13,6 +13,7 @@
 #include "data/player_data_prefabs.h"
 #include "data/utility_game.h"
 #include "platform/prefs.h"
+#include "support/app_start.h"
 #include "support/saves.h"
 #include "support/temp_data_dir.h"
 
@@ -34,11 +35,8 @@ TEST_P(Chapters6To8Autoplay, TheBotPlaysLevels6To8AndEarnsTheSegmentsDecor) {
     const SegmentCase& c = GetParam();
     testing_support::TempDataDir data;
     WriteSaveAtLevel6(c.segment);
-    data.Restart();
-    app::Options o;
-    o.headless = true;
-    o.dataDir = data.dir().string();
-    app::HeadlessHost host(o);
+    auto started = testing_support::StartApp(data);
+    app::HeadlessHost& host = *started;
     std::vector<std::string> lines;
     auto goal = app::ParseAutoplayGoal("story:9");
     ASSERT_TRUE(goal);

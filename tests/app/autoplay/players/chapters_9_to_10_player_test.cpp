@@ -12,6 +12,7 @@
 #include "data/player_data_prefabs.h"
 #include "data/utility_game.h"
 #include "platform/prefs.h"
+#include "support/app_start.h"
 #include "support/saves.h"
 #include "support/temp_data_dir.h"
 
@@ -38,11 +39,8 @@ TEST_P(Chapters9To10Autoplay, TheBotPlaysLevels9And10) {
     const SegmentCase& c = GetParam();
     testing_support::TempDataDir data;
     WriteSaveAtLevel9(c);
-    data.Restart();
-    app::Options o;
-    o.headless = true;
-    o.dataDir = data.dir().string();
-    app::HeadlessHost host(o);
+    auto started = testing_support::StartApp(data);
+    app::HeadlessHost& host = *started;
     std::vector<std::string> lines;
     auto goal = app::ParseAutoplayGoal("story:11");
     ASSERT_TRUE(goal);
