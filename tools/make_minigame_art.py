@@ -357,13 +357,15 @@ def hns_strips():
 
 
 def hns_course():
-    # The ground under the cat, 10 x 1.2 units a piece.
+    # The ground under the cat, 10 x 1.2 units a piece; its dashes and stones repeat a whole number
+    # of times a piece, so pieces laid end to end join without a seam.
     write('HideAndSeek', 'runner_living', svg(1000, 120, f'''<rect x="0" y="10" width="1000" height="100" fill="{P['deepsky']}"/>
-<path d="M0 22 L1000 22 M0 98 L1000 98" stroke="{P['butter']}" stroke-width="8" stroke-dasharray="40 20"/>
+<path d="M0 22 L1000 22 M0 98 L1000 98" stroke="{P['butter']}" stroke-width="8" stroke-dasharray="40 22.5"/>
 {''.join(f'<circle cx="{x}" cy="60" r="12" fill="{P["sky"]}"/>' for x in range(50, 1000, 100))}'''))
+    # Six stones evenly spaced, none crossing an edge.
     write('HideAndSeek', 'path_garden', svg(1000, 120, ''.join(
-        f'<ellipse cx="{x}" cy="{60 + (i % 2) * 10 - 5}" rx="70" ry="36" fill="{P["stone"]}" {stroke("cocoa", 4)}/>'
-        for i, x in enumerate(range(60, 1000, 160)))))
+        f'<ellipse cx="{500 / 6 + i * 1000 / 6:.1f}" cy="{60 + (i % 2) * 10 - 5}" rx="70" ry="36" fill="{P["stone"]}" {stroke("cocoa", 4)}/>'
+        for i in range(6))))
     # Covers: 220 x 220 px, standing on the bottom edge.
     write('HideAndSeek', 'armchair', svg(220, 220, f'''<rect x="20" y="40" width="180" height="130" rx="40" fill="{P['deep']}" {stroke()}/>
 <rect x="4" y="100" width="50" height="100" rx="22" fill="{P['orange']}" {stroke()}/>
@@ -402,9 +404,9 @@ def hns_course():
     write('HideAndSeek', 'coin_shadow', svg(100, 40, f'<ellipse cx="50" cy="20" rx="40" ry="12" fill="{P["cocoa"]}" fill-opacity="0.35"/>'))
     write('HideAndSeek', 'pad_fast', svg(180, 70, f'''<rect x="4" y="4" width="172" height="62" rx="30" fill="{P['sage']}" {stroke('leaf', 6)}/>
 <path d="M50 18 L80 35 L50 52 M90 18 L120 35 L90 52" fill="none" {stroke('paper', 10)}/>'''))
+    # Slow pads point back: the fast pad's chevrons turned round.
     write('HideAndSeek', 'pad_slow', svg(180, 70, f'''<rect x="4" y="4" width="172" height="62" rx="30" fill="{P['rose']}" {stroke('rust', 6)}/>
-<path d="M120 18 L90 35 L120 52" fill="none" {stroke('paper', 10)}/>
-<circle cx="66" cy="35" r="14" fill="none" {stroke('paper', 7)}/>'''))
+<path d="M130 18 L100 35 L130 52 M90 18 L60 35 L90 52" fill="none" {stroke('paper', 10)}/>'''))
     write('HideAndSeek', 'finish', svg(260, 320, f'''<path d="M40 320 L40 40 M220 320 L220 40" {stroke('brown', 16)}/>
 <path d="M30 40 C90 0 170 0 230 40 L230 90 C170 50 90 50 30 90 Z" fill="{P['rose']}" {stroke()}/>
 {''.join(f'<circle cx="{x}" cy="{y}" r="8" fill="{P["butter"]}"/>' for x, y in ((70, 50), (130, 36), (190, 50)))}
