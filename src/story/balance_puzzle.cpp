@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "core/extensions.h"
-#include "core/game_manager.h"
 #include "core/utils.h"
 #include "data/player_data_prefabs.h"
 #include "house/level_manager.h"

@@ -3,11 +3,9 @@
 #include "core/extensions.h"
 #include "data/player_data_prefabs.h"
 #include "house/cat_controller.h"
-#include "house/level_manager.h"
 #include "house/mc_controller.h"
 #include "house/rooms/living_room_controller.h"
 #include "platform/prefab_fields.h"
-#include "platform/tween.h"
 #include "story/chapter_ending.h"
 #include "story/chapter_steps.h"
 

@@ -7,7 +7,6 @@
 #include "house/mc_controller.h"
 #include "house/rooms/bed_room_controller.h"
 #include "platform/prefab_fields.h"
-#include "platform/tween.h"
 #include "story/chapter_ending.h"
 #include "story/chapter_steps.h"
 

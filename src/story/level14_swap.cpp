@@ -1,7 +1,6 @@
 #include "story/level14_swap.h"
 
 #include "core/extensions.h"
-#include "core/game_manager.h"
 #include "data/player_data_prefabs.h"
 #include "house/bubble_controller.h"
 #include "house/camera_move_controller.h"

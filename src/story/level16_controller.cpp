@@ -3,7 +3,6 @@
 #include "core/extensions.h"
 #include "data/player_data_prefabs.h"
 #include "house/cat_controller.h"
-#include "house/level_manager.h"
 #include "house/mc_controller.h"
 #include "house/rooms/bed_room_controller.h"
 #include "platform/prefab_fields.h"

@@ -2,20 +2,16 @@
 
 #include <string>
 
-#include "core/extensions.h"
 #include "core/game_manager.h"
 #include "core/utils.h"
 #include "data/player_data_prefabs.h"
 #include "house/bubble_controller.h"
 #include "house/camera_move_controller.h"
 #include "house/cat_controller.h"
-#include "house/level_manager.h"
 #include "house/mc_controller.h"
 #include "house/rooms/choose_item_controller.h"
 #include "house/rooms/living_room_controller.h"
-#include "platform/input.h"
 #include "platform/log.h"
-#include "platform/physics2d.h"
 #include "platform/prefab_fields.h"
 #include "platform/tween.h"
 #include "story/chapter_ending.h"

@@ -1,9 +1,7 @@
 #include "story/level3_controller.h"
 
-#include "core/extensions.h"
 #include "data/player_data_prefabs.h"
 #include "house/bubble_controller.h"
-#include "house/level_manager.h"
 #include "house/rooms/living_room_controller.h"
 #include "platform/prefab_fields.h"
 #include "platform/ui.h"

@@ -1,7 +1,6 @@
 #include "story/level4_controller.h"
 
 #include "data/player_data_prefabs.h"
-#include "house/level_manager.h"
 #include "house/rooms/living_room_controller.h"
 #include "platform/camera.h"
 #include "platform/destructible.h"

@@ -1,7 +1,6 @@
 #include "story/level6_swap_controller.h"
 
 #include "core/extensions.h"
-#include "core/game_manager.h"
 #include "data/player_data_prefabs.h"
 #include "house/cat_controller.h"
 #include "house/level_manager.h"

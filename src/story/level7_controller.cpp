@@ -2,7 +2,6 @@
 
 #include "core/extensions.h"
 #include "data/player_data_prefabs.h"
-#include "house/level_manager.h"
 #include "house/mc_controller.h"
 #include "house/rooms/garden_controller.h"
 #include "platform/prefab_fields.h"

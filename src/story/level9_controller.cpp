@@ -1,11 +1,8 @@
 #include "story/level9_controller.h"
 
-#include "core/extensions.h"
 #include "data/player_data_prefabs.h"
 #include "house/bubble_controller.h"
-#include "house/camera_move_controller.h"
 #include "house/cat_controller.h"
-#include "house/level_manager.h"
 #include "house/mc_controller.h"
 #include "house/rooms/garden_controller.h"
 #include "platform/log.h"
