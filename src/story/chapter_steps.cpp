@@ -93,8 +93,18 @@ void ThinkThen(LevelBase& level, std::function<void()> then) {
     Extensions::StartDelayMethod(&level, THINK_SECONDS, std::move(then));
 }
 
-void Idle(LevelBase& level) {
-    if (MCController* mc = level.mcController.Get()) mc->PlayAnimation("Idle", true);
+void Idle(LevelBase& level, bool idleShoes) {
+    MCController* mc = level.mcController.Get();
+    if (!mc) return;
+    mc->PlayAnimation("Idle", true);
+    if (idleShoes) mc->setShooesSkin(MCController::SHOES_IDLE);
+}
+
+void StageCat(Vector3 at) {
+    if (MCCatController* cat = StoryCat()) {
+        cat->gameObject()->SetActive(true);
+        cat->PlaceAt(at);
+    }
 }
 
 // ---- moves ----

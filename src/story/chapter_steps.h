@@ -50,8 +50,10 @@ void Bubble(BubbleType type, std::string_view text, std::function<void()> next);
 void Stage(LevelBase& level, HousePosition room, engine::Vector3 mcPos, engine::Vector3 facing);
 // Walking shoes and "Thinking" looping; `then` after the thinking pause.
 void ThinkThen(LevelBase& level, std::function<void()> then);
-// The MC back to "Idle" looping.
-void Idle(LevelBase& level);
+// The MC back to "Idle" looping; with `idleShoes` the walking shoes come off too.
+void Idle(LevelBase& level, bool idleShoes = false);
+// The story cat shown, standing at `at`.
+void StageCat(engine::Vector3 at);
 
 // ---- moves ----
 

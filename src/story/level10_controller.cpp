@@ -31,10 +31,7 @@ void Level10Controller::StartLevel() {
 
 void Level10Controller::Step1() {
     OnStep();
-    if (MCController* mc = mcController.Get()) {
-        mc->PlayAnimation("Idle", true);
-        mc->setShooesSkin(MCController::SHOES_IDLE);
-    }
+    Idle(*this, true);
     Extensions::StartDelayMethod(this, 1, [this] {
         if (MCController* mc = mcController.Get()) mc->transform()->localEulerAngles = kFacingLeft;
         if (MCCatController* cat = StoryCat()) {

@@ -23,10 +23,7 @@ constexpr float kThinkSeconds = 2;
 void Level10SwapController::StartLevel() {
     LevelBase::StartLevel();
     Stage(*this, HousePosition::BedRoom, At(mcPos), kFacingRight);
-    if (MCCatController* cat = StoryCat()) {
-        cat->gameObject()->SetActive(true);
-        cat->PlaceAt(At(catPos));
-    }
+    StageCat(At(catPos));
     SetCameraX(At(mcPos).x + CAMERA_START_OFFSET);
     camFollow = false;
     Step1();

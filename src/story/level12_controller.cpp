@@ -17,10 +17,7 @@ void Level12Controller::StartLevel() {
     PlayerDataPrefabs::LIVINGROOM_UNLOCK_WALL(0);
     PlayerDataPrefabs::BUY_LIVINGROOM_WALL(0);
     Stage(*this, HousePosition::LivingRoom, At(mcPos), kFacingRight);
-    if (MCCatController* cat = StoryCat()) {
-        cat->gameObject()->SetActive(true);
-        cat->PlaceAt(At(mcCatStartPos));
-    }
+    StageCat(At(mcCatStartPos));
     PutCameraX(At(mcPos).x + 2);
     Step1();
 }

@@ -40,10 +40,7 @@ void Level14Controller::LateUpdate() {
 
 void Level14Controller::Step1() {
     OnStep();
-    if (MCController* mc = mcController.Get()) {
-        mc->PlayAnimation("Idle", true);
-        mc->setShooesSkin(MCController::SHOES_IDLE);
-    }
+    Idle(*this, true);
     if (MCCatController* cat = StoryCat())
         cat->ChangeAnimation(MCCatAnimType::Idle, true, At(mcCatPos), kFacingLeft);
     Extensions::StartDelayMethod(this, 1, [this] {

@@ -18,10 +18,7 @@ void Level15Controller::StartLevel() {
     PlayerDataPrefabs::BEDROOM_UNLOCK_CURTAIN(0);
     PlayerDataPrefabs::BUY_BEDROOM_CURTAIN(0);
     Stage(*this, HousePosition::BedRoom, At(mcPos), kFacingLeft);
-    if (MCCatController* cat = StoryCat()) {
-        cat->gameObject()->SetActive(true);
-        cat->PlaceAt(At(catPos));
-    }
+    StageCat(At(catPos));
     PutCameraX(At(mcPos).x - 4);
     Step1();
 }
@@ -33,10 +30,7 @@ void Level15Controller::LateUpdate() {
 
 void Level15Controller::Step1() {
     OnStep();
-    if (MCController* mc = mcController.Get()) {
-        mc->PlayAnimation("Idle", true);
-        mc->setShooesSkin(MCController::SHOES_IDLE);
-    }
+    Idle(*this, true);
     if (MCCatController* cat = StoryCat())
         cat->ChangeAnimation(MCCatAnimType::Idle, true, At(catPos), kFacingRight);
     Bubble(BubbleType::MCBubble, bubbleChat1, [this] {

@@ -18,20 +18,14 @@ void Level16Controller::StartLevel() {
     // No variant in use: a replayed chapter starts without a dressing table.
     PlayerDataPrefabs::BEDROOM_TABLE_USED(0);
     Stage(*this, HousePosition::BedRoom, At(mcPos), kFacingLeft);
-    if (MCCatController* cat = StoryCat()) {
-        cat->gameObject()->SetActive(true);
-        cat->PlaceAt(At(catPos));
-    }
+    StageCat(At(catPos));
     SetCameraX(LeftEdgeX());
     Step1();
 }
 
 void Level16Controller::Step1() {
     OnStep();
-    if (MCController* mc = mcController.Get()) {
-        mc->PlayAnimation("Idle", true);
-        mc->setShooesSkin(MCController::SHOES_IDLE);
-    }
+    Idle(*this, true);
     if (MCCatController* cat = StoryCat())
         cat->ChangeAnimation(MCCatAnimType::Idle, true, At(catPos), kFacingLeft);
     Extensions::StartDelayMethod(this, 0.5f, [this] {

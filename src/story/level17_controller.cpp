@@ -18,10 +18,7 @@ void Level17Controller::StartLevel() {
     // No variant in use: a replayed chapter starts without a wardrobe.
     PlayerDataPrefabs::BEDROOM_CABINET_USED(0);
     Stage(*this, HousePosition::BedRoom, At(mcPos), kFacingRight);
-    if (MCCatController* cat = StoryCat()) {
-        cat->gameObject()->SetActive(true);
-        cat->PlaceAt(At(catPos));
-    }
+    StageCat(At(catPos));
     SetCameraX(At(mcPos).x + 3);
     camFollow = false;
     Step1();

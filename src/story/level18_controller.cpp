@@ -19,10 +19,7 @@ void Level18Controller::StartLevel() {
     // No variant in use: a replayed chapter starts without the plant.
     PlayerDataPrefabs::LIVINGROOM_POT_USED(0);
     Stage(*this, HousePosition::BedRoom, At(mcPos), kFacingRight);
-    if (MCCatController* cat = StoryCat()) {
-        cat->gameObject()->SetActive(true);
-        cat->PlaceAt(At(catPos));
-    }
+    StageCat(At(catPos));
     SetCameraX(At(mcPos).x + 5);
     camFollow = false;
     Step1();

@@ -45,10 +45,7 @@ void Level18SwapController::StartLevel() {
 
 void Level18SwapController::Step1() {
     OnStep();
-    if (MCController* mc = mcController.Get()) {
-        mc->PlayAnimation("Idle", true);
-        mc->setShooesSkin(MCController::SHOES_IDLE);
-    }
+    Idle(*this, true);
     Extensions::StartDelayMethod(this, 1, [this] {
         if (MCController* mc = mcController.Get()) mc->transform()->localEulerAngles = kFacingLeft;
         if (MCCatController* cat = StoryCat()) {

@@ -20,10 +20,7 @@ void Level19Controller::StartLevel() {
     // No variant in use: a replayed chapter starts without an aquarium.
     PlayerDataPrefabs::LIVINGROOM_AQUARIUM_USED(0);
     Stage(*this, HousePosition::LivingRoom, At(mcPos), kFacingLeft);
-    if (MCCatController* cat = StoryCat()) {
-        cat->gameObject()->SetActive(true);
-        cat->PlaceAt(At(catPos));
-    }
+    StageCat(At(catPos));
     SetCameraX(At(mcPos).x - 3);
     Step1();
 }

@@ -26,10 +26,7 @@ void Level20Controller::StartLevel() {
         mc->ResetDefault();
         mc->PlaceAt(At(mcPos), kFacingRight);
     }
-    if (MCCatController* cat = StoryCat()) {
-        cat->gameObject()->SetActive(true);
-        cat->PlaceAt(At(catPos));
-    }
+    StageCat(At(catPos));
     SetCameraX(At(mcPos).x + 3);
     Step1();
 }

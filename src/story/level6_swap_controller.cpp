@@ -38,10 +38,7 @@ void Level6SwapController::StartLevel() {
 
 void Level6SwapController::Step1() {
     OnStep();
-    if (MCController* mc = mcController.Get()) {
-        mc->PlayAnimation("Idle", true);
-        mc->setShooesSkin(MCController::SHOES_IDLE);
-    }
+    Idle(*this, true);
     if (MCCatController* cat = StoryCat())
         cat->ChangeAnimation(MCCatAnimType::Idle, true, At(mcCatPos), kFacingLeft);
     Extensions::StartDelayMethod(this, 1, [this] {
