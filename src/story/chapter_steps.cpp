@@ -169,15 +169,22 @@ void StartWalking(MCController* mc) {
     mc->PlayAnimation("Walk", true);
 }
 
-void WalkStraight(engine::Component* owner, MCController* mc, Vector3 to, float seconds,
-                  std::function<void()> arrived) {
+namespace {
+// The MC set walking; without one the step goes on at once (logged) and false comes back.
+bool WalkOrGoOn(MCController* mc, const std::function<void()>& arrived) {
     if (!mc) {
         engine::Debug::LogWarning("chapter: no MC to walk; the step goes on");
         if (arrived) arrived();
-        return;
+        return false;
     }
     StartWalking(mc);
-    MoveFor(owner, mc, to, seconds, std::move(arrived));
+    return true;
+}
+}  // namespace
+
+void WalkStraight(engine::Component* owner, MCController* mc, Vector3 to, float seconds,
+                  std::function<void()> arrived) {
+    if (WalkOrGoOn(mc, arrived)) MoveFor(owner, mc, to, seconds, std::move(arrived));
 }
 
 void WalkStraightFrom(engine::Component* owner, MCController* mc, Vector3 from, Vector3 to,
@@ -188,12 +195,7 @@ void WalkStraightFrom(engine::Component* owner, MCController* mc, Vector3 from, 
 
 void WalkPath(engine::Component* owner, MCController* mc, std::vector<Vector3> points,
               std::function<void()> arrived) {
-    if (!mc) {
-        engine::Debug::LogWarning("chapter: no MC to walk; the step goes on");
-        if (arrived) arrived();
-        return;
-    }
-    StartWalking(mc);
+    if (!WalkOrGoOn(mc, arrived)) return;
     float seconds =
         points.empty() ? 0 : PathLength(points.front(), points) * MCController::walkSpeed;
     MovePath(owner, mc, std::move(points), seconds, std::move(arrived));
