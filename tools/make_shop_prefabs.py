@@ -116,9 +116,9 @@ cat_shop = node("CatShop", [
 ], active=False)
 write("Prefabs/Screens/CatShop.json", cat_shop)
 
-# --- the décor shop's box ---
+# --- the décor shop's box: six rows of them fit inside the window's frame ---
 box = node("ShopItemBox", [
-    rt((0, 0), (150, 150), anchor=(0.5, 1)), image("Textures/Shop/item_box", raycast=True),
+    rt((0, 0), (150, 146), anchor=(0.5, 1)), image("Textures/Shop/item_box", raycast=True),
     {"type": "Button"},
     {"type": "ShopItemBoxUI", "boxBg": {"ref": ""}, "icon": {"ref": "Icon"},
      "itemNameText": {"ref": "Name"}, "costText": {"ref": "BuyButton/Cost"},
@@ -126,11 +126,11 @@ box = node("ShopItemBox", [
      "buyBtn": {"ref": "BuyButton"}, "button": {"ref": ""}, "lockedColor": "#9E9EA8"},
 ], [
     node("Icon", [rt((0, 24), (100, 70)), image(aspect=True)]),
-    label("Name", "", (0, -22), (142, 26), 17, fit=True),
+    label("Name", "", (0, -18), (142, 26), 17, fit=True),
     node("Line", [rt((77, 0), (4, 120)), image(color="#C9B8A6")]),
     node("Lock", [rt((0, 24), (52, 58)), image("Textures/Shop/lock")], active=False),
     node("Equiped", [rt((52, 52), (38, 38)), image("Textures/Shop/check")], active=False),
-    coin_button("BuyButton", (0, -52), (120, 38), "Cost"),
+    coin_button("BuyButton", (0, -53), (120, 38), "Cost"),
 ])
 write("Prefabs/Screens/ShopItemBox.json", box)
 
@@ -152,7 +152,7 @@ decor_shop = node("DecorShop", [
      "bedRoomTabButton": {"ref": "Window/Tabs/BedRoomTab"},
      "container": {"ref": "Window/Container"}, "itemPrefab": "Prefabs/Screens/ShopItemBox",
      "buySuccessObj": {"ref": "BuySuccess"}, "buySuccessIcon": {"ref": "BuySuccess/Window/Icon"},
-     "columns": 4, "cellSize": [156, 154]},
+     "columns": 4, "cellSize": [156, 150]},
 ], [
     node("Dim", [stretch(), image(color=BROWN, raycast=True)]),
     node("Window", [rt((0, -20), (680, 1140)), image("Textures/UI/window")], [
