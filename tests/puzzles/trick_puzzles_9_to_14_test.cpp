@@ -340,13 +340,9 @@ TEST_F(TrickNineToFourteen, TheFlashlightFollowsTheFingerAndSevenStarsWin) {
 TEST(TrickPuzzlesAutoplay, TheBotSolvesTheFirstFourteenPuzzles) {
     TempDataDir data;
     testing_support::WriteFinishedStory({.tv = 2});
-    auto started = testing_support::StartApp(data);
-    app::HeadlessHost& host = *started;
+    auto host = testing_support::StartApp(data);
     std::vector<std::string> lines;
-    auto goal = app::ParseAutoplayGoal("vl:15");
-    ASSERT_TRUE(goal);
-    app::AutoplayResult r =
-        app::Autoplay(host, *goal, [&](const std::string& line) { lines.push_back(line); });
+    app::AutoplayResult r = testing_support::PlayTo(*host, "vl:15", lines);
     ASSERT_TRUE(r.reached) << r.reason;
     EXPECT_EQ(PlayerDataPrefabs::VEXALUMO_LEVEL(), 15);
     ASSERT_EQ(lines.size(), 14u);

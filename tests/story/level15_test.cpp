@@ -86,10 +86,7 @@ TEST_F(Chapter15, ASaveAt15WithoutTheCatSeatRestartsAt11AndPlaysOnTo16) {
     EXPECT_EQ(CurrentLevel(), 11);
     EXPECT_NE(Level<Level11Controller>(), nullptr);
     std::vector<std::string> lines;
-    auto goal = app::ParseAutoplayGoal("story:16");
-    ASSERT_TRUE(goal);
-    app::AutoplayResult r =
-        app::Autoplay(*host, *goal, [&](const std::string& line) { lines.push_back(line); });
+    app::AutoplayResult r = testing_support::PlayTo(*host, "story:16", lines);
     ASSERT_TRUE(r.reached) << r.reason;
     EXPECT_EQ(lines.size(), 5u);
     EXPECT_EQ(CurrentLevel(), 16);
@@ -127,13 +124,9 @@ TEST(Chapters11To15Bot, PlaysFromElevenToSixteenInEverySegment) {
         };
         testing_support::WriteStorySave(
             {.level = 11, .segment = c.segment, .rated = true, .more = cleared});
-        auto started = testing_support::StartApp(data);
-        app::HeadlessHost& host = *started;
+        auto host = testing_support::StartApp(data);
         std::vector<std::string> lines;
-        auto goal = app::ParseAutoplayGoal("story:16");
-        ASSERT_TRUE(goal);
-        app::AutoplayResult r =
-            app::Autoplay(host, *goal, [&](const std::string& line) { lines.push_back(line); });
+        app::AutoplayResult r = testing_support::PlayTo(*host, "story:16", lines);
         ASSERT_TRUE(r.reached) << c.segment << ": " << r.reason << " (time scale "
                                << engine::Time::timeScale() << ")";
         EXPECT_EQ(lines.size(), 5u) << c.segment;

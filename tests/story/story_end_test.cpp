@@ -104,10 +104,7 @@ TEST_F(StoryEnd, TheBotPlaysTheLastFiveChaptersInEverySegment) {
         host.reset();
         Boot(16, segment);
         std::vector<std::string> lines;
-        auto goal = app::ParseAutoplayGoal("story:21");
-        ASSERT_TRUE(goal);
-        app::AutoplayResult r =
-            app::Autoplay(*host, *goal, [&](const std::string& line) { lines.push_back(line); });
+        app::AutoplayResult r = testing_support::PlayTo(*host, "story:21", lines);
         ASSERT_TRUE(r.reached) << r.reason;
         EXPECT_EQ(lines.size(), 5u);
         EXPECT_EQ(GameManager::Instance()->dataCreatePlayer.currentLevel, 21);

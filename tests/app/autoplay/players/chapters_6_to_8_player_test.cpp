@@ -35,13 +35,9 @@ TEST_P(Chapters6To8Autoplay, TheBotPlaysLevels6To8AndEarnsTheSegmentsDecor) {
     const SegmentCase& c = GetParam();
     testing_support::TempDataDir data;
     WriteSaveAtLevel6(c.segment);
-    auto started = testing_support::StartApp(data);
-    app::HeadlessHost& host = *started;
+    auto host = testing_support::StartApp(data);
     std::vector<std::string> lines;
-    auto goal = app::ParseAutoplayGoal("story:9");
-    ASSERT_TRUE(goal);
-    app::AutoplayResult r =
-        app::Autoplay(host, *goal, [&](const std::string& line) { lines.push_back(line); });
+    app::AutoplayResult r = testing_support::PlayTo(*host, "story:9", lines);
     ASSERT_TRUE(r.reached) << r.reason;
     EXPECT_EQ(lines.size(), 3u);
     EXPECT_EQ(GameManager::Instance()->dataCreatePlayer.currentLevel, 9);
