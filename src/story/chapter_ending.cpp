@@ -11,19 +11,6 @@ namespace chapter {
 
 namespace {
 
-using Lines = std::shared_ptr<const std::vector<Line>>;
-
-void SayFrom(engine::Ref<LevelBase> level, Lines lines, size_t i, std::function<void()> done) {
-    if (i >= lines->size()) {
-        if (done) done();
-        return;
-    }
-    const Line& line = (*lines)[i];
-    Bubble(line.type, line.text, [level, lines, i, done] {
-        if (level) SayFrom(level, lines, i + 1, done);
-    });
-}
-
 // `then` after the pause, unless the chapter is gone by then.
 void Pause(engine::Ref<LevelBase> level, std::function<void()> then) {
     if (!level) return;
@@ -48,41 +35,42 @@ void Dance(LevelBase& level, const std::function<void()>& roomCall, std::functio
     });
 }
 
-void SayInTurn(LevelBase& level, std::vector<Line> lines, std::function<void()> done) {
-    SayFrom(&level, std::make_shared<const std::vector<Line>>(std::move(lines)), 0,
-            std::move(done));
-}
-
 void Celebrate(LevelBase& level, const std::function<void()>& roomCall,
                std::vector<Line> closingLines, ItemType item, std::function<void()> finish,
                Choice order, Interlude afterLines) {
     engine::Ref<LevelBase> self = &level;
-    auto lines = std::make_shared<const std::vector<Line>>(std::move(closingLines));
-    Dance(level, roomCall, [self, lines, item, finish = std::move(finish), order, afterLines] {
-        auto say = [self, lines, afterLines](std::function<void()> done) {
-            if (!afterLines) {
-                SayFrom(self, lines, 0, std::move(done));
-                return;
-            }
-            SayFrom(self, lines, 0, [self, afterLines, done] {
-                if (self) afterLines(done);
-            });
-        };
-        auto choose = [self, item](std::function<void()> picked) {
-            if (self) self->OfferDecorChoice(item, std::move(picked));
-        };
-        switch (order) {
-            case Choice::AfterPause:
-                say([self, choose, finish] { Pause(self, [choose, finish] { choose(finish); }); });
-                break;
-            case Choice::BeforePause:
-                say([self, choose, finish] { choose([self, finish] { Pause(self, finish); }); });
-                break;
-            case Choice::BeforeLines:
-                choose([self, say, finish] { say([self, finish] { Pause(self, finish); }); });
-                break;
-        }
-    });
+    Dance(level, roomCall,
+          [self, lines = std::move(closingLines), item, finish = std::move(finish), order,
+           afterLines] {
+              auto say = [self, lines, afterLines](std::function<void()> done) {
+                  if (!self) return;
+                  if (!afterLines) {
+                      SayInTurn(*self, lines, std::move(done));
+                      return;
+                  }
+                  SayInTurn(*self, lines, [self, afterLines, done] {
+                      if (self) afterLines(done);
+                  });
+              };
+              auto choose = [self, item](std::function<void()> picked) {
+                  if (self) self->OfferDecorChoice(item, std::move(picked));
+              };
+              switch (order) {
+                  case Choice::AfterPause:
+                      say([self, choose, finish] {
+                          Pause(self, [choose, finish] { choose(finish); });
+                      });
+                      break;
+                  case Choice::BeforePause:
+                      say([self, choose, finish] {
+                          choose([self, finish] { Pause(self, finish); });
+                      });
+                      break;
+                  case Choice::BeforeLines:
+                      choose([self, say, finish] { say([self, finish] { Pause(self, finish); }); });
+                      break;
+              }
+          });
 }
 
 }  // namespace chapter

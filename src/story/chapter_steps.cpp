@@ -1,5 +1,6 @@
 #include "story/chapter_steps.h"
 
+#include <memory>
 #include <string>
 
 #include "core/extensions.h"
@@ -72,6 +73,26 @@ void Bubble(BubbleType type, std::string_view text, std::function<void()> next) 
         return;
     }
     BubbleController::Instance()->ShowBubble(type, std::string(text), std::move(next));
+}
+
+namespace {
+using Lines = std::shared_ptr<const std::vector<Line>>;
+
+void SayFrom(engine::Ref<LevelBase> level, Lines lines, size_t i, std::function<void()> done) {
+    if (i >= lines->size()) {
+        if (done) done();
+        return;
+    }
+    const Line& line = (*lines)[i];
+    Bubble(line.type, line.text, [level, lines, i, done] {
+        if (level) SayFrom(level, lines, i + 1, done);
+    });
+}
+}  // namespace
+
+void SayInTurn(LevelBase& level, std::vector<Line> lines, std::function<void()> done) {
+    SayFrom(&level, std::make_shared<const std::vector<Line>>(std::move(lines)), 0,
+            std::move(done));
 }
 
 // ---- staging ----

@@ -43,6 +43,16 @@ void SetShown(engine::GameObject* object, bool shown);
 void ShowAddButton(engine::GameObject* button);
 // Shows a speech bubble, then `next` once it is closed; without bubbles the line is skipped.
 void Bubble(BubbleType type, std::string_view text, std::function<void()> next);
+// One speech bubble of a script; the MC's unless said otherwise.
+struct Line {
+    BubbleType type = BubbleType::MCBubble;
+    std::string_view text;
+    Line(std::string_view said) : text(said) {}
+    Line(BubbleType by, std::string_view said) : type(by), text(said) {}
+};
+// Shows `lines` one after the other, each once the one before is closed; `done` after the last.
+// A chapter gone while a bubble is open does not go on.
+void SayInTurn(LevelBase& level, std::vector<Line> lines, std::function<void()> done);
 
 // ---- staging ----
 

@@ -41,22 +41,19 @@ void Level11Controller::Step1() {
         WalkStraightFrom(this, mc, At(mcPos), At(mcEndPos), [this] {
             if (MCController* m = mcController.Get()) m->PlayAnimation("Thinking", true);
             Extensions::StartDelayMethod(this, 2, [this] {
-                Bubble(BubbleType::MCBubble, bubbleChat1, [this] {
-                    Bubble(BubbleType::CatBubble, bubbleChat2, [this] {
-                        Bubble(BubbleType::MCBubble, bubbleChat3, [this] {
-                            if (MCController* m = mcController.Get())
-                                m->PlayAnimation("Idle", true);
-                            PlayerDataPrefabs::LIVINGROOM_UNLOCK_CATSIT(1);
-                            if (LivingRoomController* room = LivingRoom()) {
-                                room->SetCatSitState(false);
-                                // The room keeps its add buttons hidden; the offer
-                                // shows this one.
-                                SetShown(room->addCatSitButon.Get(), true);
-                            }
-                            isPlayable = true;
-                        });
-                    });
-                });
+                SayInTurn(*this, {bubbleChat1, {BubbleType::CatBubble, bubbleChat2}, bubbleChat3},
+                          [this] {
+                              if (MCController* m = mcController.Get())
+                                  m->PlayAnimation("Idle", true);
+                              PlayerDataPrefabs::LIVINGROOM_UNLOCK_CATSIT(1);
+                              if (LivingRoomController* room = LivingRoom()) {
+                                  room->SetCatSitState(false);
+                                  // The room keeps its add buttons hidden; the offer
+                                  // shows this one.
+                                  SetShown(room->addCatSitButon.Get(), true);
+                              }
+                              isPlayable = true;
+                          });
             });
         });
     }

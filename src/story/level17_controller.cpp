@@ -40,19 +40,17 @@ void Level17Controller::Step1() {
             StopFollowing();
             if (MCController* m = mcController.Get()) m->PlayAnimation("Sit Down", true);
             Extensions::StartDelayMethod(this, 1, [this] {
-                Bubble(BubbleType::MCBubble, bubbleChat1, [this] {
-                    Bubble(BubbleType::CatBubble, bubbleChat2, [this] {
-                        MCController* m = mcController.Get();
-                        float x = (m ? m->transform()->position().x : CameraAt().x) + 5;
-                        PanCameraX(this, x, 2 * MCController::walkSpeed, [this] {
-                            PlayerDataPrefabs::BEDROOM_UNLOCK_CABINET(1);
-                            if (BedRoomController* room = BedRoom()) {
-                                room->SetCabinetState(false);
-                                // The room keeps its add buttons hidden; the offer shows one.
-                                SetShown(room->addCabinetButton.Get(), true);
-                            }
-                            isPlayable = true;
-                        });
+                SayInTurn(*this, {bubbleChat1, {BubbleType::CatBubble, bubbleChat2}}, [this] {
+                    MCController* m = mcController.Get();
+                    float x = (m ? m->transform()->position().x : CameraAt().x) + 5;
+                    PanCameraX(this, x, 2 * MCController::walkSpeed, [this] {
+                        PlayerDataPrefabs::BEDROOM_UNLOCK_CABINET(1);
+                        if (BedRoomController* room = BedRoom()) {
+                            room->SetCabinetState(false);
+                            // The room keeps its add buttons hidden; the offer shows one.
+                            SetShown(room->addCabinetButton.Get(), true);
+                        }
+                        isPlayable = true;
                     });
                 });
             });

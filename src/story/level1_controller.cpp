@@ -149,14 +149,10 @@ void Level1Controller::OnMCInLivingRoom() {
             mc->setShooesSkin(MCController::SHOES_WALK);
             mc->PlayAnimation("Thinking", true);
         }
-        Bubble(BubbleType::CatBubble, bubbleChat2, [this] {
-            Bubble(BubbleType::MCBubble, bubbleChat3, [this] {
-                Bubble(BubbleType::MCBubble, bubbleChat4, [this] {
-                    PlayerDataPrefabs::LIVINGROOM_UNLOCK_SOFA(1);
-                    SetShown(hand.Get(), true);
-                    isPlayable = true;
-                });
-            });
+        SayInTurn(*this, {{BubbleType::CatBubble, bubbleChat2}, bubbleChat3, bubbleChat4}, [this] {
+            PlayerDataPrefabs::LIVINGROOM_UNLOCK_SOFA(1);
+            SetShown(hand.Get(), true);
+            isPlayable = true;
         });
     });
 }

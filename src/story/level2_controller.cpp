@@ -50,18 +50,15 @@ void Level2Controller::Step1() {
                         if (MCCatController* c = StoryCat()) c->gameObject()->SetActive(false);
                     });
             }
-            Bubble(BubbleType::MCBubble, bubbleChat1, [this] {
-                Bubble(BubbleType::MCBubble, bubbleChat2, [this] {
-                    if (MCController* mc = mcController.Get()) mc->PlayAnimation("Idle", true);
-                    PlayerDataPrefabs::LIVINGROOM_UNLOCK_TABLE(1);
-                    if (LivingRoomController* room = LivingRoom()) {
-                        room->SetTableState(false);
-                        // The room keeps its add buttons hidden; the offer is what shows one.
-                        if (engine::GameObject* add = room->addTableButton.Get())
-                            add->SetActive(true);
-                    }
-                    isPlayable = true;
-                });
+            SayInTurn(*this, {bubbleChat1, bubbleChat2}, [this] {
+                if (MCController* mc = mcController.Get()) mc->PlayAnimation("Idle", true);
+                PlayerDataPrefabs::LIVINGROOM_UNLOCK_TABLE(1);
+                if (LivingRoomController* room = LivingRoom()) {
+                    room->SetTableState(false);
+                    // The room keeps its add buttons hidden; the offer is what shows one.
+                    if (engine::GameObject* add = room->addTableButton.Get()) add->SetActive(true);
+                }
+                isPlayable = true;
             });
         });
     };
