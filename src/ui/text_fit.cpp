@@ -35,6 +35,10 @@ void TextFit::Awake() {
     Refit();
 }
 
+void TextFit::OnEnable() {
+    Refit();
+}
+
 void TextFit::LateUpdate() {
     auto* text = GetComponent<engine::Text>();
     if (!text) return;

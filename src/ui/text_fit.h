@@ -21,6 +21,8 @@ public:
     void Refit();
 
     void Awake() override;
+    // A label shown again may have got its text while hidden.
+    void OnEnable() override;
     void LateUpdate() override;
 
 private:
