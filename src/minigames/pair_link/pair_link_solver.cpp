@@ -105,7 +105,8 @@ bool Apply(PairLinkMatrix& m, const PairLinkMove& move) {
 }
 
 Solution Solve(const PairLinkMatrix& m, size_t maxStates) {
-    Search s{maxStates};
+    Search s;
+    s.maxStates = maxStates;
     PairLinkMatrix board = m;
     Solution out;
     out.solved = SolveFrom(board, s);
@@ -115,7 +116,8 @@ Solution Solve(const PairLinkMatrix& m, size_t maxStates) {
 }
 
 DeadEndReport FindDeadEnd(const PairLinkMatrix& m, size_t maxStates) {
-    Search s{maxStates};
+    Search s;
+    s.maxStates = maxStates;
     DeadEndReport out;
     out.stuck = StuckFrom(m, s);
     if (out.stuck) out.stuckBy = s.line;
