@@ -253,6 +253,16 @@ void SetCameraX(float x) {
     PutCameraX(x);
 }
 
+void FollowMC(const LevelBase& level, float lead, bool keepInRoom) {
+    MCController* mc = level.mcController.Get();
+    if (!mc) return;
+    float x = mc->transform()->position().x + lead;
+    if (keepInRoom)
+        SetCameraX(x);
+    else
+        PutCameraX(x);
+}
+
 void PanCameraX(engine::Component* owner, float x, float seconds, std::function<void()> done) {
     CameraMoveController* cam = CameraMoveController::Existing();
     if (!cam) {

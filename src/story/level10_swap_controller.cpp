@@ -123,9 +123,7 @@ void Level10SwapController::Step2() {
 }
 
 void Level10SwapController::Update() {
-    if (camFollow)
-        if (MCController* mc = mcController.Get())
-            SetCameraX(mc->transform()->position().x + CAMERA_LEAD);
+    if (camFollow) FollowMC(*this, CAMERA_LEAD);
     if (!TappedTheTv()) return;
     isPlayable = false;
     if (LivingRoomController* room = LivingRoom()) SetShown(room->hand.Get(), false);

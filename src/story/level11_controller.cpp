@@ -26,7 +26,7 @@ void Level11Controller::StartLevel() {
 
 void Level11Controller::LateUpdate() {
     // The camera stays on the MC from the first frame to the last, board and ending included.
-    if (MCController* mc = mcController.Get()) PutCameraX(mc->transform()->position().x + 1);
+    FollowMC(*this, 1, false);
 }
 
 void Level11Controller::Update() {

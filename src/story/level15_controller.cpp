@@ -25,7 +25,7 @@ void Level15Controller::StartLevel() {
 
 void Level15Controller::LateUpdate() {
     // The camera stays left of the MC from the first frame to the last, inside the room.
-    if (MCController* mc = mcController.Get()) SetCameraX(mc->transform()->position().x - 4);
+    FollowMC(*this, -4);
 }
 
 void Level15Controller::Step1() {

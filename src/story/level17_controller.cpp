@@ -86,8 +86,7 @@ void Level17Controller::CatHopsOnTheBed() {
 
 void Level17Controller::LateUpdate() {
     // After the frame's tweens, so the camera keeps pace with the walk.
-    if (camFollow)
-        if (MCController* mc = mcController.Get()) SetCameraX(mc->transform()->position().x + 3);
+    if (camFollow) FollowMC(*this, 3);
 }
 
 void Level17Controller::StopFollowing() {

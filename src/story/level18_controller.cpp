@@ -121,8 +121,7 @@ void Level18Controller::Step2() {
 
 void Level18Controller::LateUpdate() {
     // After the frame's tweens, so the camera keeps pace with the walk.
-    if (camFollow)
-        if (MCController* mc = mcController.Get()) SetCameraX(mc->transform()->position().x - 3);
+    if (camFollow) FollowMC(*this, -3);
 }
 
 void Level18Controller::StopFollowing() {

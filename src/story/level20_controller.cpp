@@ -87,7 +87,7 @@ void Level20Controller::OnCatScratching() {
 void Level20Controller::LateUpdate() {
     // The camera keeps to the MC for the whole chapter, inside the room's edges; after the
     // frame's tweens, so it keeps pace with the walks.
-    if (MCController* mc = mcController.Get()) SetCameraX(mc->transform()->position().x + 3);
+    FollowMC(*this, 3);
 }
 
 void Level20Controller::Update() {

@@ -54,8 +54,7 @@ void Level8Controller::Update() {
         Step2();
     }
     // The camera stays with the MC to the end of the chapter, board and ending included.
-    if (camFollow)
-        if (MCController* mc = mcController.Get()) PutCameraX(mc->transform()->position().x - 2);
+    if (camFollow) FollowMC(*this, -2, false);
 }
 
 void Level8Controller::Step2() {

@@ -64,8 +64,7 @@ void Level9Controller::Step1() {
 
 void Level9Controller::Update() {
     if (!camFollow) return;
-    if (MCController* mc = mcController.Get())
-        PutCameraX(mc->transform()->position().x - CAMERA_LAG);
+    FollowMC(*this, -CAMERA_LAG, false);
 }
 
 void Level9Controller::HookFindCatButton() {
