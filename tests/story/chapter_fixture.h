@@ -109,6 +109,15 @@ struct ChapterFixture : ::testing::Test {
         return h ? h->GetComponentInChildren<T>() : nullptr;
     }
     float CameraX() { return CameraAt().x; }
+    // `x` held within where the camera may stand in the room on screen.
+    float CameraClamped(float x) {
+        float lower = 0, upper = 0;
+        if (!CameraMoveController::Instance()->Limits(lower, upper)) {
+            ADD_FAILURE() << "the camera has no limits";
+            return x;
+        }
+        return std::clamp(x, lower, upper);
+    }
     Vector3 CameraAt() { return engine::Camera::main()->transform()->position(); }
     // The house's MC (boards have figures of their own by that name).
     MCController* MC() {

@@ -13,11 +13,8 @@ namespace {
 
 struct Chapter16 : ChapterFixture {
     void Start(int segment) {
-        Boot(16, segment, [] {
-            // A replay must start without the table of an earlier run.
-            PlayerDataPrefabs::BEDROOM_UNLOCK_TABLE(1);
-            PlayerDataPrefabs::BUY_BEDROOM_TABLE(2);
-        });
+        // A replay must start without the table of an earlier run.
+        Boot(16, segment, PlayerDataPrefabs::SLOT_BEDROOM_TABLE);
     }
     void PlayToTheBoard() {
         auto* l = Level<Level16Controller>();

@@ -12,12 +12,6 @@ using story_test::ChapterFixture;
 
 namespace {
 
-float Clamped(float x) {
-    float lower = 0, upper = 0;
-    CameraMoveController::Instance()->Limits(lower, upper);
-    return std::min(std::max(x, lower), upper);
-}
-
 struct Chapter17 : ChapterFixture {
     Level17Controller* l = nullptr;
 
@@ -26,10 +20,7 @@ struct Chapter17 : ChapterFixture {
     }
 
     void PlayToTheOffer() {
-        Boot(17, 1710, [] {
-            PlayerDataPrefabs::BEDROOM_UNLOCK_CABINET(1);
-            PlayerDataPrefabs::BUY_BEDROOM_CABINET(2);
-        });
+        Boot(17, 1710, PlayerDataPrefabs::SLOT_BEDROOM_CABINET);
         l = Level<Level17Controller>();
         ASSERT_NE(l, nullptr);
         EXPECT_FALSE(PlayerDataPrefabs::BEDROOM_UNLOCK_CABINET());
@@ -40,13 +31,13 @@ struct Chapter17 : ChapterFixture {
         host->StepSeconds(1.0);
         EXPECT_TRUE(l->camFollow);
         host->StepSeconds(0.2);
-        EXPECT_NEAR(CameraAt().x, Clamped(MCAt().x + 3), 0.01);
+        EXPECT_NEAR(CameraAt().x, CameraClamped(MCAt().x + 3), 0.01);
         CloseBubble("Now i have a room for myself, let's make it pretty");
         EXPECT_FALSE(l->camFollow);
         EXPECT_NEAR(MCAt().x, l->mcPosEnd->position().x, 0.01);
         CloseBubble("Meowww ~");
         ASSERT_TRUE(host->StepUntil([&] { return Shown(AddButton()); }, 2));
-        EXPECT_NEAR(CameraAt().x, Clamped(MCAt().x + 5), 0.01);
+        EXPECT_NEAR(CameraAt().x, CameraClamped(MCAt().x + 5), 0.01);
         EXPECT_TRUE(PlayerDataPrefabs::BEDROOM_UNLOCK_CABINET());
         EXPECT_TRUE(l->isPlayable);
     }

@@ -22,20 +22,12 @@ struct TestRoom18 : ChapterFixture {
     engine::GameObject* AddButton() {
         return LevelManager::Existing()->livingRoomObj->addPotButton.Get();
     }
-    float Clamped(float x) {
-        float lower = 0, upper = 0;
-        CameraMoveController::Instance()->Limits(lower, upper);
-        return std::clamp(x, lower, upper);
-    }
 };
 
 }  // namespace
 
 TEST_F(TestRoom18, FromTheGardenToThePlantWithTheChoiceBeforeTheWindow) {
-    Boot(18, 1711, [] {
-        PlayerDataPrefabs::LIVINGROOM_UNLOCK_POT(1);
-        PlayerDataPrefabs::BUY_LIVINGROOM_POT(2);
-    });
+    Boot(18, 1711, PlayerDataPrefabs::SLOT_LIVINGROOM_POT);
     l = Level<Level18SwapController>();
     ASSERT_NE(l, nullptr);
     EXPECT_FALSE(PlayerDataPrefabs::LIVINGROOM_UNLOCK_POT());
@@ -47,12 +39,12 @@ TEST_F(TestRoom18, FromTheGardenToThePlantWithTheChoiceBeforeTheWindow) {
     // On the garden path the camera keeps 2 units behind the MC.
     host->StepSeconds(0.5);
     EXPECT_TRUE(l->camFollow);
-    EXPECT_NEAR(CameraAt().x, Clamped(MCAt().x - 2), 0.01);
+    EXPECT_NEAR(CameraAt().x, CameraClamped(MCAt().x - 2), 0.01);
     ASSERT_TRUE(host->StepUntil([&] { return l->stepIndex == 2; }, 5));
     EXPECT_TRUE(Shown("LivingRoom"));
     EXPECT_FALSE(Shown("Garden"));
     host->StepSeconds(1.0);
-    EXPECT_NEAR(CameraAt().x, Clamped(MCAt().x + 2), 0.01);
+    EXPECT_NEAR(CameraAt().x, CameraClamped(MCAt().x + 2), 0.01);
     CloseBubble("I still miss some green from outside, maybe i should get a plant ?");
     EXPECT_FALSE(l->camFollow);
     EXPECT_LT(Vector3::Distance(MCAt(), l->mcLivingEndPos->position()), 0.01f);

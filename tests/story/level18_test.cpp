@@ -22,10 +22,7 @@ struct Chapter18 : ChapterFixture {
     MCCatController* Cat() { return LevelManager::Existing()->mcCatsDic.at(0).Get(); }
 
     void Start(int segment) {
-        Boot(18, segment, [] {
-            PlayerDataPrefabs::LIVINGROOM_UNLOCK_POT(1);
-            PlayerDataPrefabs::BUY_LIVINGROOM_POT(2);
-        });
+        Boot(18, segment, PlayerDataPrefabs::SLOT_LIVINGROOM_POT);
         l = Level<Level18Controller>();
         ASSERT_NE(l, nullptr);
     }
@@ -62,9 +59,7 @@ TEST_F(Chapter18, PlayedDownTheStairsToThePlantAndTheEndWindow) {
               0.01f);
     EXPECT_TRUE(PlayerDataPrefabs::LIVINGROOM_UNLOCK_POT());
     ASSERT_TRUE(host->StepUntil([&] { return Shown(AddButton()); }, 2));
-    float lower = 0, upper = 0;
-    CameraMoveController::Instance()->Limits(lower, upper);
-    EXPECT_NEAR(CameraAt().x, std::clamp(MCAt().x - 3, lower, upper), 0.01);
+    EXPECT_NEAR(CameraAt().x, CameraClamped(MCAt().x - 3), 0.01);
     Shot("chapter18");
     TapWhenShown(AddButton());
     EXPECT_FALSE(Shown(AddButton()));

@@ -19,19 +19,14 @@ struct Chapter19 : ChapterFixture {
         return LevelManager::Existing()->livingRoomObj->addAquariumButton.Get();
     }
     void PlayToThePuzzle(int segment) {
-        Boot(19, segment, [] {
-            PlayerDataPrefabs::LIVINGROOM_UNLOCK_AQUARIUM(1);
-            PlayerDataPrefabs::BUY_LIVINGROOM_AQUARIUM(2);
-        });
+        Boot(19, segment, PlayerDataPrefabs::SLOT_LIVINGROOM_AQUARIUM);
         l = Level<Level19Controller>();
         ASSERT_NE(l, nullptr);
         EXPECT_FALSE(PlayerDataPrefabs::LIVINGROOM_UNLOCK_AQUARIUM());
         EXPECT_EQ(PlayerDataPrefabs::LIVINGROOM_AQUARIUM_USED(), 0);
         EXPECT_TRUE(Shown("LivingRoom"));
         CloseBubble("Why you still boring kitty ? Do you need a friend ?");
-        float lower = 0, upper = 0;
-        CameraMoveController::Instance()->Limits(lower, upper);
-        EXPECT_NEAR(CameraAt().x, std::clamp(l->mcPos->position().x + 3, lower, upper), 0.01);
+        EXPECT_NEAR(CameraAt().x, CameraClamped(l->mcPos->position().x + 3), 0.01);
         EXPECT_TRUE(PlayerDataPrefabs::LIVINGROOM_UNLOCK_AQUARIUM());
         ASSERT_TRUE(host->StepUntil([&] { return Shown(AddButton()); }, 2));
         if (segment == 1710) Shot("chapter19");

@@ -17,19 +17,12 @@ struct Chapter20 : ChapterFixture {
     Level20Controller* l = nullptr;
     Vector3 mcEnd;
 
-    float CameraRule() {
-        float lower = 0, upper = 0;
-        CameraMoveController::Instance()->Limits(lower, upper);
-        return std::clamp(MCAt().x + 3, lower, upper);
-    }
+    float CameraRule() { return CameraClamped(MCAt().x + 3); }
     engine::GameObject* Bowl(int variant) {
         return LevelManager::Existing()->livingRoomObj->catFoodOps.at(size_t(variant)).Get();
     }
     void PlayToTheBoard(int segment) {
-        Boot(20, segment, [] {
-            PlayerDataPrefabs::LIVINGROOM_UNLOCK_CATFOOD(1);
-            PlayerDataPrefabs::BUY_LIVINGROOM_CATFOOD(2);
-        });
+        Boot(20, segment, PlayerDataPrefabs::SLOT_LIVINGROOM_CATFOOD);
         l = Level<Level20Controller>();
         ASSERT_NE(l, nullptr);
         EXPECT_FALSE(PlayerDataPrefabs::LIVINGROOM_UNLOCK_CATFOOD());
