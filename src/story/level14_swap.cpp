@@ -29,13 +29,7 @@ void Level14Swap::StartLevel() {
 }
 
 void Level14Swap::LateUpdate() {
-    MCController* mc = mcController.Get();
-    if (!camFollow || !mc) return;
-    float x = mc->transform()->position().x;
-    if (stepIndex == 1)
-        SetCameraX(x + 2);
-    else if (stepIndex == 2)
-        SetCameraX(x - 2);
+    if (camFollow && (stepIndex == 1 || stepIndex == 2)) FollowMC(*this, stepIndex == 1 ? 2 : -2);
 }
 
 void Level14Swap::Step1() {

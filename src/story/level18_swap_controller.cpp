@@ -121,12 +121,7 @@ void Level18SwapController::Step2() {
 
 void Level18SwapController::LateUpdate() {
     // After the frame's tweens, so the camera keeps pace with the walk.
-    if (!camFollow) return;
-    if (MCController* mc = mcController.Get()) {
-        float x = mc->transform()->position().x;
-        if (stepIndex == 1) SetCameraX(x - 2);
-        if (stepIndex == 2) SetCameraX(x + 2);
-    }
+    if (camFollow && (stepIndex == 1 || stepIndex == 2)) FollowMC(*this, stepIndex == 1 ? -2 : 2);
 }
 
 void Level18SwapController::StopFollowing() {

@@ -131,13 +131,8 @@ void Level6Controller::Update() {
 }
 
 void Level6Controller::FollowCamera() {
-    MCController* mc = mcController.Get();
-    if (!mc) return;
-    float x = mc->transform()->position().x;
-    if (stepIndex == 1)
-        SetCameraX(x + 2);
-    else if (stepIndex == 2)
-        SetCameraX(x - 2);
+    // Ahead of the MC on the way to the stairs, behind it on the way back.
+    if (stepIndex == 1 || stepIndex == 2) FollowMC(*this, stepIndex == 1 ? 2 : -2);
 }
 
 WH_REGISTER_COMPONENT(Level6Controller, f) {
