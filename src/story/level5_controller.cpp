@@ -35,12 +35,9 @@ void Level5Controller::Step1() {
 }
 
 void Level5Controller::Update() {
-    if (!isPlayable || stepIndex != 1) return;
+    if (stepIndex != 1) return;
     LivingRoomController* room = LivingRoom();
-    engine::GameObject* add = room ? room->addTVButton.Get() : nullptr;
-    if (!Tapped(add)) return;
-    add->SetActive(false);
-    Step2();
+    if (TakeTap(*this, room ? room->addTVButton.Get() : nullptr)) Step2();
 }
 
 void Level5Controller::Step2() {

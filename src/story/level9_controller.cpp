@@ -11,7 +11,6 @@
 #include "platform/ui.h"
 #include "story/chapter_ending.h"
 #include "story/chapter_steps.h"
-#include "story/init_gameplay.h"
 
 using engine::Vector3;
 using namespace chapter;
@@ -92,19 +91,13 @@ void Level9Controller::OnFindCat() {
 
 void Level9Controller::Step2() {
     OnStep();
-    InitGameplay* host = nullptr;
-    if (engine::GameObject* step = CurrentStepObject()) host = step->GetComponent<InitGameplay>();
-    if (!host) {
-        engine::Debug::LogError("Level9Controller: the mini-game step has no host");
-        return;
-    }
     engine::Ref<Level9Controller> self = this;
-    host->SetCallback(
+    StartMiniGame(
+        HostAt(*this, stepIndex - 1),
         [self] {
             if (self) self->Step3();
         },
         StepResultLater(false));
-    host->Init();
 }
 
 void Level9Controller::Step3() {
