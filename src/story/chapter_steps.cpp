@@ -14,10 +14,8 @@
 #include "house/rooms/living_room_controller.h"
 #include "platform/camera.h"
 #include "platform/input.h"
-#include "platform/line_renderer.h"
 #include "platform/log.h"
 #include "platform/physics2d.h"
-#include "platform/sprite.h"
 #include "platform/tween.h"
 #include "story/init_gameplay.h"
 #include "story/level_base.h"
@@ -352,14 +350,6 @@ void EndBoard(LevelBase& level, Aside who) {
     StepAside(level, who, false);
     level.OnStep();
     level.isPlayable = false;
-}
-
-void LiftAboveRoom(engine::GameObject* board) {
-    if (!board) return;
-    for (auto* sprite : board->GetComponentsInChildren<engine::SpriteRenderer>(true))
-        sprite->sortingOrder += BOARD_LIFT;
-    for (auto* line : board->GetComponentsInChildren<engine::LineRenderer>(true))
-        line->sortingOrder += BOARD_LIFT;
 }
 
 }  // namespace chapter

@@ -149,11 +149,5 @@ void StartBoard(LevelBase& level, int index, Aside who, std::function<void()> wi
                 std::function<void()> lose, BoardAt at = BoardAt::Step);
 // After the board's win: `who` come back, the next step shows and nothing takes taps.
 void EndBoard(LevelBase& level, Aside who);
-// Draw-order lift of a board without a backdrop of its own: its pictures are ordered among
-// themselves like the room's, so the sofa would cover its tiles. The room's highest picture
-// (the hint hand) is at 20; the speech bubbles stay above at 40.
-inline constexpr int BOARD_LIFT = 21;
-// Lifts every sprite and line under `board` by BOARD_LIFT, keeping their order.
-void LiftAboveRoom(engine::GameObject* board);
 
 }  // namespace chapter

@@ -42,14 +42,10 @@ void Level5Controller::Update() {
 
 void Level5Controller::Step2() {
     isPlayable = false;
-    // The board covers the room; the MC would stand in front of its tiles.
-    StepAside(*this, Aside::MC, true);
-    engine::GameObject* step =
-        stepIndex < int(stepObjs.size()) ? stepObjs[size_t(stepIndex)].Get() : nullptr;
-    if (StartMiniGame(
-            HostAt(*this, stepIndex), [this] { Step3(); }, nullptr) &&
-        !step->children().empty())
-        LiftAboveRoom(step->children().back().get());
+    // The board covers the room (it lifts its own tiles above the furniture); the MC would stand
+    // in front of them.
+    StartBoard(
+        *this, stepIndex, Aside::MC, [this] { Step3(); }, nullptr);
     OnStep();
 }
 
