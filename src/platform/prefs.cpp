@@ -1,12 +1,13 @@
 #include "platform/prefs.h"
 
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
 
 #include "platform/log.h"
@@ -93,6 +94,8 @@ void PrefStore::MarkFile() {
     mark_.device = st.st_dev;
     mark_.inode = st.st_ino;
     mark_.size = (unsigned long long)st.st_size;
+    mark_.modifiedSeconds = st.st_mtim.tv_sec;
+    mark_.modifiedNanoseconds = st.st_mtim.tv_nsec;
 }
 
 bool PrefStore::FileIntact() const {
@@ -103,12 +106,20 @@ bool PrefStore::FileIntact() const {
         (unsigned long long)st.st_ino != mark_.inode ||
         (unsigned long long)st.st_size < mark_.size)
         return false;
-    // A store that has written anything has its header on disk.
+    // Untouched since our last commit: one stat is all a save pays.
+    if (st.st_mtim.tv_sec == mark_.modifiedSeconds &&
+        st.st_mtim.tv_nsec == mark_.modifiedNanoseconds)
+        return true;
+    // Written by someone else (another connection's checkpoint, or damage): a store that has
+    // written anything has its header on disk.
     if (st.st_size == 0) return mark_.size == 0;
     static const char kMagic[16] = "SQLite format 3";
     char head[16] = {};
-    std::ifstream in(file_, std::ios::binary);
-    return in.read(head, sizeof head) && std::memcmp(head, kMagic, sizeof head) == 0;
+    int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    ssize_t got = ::pread(fd, head, sizeof head, 0);
+    ::close(fd);
+    return got == ssize_t(sizeof head) && std::memcmp(head, kMagic, sizeof head) == 0;
 }
 
 void PrefStore::RebuildFile() {

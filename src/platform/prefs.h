@@ -81,6 +81,7 @@ private:
     bool clearAll_ = false;
     struct FileMark {
         unsigned long long device = 0, inode = 0, size = 0;
+        long long modifiedSeconds = 0, modifiedNanoseconds = 0;
         bool valid = false;
     } mark_;
     mutable std::mutex mutex_;
