@@ -85,8 +85,8 @@ def text(value, size, color=None, key=None):
 def title():
     q = {"type": "QuestionText", "text": "", "fontSize": 40, "alignment": 4}
     return node("Title", (0, 520), (660, 180), [image(color="#FFF4E0F0")], [
-        node("Question", (-40, 0), (540, 160), [q]),
-        node("QuestionDrag", (-40, 0), (540, 160), [dict(q)]),
+        node("Question", (-40, -20), (540, 150), [q]),
+        node("QuestionDrag", (-40, -20), (540, 150), [dict(q)]),
     ])
 
 
