@@ -346,13 +346,13 @@ def level110():
     swim = [state("Swim", 3, position=[[0, 0, 0], [1.5, 14, 6], [3, 0, 0]])]
     fish_nodes = [picture(f"Fish{i}", (x, y), (120, 80), fish[k], comps=[animator(swim, "Swim")])
                   for i, (x, y, k) in enumerate(spots)]
-    tank_node = picture("Tank", (0, 60), (640, 600), tank, children=fish_nodes + [
+    tank_node = picture("Tank", (0, 100), (640, 600), tank, children=fish_nodes + [
         picture("Tube", (130, 230), (70, 200), tube),
         picture("Suit", (130, -20), (220, 320), suit, ray=True,
                 comps=[{"type": "VLFreeDragObject"}, {"type": "HoldObject"}]),
         picture("Glass", (0, 0), (640, 600), glass),
     ])
-    entry = number_buttons(-380, lambda a: [tap("Click" + a, False)])
+    entry = number_buttons(-330, lambda a: [tap("Click" + a, False)])
     tree = level_root(L, {"type": "Level16Controller_", "deltaDistance": 300,
                           "textNumber": {"ref": "NumberEntry/Field/Digits"},
                           "suit": {"ref": "Tank/Suit"}, "tube": {"ref": "Tank/Tube"},
@@ -640,7 +640,7 @@ def level114():
                           "uiHandleNumber": {"ref": "NumberEntry"}, "result": len(STARS),
                           "attach": "Prefabs/Levels/Tricks/Level114Sky",
                           "bomb": "Prefabs/Levels/Tricks/Level114Light"},
-                      [number_entry(-380)])
+                      [number_entry(-330)])
     save_template(L, tree)
 
 
