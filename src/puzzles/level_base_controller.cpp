@@ -71,7 +71,14 @@ float LevelBaseController::Distance(engine::Vector2 start, engine::Vector2 end) 
 
 float LevelBaseController::Distance(engine::Transform* a, engine::Transform* b) {
     if (!a || !b) return INFINITY;
-    return Distance(PointOf(a), PointOf(b));
+    float d = Distance(PointOf(a), PointOf(b));
+    // Screen pixels shrink and grow with the window; the templates' thresholds do not.
+    engine::Canvas* canvas = CanvasOf(a);
+    if (canvas && CanvasOf(b)) {
+        float scale = canvas->Scale();
+        if (scale > 0) d /= scale;
+    }
+    return d;
 }
 
 engine::Canvas* LevelBaseController::CanvasOf(const engine::Transform* t) {

@@ -15,7 +15,10 @@ class LevelBaseController : public engine::Component {
 public:
     engine::Ref<engine::Text> titleQuestion;
     engine::Ref<engine::Text> titleQuestionDrag;
-    float deltaDistance = 0;  // world units, set per template
+    // Set per template, in the units of Distance(a, b): canvas units on the interface (pixels
+    // of the 720x1280 layout the templates were tuned on), so a threshold means the same at
+    // every window size.
+    float deltaDistance = 0;
 
     // The design row of the puzzle being played (VEXALUMO_LEVEL, wrapped past 20); nullptr when
     // the table has no such row.
@@ -27,6 +30,9 @@ public:
     virtual void ClickInCorrect(engine::Transform* targetTransform);
 
     static float Distance(engine::Vector2 start, engine::Vector2 end);
+    // How far apart two objects are for the distance rules: canvas units when both are on the
+    // interface (the screen gap over the canvas's pixels per unit), world units elsewhere;
+    // infinity when one is missing.
     static float Distance(engine::Transform* a, engine::Transform* b);
     // Where an object is for the distance rules: the middle of its rect in screen pixels on
     // the interface layer, its world x, y elsewhere.
