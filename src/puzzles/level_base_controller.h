@@ -34,8 +34,8 @@ public:
     // interface (the screen gap over the canvas's pixels per unit), world units elsewhere;
     // infinity when one is missing.
     static float Distance(engine::Transform* a, engine::Transform* b);
-    // Where an object is for the distance rules: the middle of its rect in screen pixels on
-    // the interface layer, its world x, y elsewhere.
+    // Where an object is: the middle of its rect in screen pixels on the interface layer (where
+    // a finger would touch it), its world x, y elsewhere.
     static engine::Vector2 PointOf(const engine::Transform* t);
     // The canvas an interface object is drawn on, if any.
     static engine::Canvas* CanvasOf(const engine::Transform* t);
