@@ -18,6 +18,7 @@
 #include "platform/event_system.h"
 #include "platform/light2d.h"
 #include "platform/screen.h"
+#include "platform/ui.h"
 #include "puzzles/level11_controller_.h"
 #include "puzzles/level12_controller_.h"
 #include "puzzles/level13_controller_.h"
@@ -234,7 +235,10 @@ private:
             c.failure = "nothing to pull away";
             return false;
         }
-        auto to = PointAway(PointOf(from), PointOf(what), distance + 60);
+        // Thresholds are in canvas units; the finger moves in screen pixels.
+        engine::Canvas* canvas = what->gameObject()->GetComponentInParent<engine::Canvas>();
+        float scale = canvas ? canvas->Scale() : 1.0f;
+        auto to = PointAway(PointOf(from), PointOf(what), (distance + 60) * scale);
         if (!to || !DragOn(host, what->gameObject(), *to, 0.4)) {
             c.failure = "no room on screen to pull it away";
             return false;
