@@ -172,12 +172,14 @@ def stripe(w, h):
             f'{f(x0)} 8.5 Z" fill="{COCOA}"/>\n')
 
 
-def leg(fill, shoe, open_top=True):
+def leg(fill, shoe, open_top=True, tucked=0):
+    """A leg under a coat; a `tucked` leg stands that much further back, half hidden."""
     def body(w, h):
         top = -2 if open_top else 2
-        return (f'  <path d="M3 {f(top)} L3 {f(h - 10)} L{f(w - 3)} {f(h - 10)} L{f(w - 3)} {f(top)}" '
+        end = h - tucked
+        return (f'  <path d="M3 {f(top)} L3 {f(end - 10)} L{f(w - 3)} {f(end - 10)} L{f(w - 3)} {f(top)}" '
                 f'fill="{fill}" {LINE}/>\n'
-                f'  <rect x="1.5" y="{f(h - 14)}" width="{f(w - 3)}" height="12.5" rx="6" '
+                f'  <rect x="1.5" y="{f(end - 14)}" width="{f(w - 3)}" height="12.5" rx="6" '
                 f'fill="{shoe}" {LINE}/>\n')
     return body
 
@@ -310,7 +312,12 @@ def figures(n, legs):
         if "Shadow" in kids:
             L.draw(f"{name}/Shadow", "shadow", shadow)
         for i in range(legs.get(name, 2)):
-            if f"Leg{i}" in kids:
+            if f"Leg{i}" not in kids:
+                continue
+            if legs.get(name, 2) == 3 and i == 1:
+                # the extra leg peeks out from under the middle of the coat
+                L.draw(f"{name}/Leg{i}", f"leg_{name.lower()}_extra", leg(colour, COCOA, tucked=8))
+            else:
                 L.draw(f"{name}/Leg{i}", f"leg_{name.lower()}", leg(colour, COCOA))
         L.draw(f"{name}/Body", f"body_{name.lower()}", figure_body(colour))
         L.draw(f"{name}/Visor", "face", face_window)
