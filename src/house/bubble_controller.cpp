@@ -1,8 +1,14 @@
 #include "house/bubble_controller.h"
 
+#include <cmath>
+
+#include "house/cat_controller.h"
+#include "house/mc_controller.h"
+#include "platform/camera.h"
 #include "platform/log.h"
 #include "platform/prefab_fields.h"
 #include "platform/routine.h"
+#include "platform/screen.h"
 #include "platform/text.h"
 
 WH_REGISTER_COMPONENT(BubbleController, f) {
@@ -17,6 +23,31 @@ WH_REGISTER_COMPONENT(BubbleController, f) {
 namespace {
 void SetShown(const engine::Ref<engine::GameObject>& o, bool shown) {
     if (o) o->SetActive(shown);
+}
+
+template <class T, class Pred>
+T* FindActive(Pred&& accept) {
+    T* found = nullptr;
+    engine::World::Current().ForEachRoot([&](engine::GameObject* root) {
+        if (found || !root->activeInHierarchy()) return;
+        for (T* c : root->GetComponentsInChildren<T>(false))
+            if (c->isActiveAndEnabled() && accept(*c)) {
+                found = c;
+                return;
+            }
+    });
+    return found;
+}
+
+// Who says the line: the MC for his own and the "find the cat" bubble, the story cat for the
+// cat's.
+engine::GameObject* SpeakerOf(BubbleType type) {
+    if (type == BubbleType::CatBubble) {
+        auto* cat = FindActive<MCCatController>([](const MCCatController& c) { return c.catID == 0; });
+        return cat ? cat->gameObject() : nullptr;
+    }
+    auto* mc = FindActive<MCController>([](const MCController&) { return true; });
+    return mc ? mc->gameObject() : nullptr;
 }
 }  // namespace
 
@@ -45,6 +76,7 @@ void BubbleController::ShowBubble(BubbleType type, std::string content,
         SetShown(bubble, kind == type);
         if (kind == type) shown = bubble.Get();
     }
+    if (shown) PointTailAtSpeaker(shown, type);
     engine::Transform* content_t = shown ? shown->transform()->Find("Content") : nullptr;
     engine::Text* widget = content_t ? content_t->GetComponent<engine::Text>() : nullptr;
     if (!widget) {
@@ -71,6 +103,33 @@ engine::Routine BubbleController::TypeText(engine::Ref<engine::Text> widget, std
     typewriter = {};
     fullText = true;
     ShowCompleteMarker();
+}
+
+void BubbleController::PointTailAtSpeaker(engine::GameObject* bubble, BubbleType type) {
+    auto* picture = bubble->GetComponent<engine::Image>();
+    engine::Camera* camera = engine::Camera::main();
+    engine::GameObject* speaker = SpeakerOf(type);
+    if (!picture || !camera || !speaker) return;
+    engine::Vector3 at = camera->WorldToScreenPoint(speaker->transform()->position());
+    bool speakerRight = at.x > engine::Screen::width() * 0.5f;
+    bool tailRight = type == BubbleType::CatBubble;  // as the pictures are drawn
+    bool mirror = speakerRight != tailRight;
+    if (picture->flipX != mirror) {
+        auto* frame = bubble->GetComponent<engine::RectTransform>();
+        engine::Transform* content = bubble->transform()->Find("Content");
+        auto* rect = content ? content->GetComponent<engine::RectTransform>() : nullptr;
+        if (frame && rect)
+            rect->anchoredPosition.x =
+                frame->sizeDelta.x - rect->anchoredPosition.x - rect->sizeDelta.x;
+    }
+    picture->flipX = mirror;
+    // The arrow sits in the corner away from the tail.
+    if (arrowBubble) {
+        if (auto* rect = arrowBubble->GetComponent<engine::RectTransform>()) {
+            float x = std::fabs(rect->anchoredPosition.x);
+            rect->anchoredPosition.x = speakerRight ? -x : x;
+        }
+    }
 }
 
 void BubbleController::ShowCompleteMarker() {

@@ -44,6 +44,9 @@ public:
     void OnPointerClick(const engine::PointerEventData&) override { OnTap(); }
 
 private:
+    // A bubble picture is mirrored when its tail, as drawn, points to the other half of the
+    // screen than where the speaker stands; its text and the arrow move across with it.
+    void PointTailAtSpeaker(engine::GameObject* bubble, BubbleType type);
     engine::Routine TypeText(engine::Ref<engine::Text> widget, std::string content);
     void ShowCompleteMarker();
     void StopTypewriter();

@@ -221,7 +221,7 @@ void Image::Draw(RenderContext& context, const UiQuad& quad) {
         stableFrames_ = 0;
         lastPixels_ = rounded;
     }
-    context.DrawSprite(*s, quad.center, size, quad.degrees, false, false, tint, stableFrames_ < 3);
+    context.DrawSprite(*s, quad.center, size, quad.degrees, flipX, false, tint, stableFrames_ < 3);
 }
 
 // ---- Text ----
@@ -476,6 +476,7 @@ WH_REGISTER_COMPONENT(Image, f) {
     GraphicFields(f);
     f.Field("sprite", &Image::sprite);
     f.Field("preserveAspect", &Image::preserveAspect);
+    f.Field("flipX", &Image::flipX);
 }
 
 WH_REGISTER_COMPONENT(Panel, f) {

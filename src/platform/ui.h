@@ -135,6 +135,7 @@ class Image : public Graphic {
 public:
     SpriteRef sprite;
     bool preserveAspect = false;
+    bool flipX = false;  // mirrored left to right (the picture only, not the children)
 
     void Draw(RenderContext& context, const UiQuad& quad) override;
 

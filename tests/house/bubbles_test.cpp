@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "house/bubble_controller.h"
+#include "house/cat_controller.h"
+#include "house/mc_controller.h"
+#include "platform/camera.h"
 #include "platform/prefab.h"
 #include "platform/resources.h"
 #include "platform/ui.h"
@@ -118,6 +121,63 @@ TEST_F(BubbleFixture, HidingOrReplacingMidTypingLeavesNoTypewriterBehind) {
     engine::Text* mcText =
         bubbles->mcBubble->transform()->Find("Content")->GetComponent<engine::Text>();
     EXPECT_LT(mcText->text.size(), 10u);  // the first typewriter stopped when replaced
+}
+
+// The tail of each picture points at whoever speaks: the MC for his lines and "find the cat",
+// the story cat for its own. The MC's picture has its tail at the left, the cat's at the right.
+TEST_F(BubbleFixture, TheTailPointsAtTheSpeakerAndTheTextStaysClearOfIt) {
+    auto* camera = engine::GameObject::Create("Camera");
+    camera->AddComponent<engine::Camera>();
+    camera->transform()->localPosition = {0, 0, -10};
+    auto* mc = engine::GameObject::Create("MC");
+    mc->AddComponent<MCController>();
+    auto* cat = engine::GameObject::Create("Cat");
+    cat->AddComponent<MCCatController>();
+    tw.Step();
+    auto mirrored = [](const engine::Ref<engine::GameObject>& b) {
+        return b->GetComponent<engine::Image>()->flipX;
+    };
+    auto textX = [](const engine::Ref<engine::GameObject>& b) {
+        return b->transform()->Find("Content")->GetComponent<engine::RectTransform>()
+            ->anchoredPosition.x;
+    };
+    auto arrowX = [&] {
+        return bubbles->arrowBubble->GetComponent<engine::RectTransform>()->anchoredPosition.x;
+    };
+    const float mcTextX = textX(bubbles->mcBubble);
+    const float catTextX = textX(bubbles->catBubble);
+
+    struct Case {
+        BubbleType type;
+        float mcX, catX;
+        bool mirrored;
+        bool arrowLeft;
+    };
+    const Case cases[] = {
+        {BubbleType::MCBubble, 2, -2, true, true},         // MC right
+        {BubbleType::MCBubble, -2, 2, false, false},       // MC left: as drawn
+        {BubbleType::FindCatBubble, 2.5f, 0, true, true},  // his "find the cat" line
+        {BubbleType::CatBubble, -2, 2, false, true},       // cat right: as drawn
+        {BubbleType::CatBubble, 2, -2, true, false},       // cat left
+        {BubbleType::MCBubble, -1, 0, false, false},       // back to the left again
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << int(c.type) << " mc at " << c.mcX);
+        mc->transform()->localPosition = {c.mcX, -2, 0};
+        cat->transform()->localPosition = {c.catX, -3, 0};
+        Show(c.type, "Hi");
+        const auto& bubble = bubbles->bubbles.at(c.type);
+        EXPECT_EQ(mirrored(bubble), c.mirrored);
+        EXPECT_EQ(arrowX() < 0, c.arrowLeft);
+        tw.StepSeconds(0.2);
+        bubbles->HideBubble();
+    }
+    // Mirroring moves the text box across and back; it never drifts.
+    EXPECT_FLOAT_EQ(textX(bubbles->mcBubble), mcTextX);
+    // Left mirrored (the last ones spoke from the left of the cat's tail, the right of the MC's):
+    // a mirrored box keeps its margin from the other edge of the 620-wide picture.
+    EXPECT_FLOAT_EQ(textX(bubbles->catBubble), 620 - catTextX - 500);
+    EXPECT_FLOAT_EQ(textX(bubbles->findCatBubble), 620 - 44 - 470);
 }
 
 TEST(BubbleContentTest, ABubbleWithoutContentTextIsLoggedAndStillCloses) {
