@@ -259,6 +259,8 @@ def make_15():
                   f'\n<circle cx="600" cy="330" r="60" fill="{P["butter"]}"/>')
     man_scared = art(L, 'ManScared', 220, 380, person('rust', look='scared', mouth='o'))
     man_calm = art(L, 'ManCalm', 220, 380, person('paper', look='happy'))
+    # the man while his red shirt is off in the finger: still scared, in his white vest
+    man_bare = art(L, 'ManBare', 220, 380, person('paper', look='scared', mouth='o'))
     bull_angry = art(L, 'BullAngry', 310, 320, bull('angry'))
     bull_calm = art(L, 'BullCalm', 310, 320, bull('calm'))
     shirt = art(L, 'Shirt', 160, 130, red_shirt())
@@ -268,6 +270,7 @@ def make_15():
             node('ManScared', (0, 0), (220, 380), man_scared, raycast=True,
                  comps=[tap('ClickMan', target=False, press=True), wobble(0.3, 2)]),
             node('ManCalm', (0, 0), (220, 380), man_calm, active=False),
+            node('ManBare', (0, 0), (220, 380), man_bare, active=False),
         ]),
         node('Bull', (170, -180), (310, 320), children=[
             node('BullAngry', (0, 0), (310, 320), bull_angry, raycast=True,
@@ -279,7 +282,7 @@ def make_15():
     template(L, {'type': 'Level25Controller_', 'deltaDistance': 110, 'from': ref('Shirt'),
                  'to': ref('Bull'), 'shirtRed': ref('Shirt'), 'bullIdle': ref('Bull/BullCalm'),
                  'manIdle': ref('Man/ManCalm'), 'manSkel': ref('Man/ManScared'),
-                 'bullSkel': ref('Bull/BullAngry')}, children)
+                 'bullSkel': ref('Bull/BullAngry'), 'manBare': ref('Man/ManBare')}, children)
 
 
 # ---------------------------------------------------------------- 16: the mask

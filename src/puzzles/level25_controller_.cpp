@@ -14,9 +14,20 @@ void Level25Controller_::PlaceAtScreen(engine::Transform* t, engine::Vector2 scr
     local = {local.x + move.x, local.y + move.y, 0};
 }
 
+namespace {
+void SetShown(const engine::Ref<engine::GameObject>& o, bool shown) {
+    if (o) o->SetActive(shown);
+}
+}  // namespace
+
 void Level25Controller_::ClickMan() {
     if (shirtRed) shirtRed->gameObject()->SetActive(true);
     isShirtCanMove = true;
+    // The shirt cannot be on him and in the finger at once.
+    if (manBare) {
+        SetShown(manSkel, false);
+        SetShown(manBare, true);
+    }
 }
 
 void Level25Controller_::Update() {
@@ -26,6 +37,10 @@ void Level25Controller_::Update() {
         LevelManager* lm = LevelManager::Existing();
         if (touch.phase == engine::TouchPhase::Ended && lm && lm->isGameplaying) {
             if (shirtRed) shirtRed->gameObject()->SetActive(false);
+            if (isShirtCanMove && manBare) {  // dropped short of the bull: he has it back on
+                SetShown(manBare, false);
+                SetShown(manSkel, true);
+            }
             isShirtCanMove = false;
         }
     }
@@ -35,7 +50,7 @@ void Level25Controller_::Update() {
 void Level25Controller_::PlayAnimationScript() {
     for (auto* go : {bullIdle.Get(), manIdle.Get()})
         if (go) go->SetActive(true);
-    for (auto* go : {manSkel.Get(), bullSkel.Get()})
+    for (auto* go : {manSkel.Get(), bullSkel.Get(), manBare.Get()})
         if (go) go->SetActive(false);
     isShirtCanMove = false;
     ClickCorrect();
@@ -57,6 +72,7 @@ WH_REGISTER_COMPONENT(Level25Controller_, f) {
     f.Field("manSkel", &Level25Controller_::manSkel);
     f.Field("bullSkel", &Level25Controller_::bullSkel);
     f.Field("currentShirt", &Level25Controller_::currentShirt);
+    f.Field("manBare", &Level25Controller_::manBare);
     f.Field("isPressDown", &Level25Controller_::isPressDown);
     f.Field("isShirtCanMove", &Level25Controller_::isShirtCanMove);
 }

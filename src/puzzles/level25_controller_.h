@@ -8,6 +8,8 @@ class Level25Controller_ : public LevelDragOneStep {
 public:
     engine::Ref<engine::Transform> shirtRed;
     engine::Ref<engine::GameObject> bullIdle, manIdle, manSkel, bullSkel, currentShirt;
+    // The man without his shirt, shown while the shirt is in the finger.
+    engine::Ref<engine::GameObject> manBare;
     bool isPressDown = false;
     bool isShirtCanMove = false;
 

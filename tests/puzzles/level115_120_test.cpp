@@ -182,16 +182,24 @@ TEST_F(LateTricks, TheRedShirtTakenOffTheManCalmsTheBull) {
     Vector2 man = At("ManScared"), bull = At("Bull");
 
     // Pressing the man takes the shirt off; it follows the finger and is dropped on release.
+    // While it is carried he stands in his vest, and wears it again once it is dropped.
+    EXPECT_FALSE(Shown("ManBare"));
     host->Press(man);
     EXPECT_TRUE(Shown("Shirt"));
     EXPECT_TRUE(c->isShirtCanMove);
+    EXPECT_TRUE(Shown("ManBare"));
+    EXPECT_FALSE(Shown("ManScared"));
     Vector2 aside = man + Vector2{0, 300};
     Slide(man, aside);
     EXPECT_NEAR(At("Shirt").x, aside.x, 1);
     EXPECT_NEAR(At("Shirt").y, aside.y, 1);
+    EXPECT_TRUE(Shown("ManBare"));
+    Shot("trick_15_shirt_carried.png");
     host->Release(aside);
     EXPECT_FALSE(Shown("Shirt"));
     EXPECT_FALSE(c->isShirtCanMove);
+    EXPECT_TRUE(Shown("ManScared"));
+    EXPECT_FALSE(Shown("ManBare"));
     host->StepSeconds(1);
     ExpectRunning(0);
 
@@ -211,6 +219,7 @@ TEST_F(LateTricks, TheRedShirtTakenOffTheManCalmsTheBull) {
     EXPECT_TRUE(Shown("ManCalm"));
     EXPECT_FALSE(Shown("BullAngry"));
     EXPECT_FALSE(Shown("ManScared"));
+    EXPECT_FALSE(Shown("ManBare"));
     EXPECT_FALSE(c->isShirtCanMove);
     host->Release(bull);  // over the bull, but the press was on the man: no tap on the bull
     EXPECT_EQ(Loses(), 1);
