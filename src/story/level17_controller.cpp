@@ -1,16 +1,32 @@
 #include "story/level17_controller.h"
 
+#include <algorithm>
+
 #include "core/extensions.h"
 #include "data/player_data_prefabs.h"
 #include "house/cat_controller.h"
 #include "house/mc_controller.h"
 #include "house/rooms/bed_room_controller.h"
+#include "platform/camera.h"
 #include "platform/prefab_fields.h"
 #include "story/chapter_ending.h"
 #include "story/chapter_steps.h"
 
 using engine::Vector3;
 using namespace chapter;
+
+namespace {
+// The last pan looks ahead at the wardrobe, but never so far that the sitting MC leaves the
+// screen: he keeps this much room (world units) from its left edge.
+constexpr float kLookAhead = 5;
+constexpr float kMCRoom = 0.8f;
+
+float LookAheadOf(float mcX) {
+    float half = engine::Camera::main() ? engine::Camera::main()->VisibleSize().x / 2
+                                        : engine::Camera::kDefaultOrthographicSize * 9 / 16;
+    return mcX + std::min(kLookAhead, half - kMCRoom);
+}
+}  // namespace
 
 void Level17Controller::StartLevel() {
     LevelBase::StartLevel();
@@ -42,7 +58,8 @@ void Level17Controller::Step1() {
             Extensions::StartDelayMethod(this, 1, [this] {
                 SayInTurn(*this, {bubbleChat1, {BubbleType::CatBubble, bubbleChat2}}, [this] {
                     MCController* m = mcController.Get();
-                    float x = (m ? m->transform()->position().x : CameraAt().x) + 5;
+                    float x = m ? LookAheadOf(m->transform()->position().x)
+                                : CameraAt().x + kLookAhead;
                     PanCameraX(this, x, 2 * MCController::walkSpeed, [this] {
                         PlayerDataPrefabs::BEDROOM_UNLOCK_CABINET(1);
                         if (BedRoomController* room = BedRoom()) {

@@ -4,6 +4,8 @@
 
 #include "house/camera_move_controller.h"
 #include "house/rooms/bed_room_controller.h"
+#include "platform/camera.h"
+#include "platform/screen.h"
 #include "story/chapter_fixture.h"
 #include "story/init_gameplay.h"
 
@@ -37,7 +39,11 @@ struct Chapter17 : ChapterFixture {
         EXPECT_NEAR(MCAt().x, l->mcPosEnd->position().x, 0.01);
         CloseBubble("Meowww ~");
         ASSERT_TRUE(host->StepUntil([&] { return Shown(AddButton()); }, 2));
-        EXPECT_NEAR(CameraAt().x, CameraClamped(MCAt().x + 5), 0.01);
+        // The camera has looked ahead at the wardrobe, with the sitting MC still on screen.
+        EXPECT_GT(CameraAt().x, MCAt().x + 1);
+        float mcOnScreen = engine::Camera::main()->WorldToScreenPoint(MCAt()).x;
+        EXPECT_GT(mcOnScreen, 0.05f * engine::Screen::width());
+        EXPECT_LT(mcOnScreen, 0.95f * engine::Screen::width());
         EXPECT_TRUE(PlayerDataPrefabs::BEDROOM_UNLOCK_CABINET());
         EXPECT_TRUE(l->isPlayable);
     }
