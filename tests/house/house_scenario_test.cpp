@@ -9,6 +9,7 @@
 
 #include "app/headless_host.h"
 #include "core/game_manager.h"
+#include "core/rand_number.h"
 #include "data/player_data_prefabs.h"
 #include "data/utility_game.h"
 #include "house/camera_move_controller.h"
@@ -163,9 +164,12 @@ TEST_F(HouseScenario, CatsOfTheRoomWander) {
         lm()->RandomCatPosition(id, true, HousePosition::LivingRoom, true);
     std::map<int, engine::Vector2> start;
     for (auto& [id, cat] : lm()->mcCatsDic) start[id] = cat->transform()->position();
+    // Ticks come every 1-5 s and a tick may find no free spot: fixed draws from here on and
+    // time for four ticks at the least make the count the same on every run.
+    RandNumber::Seed(20261223);
     int walks = 0;
     bool wasMoving[16] = {};
-    for (int frame = 0; frame < 60 * 12; ++frame) {
+    for (int frame = 0; frame < 60 * 20; ++frame) {
         host->StepFrame();
         for (auto& [id, cat] : lm()->mcCatsDic) {
             if (cat->moving && !wasMoving[id]) ++walks;
