@@ -91,11 +91,14 @@ bool StatFile(const std::filesystem::path& file, struct stat& st) {
 void PrefStore::MarkFile() {
     struct stat st {};
     mark_.valid = StatFile(file_, st);
+    if (mark_.fd >= 0 && (!mark_.valid || (unsigned long long)st.st_ino != mark_.inode)) {
+        ::close(mark_.fd);
+        mark_.fd = -1;
+    }
     mark_.device = st.st_dev;
     mark_.inode = st.st_ino;
     mark_.size = (unsigned long long)st.st_size;
-    mark_.modifiedSeconds = st.st_mtim.tv_sec;
-    mark_.modifiedNanoseconds = st.st_mtim.tv_nsec;
+    if (mark_.valid && mark_.fd < 0) mark_.fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
 }
 
 bool PrefStore::FileIntact() const {
@@ -106,19 +109,13 @@ bool PrefStore::FileIntact() const {
         (unsigned long long)st.st_ino != mark_.inode ||
         (unsigned long long)st.st_size < mark_.size)
         return false;
-    // Untouched since our last commit: one stat is all a save pays.
-    if (st.st_mtim.tv_sec == mark_.modifiedSeconds &&
-        st.st_mtim.tv_nsec == mark_.modifiedNanoseconds)
-        return true;
-    // Written by someone else (another connection's checkpoint, or damage): a store that has
-    // written anything has its header on disk.
+    // A store that has written anything has its header on disk; one read through the file
+    // we keep open (timestamps are too coarse to tell our writes from someone else's).
     if (st.st_size == 0) return mark_.size == 0;
+    if (mark_.fd < 0) return true;
     static const char kMagic[16] = "SQLite format 3";
     char head[16] = {};
-    int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    ssize_t got = ::pread(fd, head, sizeof head, 0);
-    ::close(fd);
+    ssize_t got = ::pread(mark_.fd, head, sizeof head, 0);
     return got == ssize_t(sizeof head) && std::memcmp(head, kMagic, sizeof head) == 0;
 }
 
@@ -222,6 +219,8 @@ bool PrefStore::LoadAll() {
 }
 
 void PrefStore::CloseFile() {
+    if (mark_.fd >= 0) ::close(mark_.fd);
+    mark_.fd = -1;
     sqlite3_finalize(upsert_);
     sqlite3_finalize(erase_);
     sqlite3_finalize(eraseAll_);

@@ -81,8 +81,8 @@ private:
     bool clearAll_ = false;
     struct FileMark {
         unsigned long long device = 0, inode = 0, size = 0;
-        long long modifiedSeconds = 0, modifiedNanoseconds = 0;
         bool valid = false;
+        int fd = -1;  // the file as we opened it, for a cheap look at its header
     } mark_;
     mutable std::mutex mutex_;
 };
