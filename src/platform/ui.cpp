@@ -250,10 +250,14 @@ void Text::Draw(RenderContext& context, const UiQuad& quad) {
         texture_ = surface ? context.textures().FromSurface(surface) : nullptr;
         if (surface) SDL_FreeSurface(surface);
     }
-    if (!texture_) return;
-    float w = float(texture_->width()), h = float(texture_->height());
-    int column = int(style.alignment) % 3;
-    int row = int(style.alignment) / 3;
+    if (texture_) DrawBlock(context, *texture_, quad, style.alignment);
+}
+
+void Text::DrawBlock(RenderContext& context, Texture& block, const UiQuad& quad,
+                     TextAnchor anchor) const {
+    float w = float(block.width()), h = float(block.height());
+    int column = int(anchor) % 3;
+    int row = int(anchor) / 3;
     // Offset of the block's centre from the rect's centre, pixels, y down, before scale and turn.
     float dx = column == 0   ? -(quad.unscaled.x - w) * 0.5f
                : column == 2 ? (quad.unscaled.x - w) * 0.5f
@@ -267,8 +271,8 @@ void Text::Draw(RenderContext& context, const UiQuad& quad) {
     dy *= ky;
     float r = quad.degrees * kDeg2Rad, cs = std::cos(r), sn = std::sin(r);
     Vector2 offset{dx * cs + dy * sn, -dx * sn + dy * cs};
-    context.DrawTexture(*texture_, quad.center + offset, {w * kx, h * ky}, quad.degrees, false,
-                        false, EffectiveColor());
+    context.DrawTexture(block, quad.center + offset, {w * kx, h * ky}, quad.degrees, false, false,
+                        EffectiveColor());
 }
 
 // ---- Button ----

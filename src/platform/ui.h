@@ -167,6 +167,12 @@ public:
     void SetText(std::string value) { text = std::move(value); }
     void Draw(RenderContext& context, const UiQuad& quad) override;
 
+protected:
+    // Draws a rendered text block in the widget's rect, placed by `anchor`, scaled and turned
+    // with the rect, in the widget's colour.
+    void DrawBlock(RenderContext& context, Texture& block, const UiQuad& quad,
+                   TextAnchor anchor) const;
+
 private:
     std::string cachedKey_;
     uint64_t cachedGeneration_ = 0;

@@ -125,24 +125,7 @@ void QuestionText::Draw(engine::RenderContext& context, const engine::UiQuad& qu
             texture_ = nullptr;
         }
     }
-    if (!texture_) return;
-    float w = float(texture_->width()), h = float(texture_->height());
-    int column = int(style.alignment) % 3;
-    int row = int(style.alignment) / 3;
-    float dx = column == 0   ? -(quad.unscaled.x - w) * 0.5f
-               : column == 2 ? (quad.unscaled.x - w) * 0.5f
-                             : 0;
-    float dy = row == 0   ? -(quad.unscaled.y - h) * 0.5f
-               : row == 2 ? (quad.unscaled.y - h) * 0.5f
-                          : 0;
-    float kx = quad.unscaled.x > 0 ? quad.size.x / quad.unscaled.x : 1;
-    float ky = quad.unscaled.y > 0 ? quad.size.y / quad.unscaled.y : 1;
-    dx *= kx;
-    dy *= ky;
-    float r = quad.degrees * kDeg2Rad, cs = std::cos(r), sn = std::sin(r);
-    Vector2 offset{dx * cs + dy * sn, -dx * sn + dy * cs};
-    context.DrawTexture(*texture_, quad.center + offset, {w * kx, h * ky}, quad.degrees, false,
-                        false, EffectiveColor());
+    if (texture_) DrawBlock(context, *texture_, quad, style.alignment);
 }
 
 WH_REGISTER_COMPONENT(QuestionText, f) {
