@@ -163,11 +163,6 @@ void RedrawSlot(ItemType type) {
     }
 }
 
-engine::Button* TabButton(ShopTabEvent tab) {
-    auto it = ShopController::buttonTypeDic.find(tab);
-    return it == ShopController::buttonTypeDic.end() ? nullptr : it->second.Get();
-}
-
 }  // namespace
 
 std::map<ShopTabEvent, std::vector<ShopItemBoxData>> ShopController::BuildCatalogue() {
