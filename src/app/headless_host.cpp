@@ -18,6 +18,7 @@ HeadlessHost::~HeadlessHost() = default;
 void HeadlessHost::StepFrame() {
     clock_->Advance(kStep);
     session_->Step();
+    if (afterFrame_) afterFrame_();
 }
 
 void HeadlessHost::StepFrames(int frames) {

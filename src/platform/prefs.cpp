@@ -437,7 +437,9 @@ void DeleteAll() {
     Store().DeleteAll();
 }
 bool Save() {
-    return Store().Flush();
+    bool ok = Store().Flush();
+    if (ok) Storage::Persist();
+    return ok;
 }
 
 }  // namespace PlayerPrefs
