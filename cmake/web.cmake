@@ -47,6 +47,7 @@ function(wh_add_web_program)
     -fexceptions
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
     -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=1048576
+    "-sASYNCIFY_IMPORTS=['emscripten_sleep','wh_next_frame']"
     -sFETCH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
     -sENVIRONMENT=web
     "-sEXPORTED_FUNCTIONS=['_main','_wh_progress','_wh_touch_point']"

@@ -19,6 +19,8 @@
 #include "platform/ui.h"
 #include "platform/url.h"
 
+extern "C" void wh_next_frame();  // web/library.js
+
 namespace app {
 
 namespace {
@@ -41,6 +43,9 @@ WebHost::WebHost(const Options& options) : options_(options) {
     // Touches are the finger; they should not also arrive as a second, mouse-made pointer.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // The browser's main loop paces the frames: SDL must not also hand control back to the
+    // page at every present (the bot yields on its own).
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         engine::Debug::LogError(std::string("page: cannot start SDL video: ") + SDL_GetError());
         return;
@@ -204,13 +209,14 @@ void WebHost::RunAutoplay() {
         host->world().Render();
         SDL_RenderPresent(renderer_);
     };
-    // The bot runs on the simulated clock as fast as it can; about once per browser frame it
-    // draws and hands the page back to the browser, which then paints and stays responsive.
+    // The bot runs on the simulated clock as fast as it can; after about a browser frame's
+    // worth of its frames it draws and waits for the browser's next frame, so the page paints
+    // and stays responsive.
     host->SetAfterFrame([&] {
         double now = emscripten_get_now();
-        if (now - lastShown < 16) return;
+        if (now - lastShown < 12) return;
         show();
-        emscripten_sleep(0);
+        wh_next_frame();
         lastShown = emscripten_get_now();
     });
     AutoplayResult result = Autoplay(*host, goals, [](const std::string& line) {
