@@ -42,7 +42,7 @@ void SaveNotice::Awake() {
     lrt->anchoredPosition = {16, 0};  // clear of the sign at the left
     lrt->sizeDelta = {-84, -16};
     auto* text = label->AddComponent<engine::Text>();
-    text->fontSize = 24;
+    text->fontSize = 22;
     text->alignment = int(engine::TextAnchor::MiddleCenter);
     text->wrap = true;
     text->color = kInk;
@@ -72,7 +72,7 @@ void SaveNotice::Show(Trouble trouble) {
             rt->anchorMin = rt->anchorMax = {0.5f, 0};
             rt->pivot = {0.5f, 0};
             rt->anchoredPosition = {0, 28};
-            rt->sizeDelta = {600, 110};
+            rt->sizeDelta = {620, 136};
         }
     }
     Kelvo::Localization::Localization& localization = Kelvo::Localization::Localization::Current();
