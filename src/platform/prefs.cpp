@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -112,6 +113,67 @@ sqlite3* OpenForReading(const std::filesystem::path& file) {
         if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) return nullptr;
     }
     return nullptr;
+}
+
+// A store whose first hundred bytes (the header) were overwritten still has every page after
+// them: a copy with a plain header of our own page size is read instead. The path of the copy,
+// or empty when the file is too short or already has a store's header.
+std::filesystem::path MendedHeaderCopy(const std::filesystem::path& file) {
+    constexpr unsigned kPage = 4096;  // SQLite's default, which the store never changes
+    std::error_code ec;
+    auto size = std::filesystem::file_size(file, ec);
+    if (ec || size < kPage || size % kPage != 0) return {};
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in) return {};
+    std::string bytes(size_t(size), '\0');
+    bool read = std::fread(bytes.data(), 1, bytes.size(), in) == bytes.size();
+    std::fclose(in);
+    if (!read || bytes.compare(0, 16, std::string("SQLite format 3\0", 16)) == 0) return {};
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes[at + size_t(i)] = char((v >> (24 - 8 * i)) & 0xff);
+    };
+    std::fill(bytes.begin(), bytes.begin() + 100, '\0');
+    std::memcpy(bytes.data(), "SQLite format 3\0", 16);
+    bytes[16] = char(kPage >> 8);
+    bytes[17] = char(kPage & 0xff);
+    bytes[18] = bytes[19] = 1;  // no log: the copy is read as it stands
+    bytes[21] = 64;
+    bytes[22] = bytes[23] = 32;
+    put32(24, 1);                        // change counter
+    put32(28, uint32_t(size / kPage));   // pages
+    put32(40, 1);                        // schema cookie
+    put32(44, 4);                        // schema format
+    put32(56, 1);                        // UTF-8
+    put32(92, 1);
+    put32(96, uint32_t(SQLITE_VERSION_NUMBER));
+    std::filesystem::path mended = file.string() + ".mended";
+    std::FILE* out = std::fopen(mended.c_str(), "wb");
+    if (!out) return {};
+    bool wrote = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    wrote = std::fclose(out) == 0 && wrote;
+    if (!wrote) {
+        std::filesystem::remove(mended, ec);
+        return {};
+    }
+    return mended;
+}
+
+// Every row that still reads in a damaged store file, into `out` (keys already there are kept).
+void Salvage(const std::filesystem::path& file,
+             std::map<std::string, PrefStore::Value, std::less<>>& out) {
+    if (sqlite3* db = OpenForReading(file)) {
+        ReadRows(db, out, true, file.string());
+        sqlite3_close(db);
+        return;
+    }
+    std::filesystem::path mended = MendedHeaderCopy(file);
+    if (mended.empty()) return;
+    if (sqlite3* db = OpenForReading(mended)) {
+        ReadRows(db, out, true, file.string());
+        sqlite3_close(db);
+    }
+    std::error_code ec;
+    std::filesystem::remove(mended, ec);
 }
 
 }  // namespace
@@ -243,13 +305,8 @@ void PrefStore::RecoverDamaged() {
                         " keys from the last good copy " + copy.string());
     } else {
         size_t found = 0;
-        for (const std::filesystem::path& from : {aside, copy}) {
-            if (!std::filesystem::exists(from, ec)) continue;
-            if (sqlite3* db = OpenForReading(from)) {
-                ReadRows(db, committed_, true, from.string());
-                sqlite3_close(db);
-            }
-        }
+        for (const std::filesystem::path& from : {aside, copy})
+            if (std::filesystem::exists(from, ec)) Salvage(from, committed_);
         found = committed_.size();
         Debug::LogError("preferences: no good copy; salvaged " + std::to_string(found) +
                         " keys that still read");
