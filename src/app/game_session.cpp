@@ -5,6 +5,7 @@
 #include "platform/application.h"
 #include "platform/log.h"
 #include "platform/resources.h"
+#include "platform/screen.h"
 #include "platform/settings.h"
 #include "platform/storage.h"
 
@@ -36,6 +37,8 @@ GameSession::GameSession(const Options& options, std::unique_ptr<engine::ClockSo
     : options_(options) {
     ApplyEnvironment(options_);
     world_ = std::make_unique<engine::World>(std::move(clock));
+    // The screen is the size asked for from the first frame: the view and the interface fit it.
+    engine::Screen::SetSize(options_.width, options_.height);
     engine::SceneManager::LoadScene(options_.scene);
     world_->ApplySceneLoad();
 }

@@ -60,7 +60,7 @@ TEST(HeadlessHostInput, TapsAndDragsReachCollidersThroughTheCamera) {
     EXPECT_GT(point->y, 640);
     ASSERT_TRUE(host.TapObject("Ball"));
     EXPECT_EQ(probe->clicks, 1);
-    host.Tap({10, 10});  // empty screen corner
+    EXPECT_TRUE(host.Tap(nullptr, {10, 10}));  // empty screen corner
     EXPECT_EQ(probe->clicks, 1);
     ASSERT_TRUE(host.DragObject("Ball", {100, 100}, 0.25));
     EXPECT_EQ(probe->drags, 1);
