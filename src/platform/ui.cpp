@@ -430,21 +430,11 @@ void InputField::Update() {
 }
 
 void InputField::EndEditOnPressElsewhere() {
-    if (!isFocused() || !World::HasCurrent()) return;
-    World& world = World::Current();
-    for (const PointerEvent& e : world.GetSubsystem<PointerInput>().frameEvents()) {
-        if (e.phase != PointerPhase::Down) continue;
-        GameObject* hit = world.GetSubsystem<EventSystem>().Raycast(e.position).gameObject;
-        bool onField = false;
-        for (Transform* t = hit ? hit->transform() : nullptr; t && !onField; t = t->parent())
-            onField = t->gameObject() == gameObject();
-        // The edit ends in the frame of the press, before the release that may press a button:
-        // that button then sees the typed value.
-        if (!onField) {
-            Deselect();
-            return;
-        }
-    }
+    // The edit ends in the frame of the press, before the release that may press a button: that
+    // button then sees the typed value.
+    if (isFocused() && World::HasCurrent() &&
+        World::Current().GetSubsystem<EventSystem>().PressedOffThisFrame(gameObject()))
+        Deselect();
 }
 
 void InputField::OnDisable() {
