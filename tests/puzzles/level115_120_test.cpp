@@ -76,23 +76,6 @@ struct LateTricks : trick_test::TrickFixture {
         EXPECT_FALSE(lm()->isGameplaying);
         EXPECT_EQ(endGames, std::vector<bool>{true});
     }
-    // A HUD button that costs a video: tapped, the test ad watched and closed.
-    void TapForVideo(const std::string& button) {
-        ASSERT_TRUE(host->StepUntil([&] { return Shown(button); }, 5)) << button;
-        ASSERT_TRUE(host->StepUntil([] { return ui_actions::HaveVideo(); }, 60))
-            << "no video loads";
-        ASSERT_TRUE(host->TapObject(button));
-        engine::AdNetwork& ads = engine::AdNetwork::Current();
-        auto closable = [&] {
-            engine::TestAdCard* card = ads.showingCard();
-            return card && card->closeButton &&
-                   card->closeButton->gameObject()->activeInHierarchy();
-        };
-        ASSERT_TRUE(host->StepUntil(closable, 40)) << "no video after " << button;
-        ASSERT_TRUE(host->TapObject(ads.showingCard()->closeButton->gameObject()->name));
-        host->StepSeconds(0.5);
-        EXPECT_FALSE(ads.IsShowingFullscreen());
-    }
     std::string HintText() {
         HUDPanelController* hud = HUDPanelController::Instance();
         return hud && hud->textHint ? hud->textHint->text : "<none>";
