@@ -211,7 +211,7 @@ TEST_F(TrickScenario, ATypedNumberIsTheOneAnswered) {
         if (std::string(c.end) == "Return")
             engine::UiKeyboard::InjectKey(engine::UiKeyboard::Key::Return);
         else if (std::string(c.end) == "Calendar")
-            host->Tap(At("Calendar"));
+            ASSERT_TRUE(host->Tap(nullptr, At("Calendar")));  // the picture takes no press: a tap outside
         else if (std::string(c.end) != "Accept")
             ASSERT_TRUE(host->TapObject(c.end));
         EXPECT_EQ(field->text, c.shown);
