@@ -17,9 +17,6 @@ namespace engine::Analytics {
 
 namespace {
 
-constexpr const char* kUploadSchema =
-    "CREATE TABLE IF NOT EXISTS upload_state(key TEXT PRIMARY KEY, value TEXT NOT NULL);";
-
 struct Db {
     sqlite3* db = nullptr;
     ~Db() { sqlite3_close(db); }
@@ -39,13 +36,14 @@ std::string Text(sqlite3_stmt* s, int column) {
              : std::string();
 }
 
+// The game's service makes the file (in WAL mode, with every table); until it has, there is
+// nothing to send, and opening it here first would race that set-up.
 bool Open(const std::filesystem::path& file, Db& db) {
-    if (sqlite3_open_v2(file.string().c_str(), &db.db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+    if (sqlite3_open_v2(file.string().c_str(), &db.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK)
         return false;
     sqlite3_busy_timeout(db.db, 2000);
-    return sqlite3_exec(db.db, kUploadSchema, nullptr, nullptr, nullptr) == SQLITE_OK;
+    return true;
 }
 
 std::optional<std::string> StateValue(sqlite3* db, const char* key) {
@@ -73,8 +71,8 @@ std::string NewInstallId() {
     return id;
 }
 
-// The id of this store, made in the same transaction that finds it missing so two first uses
-// cannot make two.
+}  // namespace
+
 std::string EnsureInstallId(sqlite3* db) {
     if (sqlite3_exec(db, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr) != SQLITE_OK) return "";
     std::optional<std::string> id = StateValue(db, "install_id");
@@ -85,6 +83,8 @@ std::string EnsureInstallId(sqlite3* db) {
     sqlite3_exec(db, id->empty() ? "ROLLBACK;" : "COMMIT;", nullptr, nullptr, nullptr);
     return *id;
 }
+
+namespace {
 
 int64_t SentThrough(sqlite3* db) {
     std::optional<std::string> v = StateValue(db, "sent_through");
@@ -112,12 +112,6 @@ size_t CollectHeader(char* data, size_t size, size_t n, void* out) {
 
 }  // namespace
 
-std::string InstallId(const std::filesystem::path& storeFile) {
-    Db db;
-    if (!Open(storeFile, db)) return "";
-    return EnsureInstallId(db.db);
-}
-
 Uploader::Uploader(Config config) : config_(std::move(config)) {}
 
 Uploader::~Uploader() { Stop(); }
@@ -133,13 +127,12 @@ int64_t Uploader::PendingRows() {
 
 Uploader::Result Uploader::UploadOnce() {
     Db db;
-    if (!Open(config_.storeFile, db)) return Result::StoreError;
+    if (!Open(config_.storeFile, db) || !HasRecordsTable(db.db)) return Result::NothingToSend;
     std::string install = EnsureInstallId(db.db);
     if (install.empty()) return Result::StoreError;
-    if (!HasRecordsTable(db.db)) return Result::NothingToSend;
 
     // One read transaction: the rows and their parameters as of one moment.
-    nlohmann::json events = nlohmann::json::array();
+    nlohmann::ordered_json events = nlohmann::ordered_json::array();
     int64_t last = 0;
     {
         sqlite3_exec(db.db, "BEGIN;", nullptr, nullptr, nullptr);
@@ -157,12 +150,12 @@ Uploader::Result Uploader::UploadOnce() {
         std::map<int64_t, size_t> index;
         while (sqlite3_step(rows.s) == SQLITE_ROW) {
             int64_t id = sqlite3_column_int64(rows.s, 0);
-            nlohmann::json e = {{"seq", id}, {"time", Text(rows.s, 1)}, {"kind", Text(rows.s, 2)},
+            nlohmann::ordered_json e = {{"seq", id}, {"time", Text(rows.s, 1)}, {"kind", Text(rows.s, 2)},
                                 {"name", Text(rows.s, 3)}};
             if (sqlite3_column_type(rows.s, 4) != SQLITE_NULL)
                 e["value"] = Text(rows.s, 4);
             else
-                e["params"] = nlohmann::json::object();
+                e["params"] = nlohmann::ordered_json::object();
             index[id] = events.size();
             events.push_back(std::move(e));
             last = id;
@@ -172,7 +165,7 @@ Uploader::Result Uploader::UploadOnce() {
         while (sqlite3_step(params.s) == SQLITE_ROW) {
             auto it = index.find(sqlite3_column_int64(params.s, 0));
             if (it == index.end()) continue;
-            nlohmann::json& p = events[it->second]["params"];
+            nlohmann::ordered_json& p = events[it->second]["params"];
             std::string name = Text(params.s, 1), type = Text(params.s, 2);
             if (type == "integer")
                 p[name] = sqlite3_column_int64(params.s, 3);
@@ -185,7 +178,7 @@ Uploader::Result Uploader::UploadOnce() {
     }
     if (events.empty()) return Result::NothingToSend;
 
-    nlohmann::json batch = {{"install", install}, {"app_version", config_.appVersion},
+    nlohmann::ordered_json batch = {{"install", install}, {"app_version", config_.appVersion},
                             {"events", std::move(events)}};
     std::string body = batch.dump();
 

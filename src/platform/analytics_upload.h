@@ -20,11 +20,13 @@
 #include <string>
 #include <thread>
 
+struct sqlite3;
+
 namespace engine::Analytics {
 
-// The install id of a store file, made and kept there on first use; empty when the file cannot
-// be opened.
-std::string InstallId(const std::filesystem::path& storeFile);
+// The install id kept in an open store, made in the same transaction that finds it missing (so
+// two first uses cannot make two); empty when it cannot be read or written.
+std::string EnsureInstallId(sqlite3* db);
 
 class Uploader {
 public:

@@ -1,7 +1,5 @@
 #include "platform/remote_config.h"
 
-#include "platform/analytics_upload.h"
-
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -169,7 +167,7 @@ void RemoteConfigService::FetchAsync(double cacheExpirationSeconds,
     // told both: the version and the analytics store's random install id (nothing of the device).
     url += url.find('?') == std::string::npos ? '?' : '&';
     url += "app_version=" + Settings::GetString("appVersion");
-    std::string install = Analytics::InstallId(Analytics::Service().file());
+    std::string install = Analytics::Service().InstallId();
     if (!install.empty()) url += "&install=" + install;
     uint64_t id = nextFetchId_++;
     pending_ = Pending{id, world.time().realtimeSinceStartup + TimeLimitSeconds(), std::move(done)};
