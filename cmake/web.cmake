@@ -24,8 +24,8 @@ target_link_libraries(wh_web_libs INTERFACE
   "${WH_WEB_PREFIX}/lib/libSDL2.a" "${WH_WEB_PREFIX}/lib/libsqlite3.a")
 set(WH_PLATFORM_LIBS wh_web_libs)
 
-# The packed data is mounted here; the program looks for assets/ and config/ under it.
-set(WH_CONTENT_DIR "/game")
+# The packed data is mounted at the file system's root, the program's own folder there, where
+# the program looks for assets/ and config/ as it does beside an unpacked desktop program.
 
 # The desktop's curl transport gives way to the browser's fetch; the web/ folders join in.
 function(wh_filter_platform_sources list)
@@ -76,8 +76,8 @@ function(wh_add_web_program)
     COMMAND ${CMAKE_COMMAND} -E env "EM_CONFIG=$ENV{EM_CONFIG}" "EM_CACHE=$ENV{EM_CACHE}"
             ${WH_DEBIAN_PYTHON} "${WH_FILE_PACKAGER}" "${out}/whiskerhouse.data"
             "--js-output=${out}/whiskerhouse-data.js" --exclude "*.md"
-            --preload "${CMAKE_SOURCE_DIR}/assets@/game/assets"
-            "${CMAKE_SOURCE_DIR}/config@/game/config" "${out}/fonts@/game/assets/Fonts"
+            --preload "${CMAKE_SOURCE_DIR}/assets@/assets"
+            "${CMAKE_SOURCE_DIR}/config@/config" "${out}/fonts@/assets/Fonts"
             > "${out}/file_packager.log"
     DEPENDS ${content} "${out}/fonts/.done"
     COMMENT "Packing the game's data")

@@ -1,5 +1,6 @@
 #include "app/headless_host.h"
 
+#include <chrono>
 #include <cmath>
 
 #include "platform/log.h"
@@ -8,7 +9,8 @@
 namespace app {
 
 HeadlessHost::HeadlessHost(const Options& options, engine::DateTime utcStart, int64_t utcOffsetSeconds) {
-    auto clock = std::make_unique<engine::SimulatedClock>(utcStart, utcOffsetSeconds);
+    auto clock = std::make_unique<engine::SimulatedClock>(options.clockStart.value_or(utcStart),
+                                                          utcOffsetSeconds);
     clock_ = clock.get();
     session_ = std::make_unique<GameSession>(options, std::move(clock));
 }
@@ -17,8 +19,13 @@ HeadlessHost::~HeadlessHost() = default;
 
 void HeadlessHost::StepFrame() {
     clock_->Advance(kStep);
+    if (!afterFrame_) {
+        session_->Step();
+        return;
+    }
+    auto started = std::chrono::steady_clock::now();
     session_->Step();
-    if (afterFrame_) afterFrame_();
+    afterFrame_(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
 }
 
 void HeadlessHost::StepFrames(int frames) {

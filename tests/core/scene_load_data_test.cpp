@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/headless_host.h"
+#include "support/app_start.h"
 #include "core/game_manager.h"
 #include "data/data_create_player.h"
 #include "data/localization.h"
@@ -342,6 +343,7 @@ TEST_F(LoadingScene, ReloadingHomeInTheSameRunStartsAgainWithoutRestartingAnalyt
     host->StepSeconds(2);
     ASSERT_EQ(Scene(), "ModePlay");
     LogCapture log;
+    ASSERT_TRUE(testing_support::CloseAdCard(*host));  // the app-open ad at the scene's load
     GameManager::Instance()->LoadScene(TypeScene::MainMenu);
     host->StepFrames(3);
     EXPECT_EQ(Scene(), "Home");

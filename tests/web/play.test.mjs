@@ -70,6 +70,13 @@ describe('the game in a phone browser', () => {
 
   test('a touch on the gear opens the settings', async () => {
     // Where the finger goes comes from the game; what the touch hits is the game's own routing.
+    // A returning player may be met by an ad first: closed as a player does, once it lets go.
+    await until(async () => {
+      if (!(await progress(page)).ad) return true;
+      const close = await touchPoint(page, 'Close');
+      if (close) await page.touchscreen.tap(close.x, close.y);
+      return false;
+    }, minute);
     const gear = await until(() => touchPoint(page, 'OpenSettings'), minute);
     assert.equal(await touchPoint(page, 'CloseSettings'), null, 'the settings start closed');
     await page.touchscreen.tap(gear.x, gear.y);

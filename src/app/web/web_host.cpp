@@ -212,7 +212,7 @@ void WebHost::RunAutoplay() {
     // The bot runs on the simulated clock as fast as it can; after about a browser frame's
     // worth of its frames it draws and waits for the browser's next frame, so the page paints
     // and stays responsive.
-    host->SetAfterFrame([&] {
+    host->SetAfterFrame([&](double) {
         double now = emscripten_get_now();
         if (now - lastShown < 12) return;
         show();
