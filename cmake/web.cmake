@@ -82,23 +82,20 @@ function(wh_add_web_program)
     DEPENDS ${content} "${out}/fonts/.done"
     COMMENT "Packing the game's data")
 
-  # The page, beside the program.
+  # The page beside the program, and the loading scene's pictures the page shows while the
+  # rest downloads.
   file(GLOB page_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/*")
   list(FILTER page_files EXCLUDE REGEX ".*/(pre|library)\\.js$")
+  file(GLOB loading_art CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/Textures/Loading/*.svg")
   set(page_outputs)
-  foreach(f ${page_files})
+  foreach(f ${page_files} ${loading_art})
     get_filename_component(name "${f}" NAME)
+    if(f IN_LIST loading_art)
+      set(name "loading/${name}")
+    endif()
     add_custom_command(OUTPUT "${out}/${name}"
                        COMMAND ${CMAKE_COMMAND} -E copy "${f}" "${out}/${name}" DEPENDS "${f}")
     list(APPEND page_outputs "${out}/${name}")
-  endforeach()
-  # The loading scene's pictures, shown by the page while the rest downloads.
-  file(GLOB loading_art CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/Textures/Loading/*.svg")
-  foreach(f ${loading_art})
-    get_filename_component(name "${f}" NAME)
-    add_custom_command(OUTPUT "${out}/loading/${name}"
-                       COMMAND ${CMAKE_COMMAND} -E copy "${f}" "${out}/loading/${name}" DEPENDS "${f}")
-    list(APPEND page_outputs "${out}/loading/${name}")
   endforeach()
   add_custom_target(wh_web_page ALL DEPENDS ${page_outputs} "${out}/whiskerhouse.data")
 endfunction()

@@ -9,6 +9,7 @@
 
 #include "app/autoplay/autoplay.h"
 #include "app/headless_host.h"
+#include "app/sdl_keyboard.h"
 #include "platform/app_pause.h"
 #include "platform/audio.h"
 #include "platform/input.h"
@@ -150,15 +151,8 @@ void WebHost::HandleEvent(const SDL_Event& e) {
             Input::InjectPointer(PointerPhase::Move, FromWindow(float(e.motion.x), float(e.motion.y)));
             break;
         case SDL_TEXTINPUT:
-            engine::UiKeyboard::InjectText(e.text.text);
-            break;
         case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_BACKSPACE)
-                engine::UiKeyboard::InjectKey(engine::UiKeyboard::Key::Backspace);
-            else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
-                engine::UiKeyboard::InjectKey(engine::UiKeyboard::Key::Return);
-            else if (e.key.keysym.sym == SDLK_ESCAPE)
-                engine::UiKeyboard::InjectKey(engine::UiKeyboard::Key::Escape);
+            InjectSdlKeyboard(e);
             break;
         default:
             break;

@@ -1,0 +1,39 @@
+#include <algorithm>
+#include <cctype>
+
+#include "platform/http.h"
+#include "platform/http_text.h"
+
+namespace engine {
+
+namespace http_text {
+
+bool SameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string_view Trim(std::string_view s) {
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!s.empty() && space(s.front())) s.remove_prefix(1);
+    while (!s.empty() && space(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+}  // namespace http_text
+
+std::optional<std::string> HttpResponse::GetResponseHeader(std::string_view name) const {
+    std::optional<std::string> out;
+    for (auto& [key, value] : headers) {
+        if (!http_text::SameName(key, name)) continue;
+        if (out)
+            *out += ", " + value;
+        else
+            out = value;
+    }
+    return out;
+}
+
+}  // namespace engine
