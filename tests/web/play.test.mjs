@@ -65,11 +65,6 @@ describe('the game in a phone browser', () => {
     await page.goto(server.base);
     const p = await waitForScene(page, 'ModePlay', 2 * minute);
     assert.ok(p.currentLevel >= 3, `currentLevel after the reload is ${p.currentLevel}`);
-    await page.screenshot({ path: path.join(shots, 'web_reload.png') });
-  });
-
-  test('a touch on the gear opens the settings', async () => {
-    // Where the finger goes comes from the game; what the touch hits is the game's own routing.
     // A returning player may be met by an ad first: closed as a player does, once it lets go.
     await until(async () => {
       if (!(await progress(page)).ad) return true;
@@ -77,6 +72,11 @@ describe('the game in a phone browser', () => {
       if (close) await page.touchscreen.tap(close.x, close.y);
       return false;
     }, minute);
+    await page.screenshot({ path: path.join(shots, 'web_reload.png') });
+  });
+
+  test('a touch on the gear opens the settings', async () => {
+    // Where the finger goes comes from the game; what the touch hits is the game's own routing.
     const gear = await until(() => touchPoint(page, 'OpenSettings'), minute);
     assert.equal(await touchPoint(page, 'CloseSettings'), null, 'the settings start closed');
     await page.touchscreen.tap(gear.x, gear.y);
