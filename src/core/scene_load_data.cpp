@@ -67,9 +67,7 @@ void SceneLoadData::Awake() {
     StartCoroutine(LoadResource());
 }
 
-void SceneLoadData::OnDestroy() {
-    newDayCheck.Dispose();
-}
+void SceneLoadData::OnDestroy() {}
 
 void SceneLoadData::SetupLanguage() {
     Localization& localization = Localization::Current();
@@ -178,7 +176,12 @@ double SceneLoadData::SecondsToNextDay(engine::DateTime lastLoginUtc, engine::Da
     return nextUtc.SecondsSince(nowUtc);
 }
 
-void SceneLoadData::CheckNewDay() {
+void SceneLoadData::CheckNewDayNow() {
+    static bool hooked = false;
+    if (!hooked) {
+        hooked = true;
+        engine::World::AddNewRunHook([] { newDayCheck = {}; });  // a new run checks afresh
+    }
     GameManager* gm = GameManager::Instance();
     if (!gm) {
         engine::Debug::LogError("SceneLoadData: no GameManager for the new-day check");
@@ -198,13 +201,7 @@ void SceneLoadData::CheckNewDay() {
     }
 
     newDayCheck.Dispose();
-    engine::Ref<SceneLoadData> self = this;
-    newDayCheck = engine::Reactive::Timer(
-        remaining,
-        [self] {
-            if (SceneLoadData* s = self.Get()) s->CheckNewDay();
-        },
-        this);
+    newDayCheck = engine::Reactive::Timer(remaining, [] { CheckNewDayNow(); }, gm);
 }
 
 engine::Routine SceneLoadData::DoLoadTargetLevelAsync(std::string sceneName) {
