@@ -8,6 +8,7 @@
 #include "core/game_manager.h"
 #include "data/locale.h"
 #include "data/localization.h"
+#include "data/localization_keys.h"
 #include "data/player_data_prefabs.h"
 #include "data/time_in_game.h"
 #include "data/utility_game_clock.h"
@@ -89,7 +90,8 @@ void SceneLoadData::SetupLanguage() {
         language = ParseSystemLanguage(engine::Application::systemLanguage())
                        .value_or(SystemLanguage::Unknown);
     }
-    localization.SetLocalCultureInfo(Locale::GetCultureInfoByLanguage(*language));
+    localization.SetLocalCultureInfo(Kelvo::Localization::LocalizeProvider::CultureWithTable(
+        Locale::GetCultureInfoByLanguage(*language), LocalizationKeys::CATEGORY));
     // CJK texts that name no language of their own take the game language's glyphs.
     engine::FontLibrary::Get().SetDefaultLanguage(localization.cultureInfo().Name());
 }
