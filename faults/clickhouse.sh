@@ -41,12 +41,12 @@ clickhouse_start() {
 
 clickhouse_stop() {
     [[ -n ${CLICKHOUSE_PID:-} ]] || return 0
-    kill "$CLICKHOUSE_PID" 2>/dev/null
+    kill "$CLICKHOUSE_PID" 2>/dev/null || true
     for _ in $(seq 1 50); do
         kill -0 "$CLICKHOUSE_PID" 2>/dev/null || break
         sleep 0.1
     done
-    kill -9 "$CLICKHOUSE_PID" 2>/dev/null
-    wait "$CLICKHOUSE_PID" 2>/dev/null
+    kill -9 "$CLICKHOUSE_PID" 2>/dev/null || true
+    wait "$CLICKHOUSE_PID" 2>/dev/null || true
     CLICKHOUSE_PID=
 }
