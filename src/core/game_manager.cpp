@@ -137,7 +137,8 @@ void GameManager::CompleteLevel(bool showInter) {
     TrackingHelper::levelInPlay = 0;  // the next level, if any, sets its own
     d.SetCountLevel(d.CountLevel() + 1);
     if (d.lastLevel < d.currentLevel) d.lastLevel = d.currentLevel;
-    SaveDataCreatePlayer();
+    // The last good copy: damage found at the next start loses at most the level under way.
+    if (SaveDataCreatePlayer()) engine::PlayerPrefs::KeepCopy();
 
     if (d.testSegment == Utils::GetSegmentId(2)) {
         ++levelPlayOnSection;
@@ -240,5 +241,5 @@ void GameManager::OnApplicationQuit() {
         t->EventLevelEnd(TrackingHelper::levelInPlay ? TrackingHelper::levelInPlay
                                                      : dataCreatePlayer.currentLevel,
                          TrackingHelper::countRetry, "quit");
-    SaveDataCreatePlayer();
+    if (SaveDataCreatePlayer()) engine::PlayerPrefs::KeepCopy();
 }

@@ -40,7 +40,7 @@ inline bool CloseAdCard(app::HeadlessHost& host, double maxSeconds = 30) {
     if ((card = engine::AdNetwork::Current().showingCard())) {
         auto point = app::HeadlessHost::ScreenPointOf(card->closeButton->gameObject());
         if (!point) return false;
-        host.Tap(*point);
+        if (!host.Tap(card->closeButton->gameObject(), *point)) return false;
         host.StepFrames(2);
     }
     return engine::AdNetwork::Current().showingCard() == nullptr;
