@@ -273,6 +273,24 @@ TEST_F(LateTricks, TheMaskSwingingBackCannotFit) {
     ExpectRunning(1);
 }
 
+// The HUD's buttons lie over the puzzle's screen: a press on them turns nothing and is no wrong
+// move. A tap that lands where the fit is, without a turn, fits nothing.
+TEST_F(LateTricks, OnlyAFingerOnThePuzzleTurnsTheMask) {
+    Play(16);
+    auto* c = host->Find("Level116")->GetComponent<Level28Controller_>();
+    ASSERT_NE(c, nullptr);
+    TapForVideo("HintButton");
+    ASSERT_TRUE(Shown("Hint"));
+    EXPECT_NEAR(c->MaskAngle(), 0, 0.01);
+    ExpectRunning(0);
+    Vector2 centre = At("Level116");
+    Vector2 above = centre + Vector2{0, 200};  // the finger's angle that fits, 90 - 59 = 31
+    host->Tap(above);
+    host->StepSeconds(1);
+    EXPECT_FALSE(c->isComplete);
+    ExpectRunning(1);
+}
+
 TEST_F(LateTricks, TheGermsFallToTheSmokeInTheirOrderAndTheDoctorGrows) {
     Play(17);
     auto* c = host->Find("Level117")->GetComponent<Level30Controller_>();
@@ -382,7 +400,15 @@ TEST_F(LateTricks, TheWordLightDraggedIntoTheLampWins) {
 
     Vector2 middle{360, 640};
     uint32_t wall = PixelAt(middle);
+    EXPECT_FALSE(Shown("Lit"));
+    EXPECT_FALSE(Shown("RoomLight"));
     host->Drag(word, bulb, 0.3);
+    // The lamp is switched on, and the room lit, before the puzzle is won.
+    EXPECT_TRUE(Shown("Lit"));
+    EXPECT_TRUE(Shown("RoomLight"));
+    EXPECT_NE(PixelAt(middle), wall);
+    EXPECT_TRUE(lm()->isGameplaying);
+    Shot("trick_20_lit.png");
     host->StepSeconds(1);
     EXPECT_EQ(Loses(), 1);
     ExpectWon();
