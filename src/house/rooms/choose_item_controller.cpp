@@ -22,7 +22,7 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool value) {
 // The name of a variant in the player's language: the shop's "item_<kind>_<variant>" key, or the
 // English name when the table has none.
 std::string OptionName(ItemType type, int variant, const std::string& english) {
-    std::string key = "item_" + std::string(ItemTypeName(type)) + "_" + std::to_string(variant);
+    std::string key = LocalizationKeys::ShopItemKey(ItemTypeName(type), variant);
     std::string shown = Kelvo::Localization::Localization::Current().Get(LocalizationKeys::CATEGORY, key);
     return shown.empty() ? english : shown;
 }
