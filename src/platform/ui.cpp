@@ -243,6 +243,7 @@ void Text::Draw(RenderContext& context, const UiQuad& quad) {
     auto* rs = World::Current().FindSubsystem<RenderSystem>();
     uint64_t generation = rs ? rs->generation() : 0;
     if (key != cachedKey_ || generation != cachedGeneration_ || !texture_ || !*texture_) {
+        TextCostScope cost(context.textures().costs());
         cachedKey_ = key;
         cachedGeneration_ = generation;
         TextLayout layout = LayoutText(text, style);

@@ -31,7 +31,8 @@ TEST_F(TrickHud, TheHintPanelGoesOnATapOffItAndWhenThePuzzleIsWon) {
     ASSERT_TRUE(Shown("Hint"));
     // A tap on the panel itself leaves it open.
     HUDPanelController* hud = HUDPanelController::Instance();
-    host->Tap(LevelBaseController::PointOf(hud->textHint->transform()));
+    engine::GameObject* panel = hud->textHint->transform()->parent()->Find("Panel")->gameObject();
+    ASSERT_TRUE(host->Tap(panel, LevelBaseController::PointOf(hud->textHint->transform())));
     EXPECT_TRUE(Shown("Hint"));
     // The puzzle ends with no tap off the panel (as a binding of the puzzle calls it): the hint
     // does not stay over the house.

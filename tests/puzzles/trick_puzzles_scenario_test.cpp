@@ -161,7 +161,7 @@ TEST_F(TrickScenario, TheQuarrellingKidsArePulledApart) {
     EXPECT_NEAR(at("Girl").x, girlHome.x, 1e-3);
 
     // Far enough is measured every frame: won while the girl is still being pulled.
-    ASSERT_TRUE(host->DragObject("Girl", girlHome + engine::Vector2{-300, 0}, 0.3));
+    ASSERT_TRUE(host->DragObject("Girl", {4, girlHome.y}, 0.3));  // to the screen's left edge
     host->StepSeconds(1);
     EXPECT_FALSE(lm()->isGameplaying);
     EXPECT_TRUE(Shown("Calm"));
@@ -211,7 +211,7 @@ TEST_F(TrickScenario, ATypedNumberIsTheOneAnswered) {
         if (std::string(c.end) == "Return")
             engine::UiKeyboard::InjectKey(engine::UiKeyboard::Key::Return);
         else if (std::string(c.end) == "Calendar")
-            host->Tap(At("Calendar"));
+            ASSERT_TRUE(host->Tap(nullptr, At("Calendar")));  // the picture takes no press: a tap outside
         else if (std::string(c.end) != "Accept")
             ASSERT_TRUE(host->TapObject(c.end));
         EXPECT_EQ(field->text, c.shown);
