@@ -1,5 +1,6 @@
 #include "app/headless_host.h"
 
+#include <chrono>
 #include <cmath>
 
 #include "platform/log.h"
@@ -17,7 +18,13 @@ HeadlessHost::~HeadlessHost() = default;
 
 void HeadlessHost::StepFrame() {
     clock_->Advance(kStep);
+    if (!afterFrame_) {
+        session_->Step();
+        return;
+    }
+    auto started = std::chrono::steady_clock::now();
     session_->Step();
+    afterFrame_(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
 }
 
 void HeadlessHost::StepFrames(int frames) {

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <set>
 
@@ -41,6 +42,15 @@ Texture::~Texture() {
 void Texture::Release() {
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = nullptr;
+}
+
+TextCostScope::TextCostScope(TextureCosts& costs)
+    : costs_(costs), started_(std::chrono::steady_clock::now()) {}
+
+TextCostScope::~TextCostScope() {
+    costs_.textSeconds +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+    ++costs_.texts;
 }
 
 // ---- TextureCache ----
@@ -91,6 +101,7 @@ std::shared_ptr<Texture> TextureCache::Get(const Sprite& sprite, int width, int 
     }
     if (failed_.count(sprite.path())) return nullptr;
 
+    auto started = std::chrono::steady_clock::now();
     SDL_RWops* rw = SDL_RWFromConstMem(sprite.bytes().data(), int(sprite.bytes().size()));
     SDL_Surface* surface = nullptr;
     if (sprite.isSvg()) {
@@ -131,6 +142,10 @@ std::shared_ptr<Texture> TextureCache::Get(const Sprite& sprite, int width, int 
     index_[key] = entries_.begin();
     bytes_ += size_t(entries_.front().width) * size_t(entries_.front().height) * 4;
     Trim();
+    costs_.rasterSeconds +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    ++costs_.rasters;
+    costs_.lastRaster = sprite.path() + ' ' + std::to_string(w) + 'x' + std::to_string(h);
     return texture;
 }
 

@@ -6,6 +6,7 @@
 // canvases by their sorting order, each in hierarchy order (children over parents).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <list>
@@ -26,6 +27,29 @@ namespace engine {
 
 class Sprite;
 class Canvas;
+
+// What making textures has cost so far, summed over the cache's life: benchmarks read it before
+// and after a frame to tell rasterising and text from the rest of the drawing.
+struct TextureCosts {
+    double rasterSeconds = 0;  // SVG rasterising and PNG decoding, texture upload included
+    int rasters = 0;
+    double textSeconds = 0;  // text layout and glyph rendering, texture upload included
+    int texts = 0;
+    std::string lastRaster;  // "path WxH" of the latest raster, to name a slow frame's cause
+};
+
+// Adds the time from its making to its end to `costs` as one text rendered.
+class TextCostScope {
+public:
+    explicit TextCostScope(TextureCosts& costs);
+    ~TextCostScope();
+    TextCostScope(const TextCostScope&) = delete;
+    TextCostScope& operator=(const TextCostScope&) = delete;
+
+private:
+    TextureCosts& costs_;
+    std::chrono::steady_clock::time_point started_;
+};
 
 // An SDL texture owned by the cache of the renderer that made it. Reads as empty once that
 // renderer is gone, so nothing outlives its renderer.
@@ -70,8 +94,10 @@ public:
     void Clear();
 
     size_t bytes() const { return bytes_; }
+    size_t budget() const { return budget_; }
     size_t entryCount() const { return entries_.size(); }
     int rasterCount() const { return rasterCount_; }
+    TextureCosts& costs() { return costs_; }
 
 private:
     struct Entry {
@@ -87,6 +113,7 @@ private:
     size_t budget_;
     size_t bytes_ = 0;
     int rasterCount_ = 0;
+    TextureCosts costs_;
     std::list<Entry> entries_;  // most recently used first
     std::unordered_map<std::string, std::list<Entry>::iterator> index_;
     std::vector<std::weak_ptr<Texture>> loose_;  // made from surfaces; released on Clear
