@@ -186,30 +186,19 @@ MarshmallowSolution Solve(const MarshmallowBoard& board, double weight, size_t m
         int firstEmpty = -1;
         for (int b = 0; b < boxes && firstEmpty < 0; ++b)
             if (Size(state, b) == 0) firstEmpty = b;
-        for (int from = 0; from < boxes; ++from) {
-            int fromSize = Size(state, from);
-            int run = Run(state, from, fromSize);
-            if (run == 0) continue;
-            for (int to = 0; to < boxes; ++to) {
-                if (to == from) continue;
-                int toSize = Size(state, to);
-                if (toSize + run > K) continue;
-                // Empty boxes are all alike; and a lone run moved to an empty box changes nothing.
-                if (toSize == 0 && (to != firstEmpty || run == fromSize)) continue;
-                State next = state;
-                for (int i = 0; i < run; ++i) {
-                    next[to * K + toSize + i] = state[from * K + fromSize - run + i];
-                    next[from * K + fromSize - run + i] = 0;
-                }
-                State key = Canonical(next, boxes);
-                auto it = bestG.find(key);
-                if (it != bestG.end() && it->second <= g + 1) continue;
-                bestG[key] = g + 1;
-                nodes.push_back({std::move(next), index, {from, to, run}, g + 1});
-                open.emplace(g + 1 + weight * Estimate(nodes.back().state, boxes), -(g + 1),
-                             int(nodes.size() - 1));
-            }
-        }
+        ForEachMove(state, boxes, [&](State&& next, const MarshmallowMove& move) {
+            // Empty boxes are all alike; and a lone run moved to an empty box changes nothing.
+            if (Size(state, move.toBox) == 0 &&
+                (move.toBox != firstEmpty || move.count == Size(state, move.fromBox)))
+                return;
+            State key = Canonical(next, boxes);
+            auto it = bestG.find(key);
+            if (it != bestG.end() && it->second <= g + 1) return;
+            bestG[key] = g + 1;
+            nodes.push_back({std::move(next), index, move, g + 1});
+            open.emplace(g + 1 + weight * Estimate(nodes.back().state, boxes), -(g + 1),
+                         int(nodes.size() - 1));
+        });
     }
     return result;
 }
