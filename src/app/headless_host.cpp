@@ -1,6 +1,7 @@
 #include "app/headless_host.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "platform/log.h"
 #include "platform/screenshot.h"
@@ -18,6 +19,7 @@ HeadlessHost::~HeadlessHost() = default;
 void HeadlessHost::StepFrame() {
     clock_->Advance(kStep);
     session_->Step();
+    watcher_.Check();
 }
 
 void HeadlessHost::StepFrames(int frames) {
@@ -34,6 +36,10 @@ int RunHeadless(const Options& options) {
     HeadlessHost host(options);
     double seconds = options.seconds.value_or(1.0);
     host.StepSeconds(seconds);
+    if (host.watcher().breach()) {
+        std::fprintf(stderr, "%s\n", host.watcher().Summary().c_str());
+        return 1;
+    }
     if (!options.screenshot.empty() &&
         !engine::Screenshot::SavePng(host.world(), options.screenshot, options.width, options.height))
         return 1;

@@ -26,6 +26,7 @@ std::optional<AutoplayGoal> ParseAutoplayGoal(const std::string& text);
 struct AutoplayLimits {
     double idleSeconds = 60;        // nothing to do for this long: stuck
     double levelSeconds = 20 * 60;  // one level taking this long: stuck
+    bool stopOnFramingBreach = true;  // a framing breach fails the run at once
 };
 
 struct AutoplayResult {
