@@ -133,22 +133,37 @@ Rect SafeArea() {
     return safe;
 }
 
-template <class Board>
-void CollectBoards(std::vector<GameObject*>& boards) {
-    engine::World::Current().ForEachRoot([&](GameObject* root) {
-        if (!Shown(root)) return;
-        for (Board* b : root->template GetComponentsInChildren<Board>(false))
-            if (b->isActiveAndEnabled()) boards.push_back(b->gameObject());
-    });
+// The shown mini-game boards: they are built in the house (under a level or the camera).
+void CollectBoards(GameObject* o, std::vector<GameObject*>& boards) {
+    if (!Shown(o)) return;
+    for (auto& c : o->components()) {
+        engine::Component* k = c.get();
+        if ((dynamic_cast<PikachuGameplay*>(k) || dynamic_cast<Match2Gameplay*>(k) ||
+             dynamic_cast<ConnectGameplay*>(k) || dynamic_cast<MarshmallowGameplay*>(k)) &&
+            k->isActiveAndEnabled()) {
+            boards.push_back(o);
+            return;  // a board holds no other board
+        }
+    }
+    for (auto& child : o->children()) CollectBoards(child.get(), boards);
 }
 
 std::vector<GameObject*> ShownBoards() {
     std::vector<GameObject*> boards;
-    CollectBoards<PikachuGameplay>(boards);
-    CollectBoards<Match2Gameplay>(boards);
-    CollectBoards<ConnectGameplay>(boards);
-    CollectBoards<MarshmallowGameplay>(boards);
+    LevelManager* lm = LevelManager::Existing();
+    GameObject* house = lm ? lm->gameObject() : nullptr;
+    while (house && house->parentObject()) house = house->parentObject();
+    if (house) CollectBoards(house, boards);
     return boards;
+}
+
+// The story chapter being played: its controller sits on the level's content object.
+LevelBase* ChapterOf(const GameObject* level) {
+    if (!level) return nullptr;
+    if (auto* own = level->GetComponent<LevelBase>()) return own;
+    for (auto& child : level->children())
+        if (auto* c = child->GetComponent<LevelBase>()) return c;
+    return nullptr;
 }
 
 std::string Where(const std::string& what, const GameObject* o, const std::optional<Rect>& r) {
@@ -190,8 +205,7 @@ std::optional<std::string> CheckBubble() {
     return std::nullopt;
 }
 
-std::optional<std::string> CheckBoards() {
-    std::vector<GameObject*> boards = ShownBoards();
+std::optional<std::string> CheckBoards(const std::vector<GameObject*>& boards) {
     if (boards.empty()) return std::nullopt;
     Rect safe = SafeArea();
     for (GameObject* board : boards) {
@@ -259,13 +273,12 @@ bool LevelFillsTheView(const GameObject* level) {
     return false;
 }
 
-std::optional<std::string> CheckRoom() {
+std::optional<std::string> CheckRoom(const std::vector<GameObject*>& boards) {
     LevelManager* lm = LevelManager::Existing();
     if (!lm) return std::nullopt;
     // A trick puzzle or board on display fills the view itself.
-    if (lm->currentLevel && Shown(lm->currentLevel.Get()) && !lm->currentLevel->GetComponentInChildren<LevelBase>())
+    if (lm->currentLevel && Shown(lm->currentLevel.Get()) && !ChapterOf(lm->currentLevel.Get()))
         return std::nullopt;
-    std::vector<GameObject*> boards = ShownBoards();
     GameObject* room = nullptr;
     for (HousePosition p : {HousePosition::Garden, HousePosition::LivingRoom, HousePosition::BedRoom})
         if (GameObject* o = lm->RoomObject(p); Shown(o)) room = o;
@@ -300,7 +313,7 @@ std::optional<std::string> CheckMC(std::optional<engine::Vector3>& last) {
     std::optional<engine::Vector3> before = last;
     last = mc ? std::optional(mc->transform()->position()) : std::nullopt;
     if (!lm || !lm->isGameplaying || !lm->currentLevel) return std::nullopt;
-    LevelBase* level = lm->currentLevel->GetComponentInChildren<LevelBase>();
+    LevelBase* level = ChapterOf(lm->currentLevel.Get());
     if (!level || !mc || !Shown(mc->gameObject()) || mc->walking) return std::nullopt;
     // On his way somewhere (a step may walk him off on purpose): only where he stops counts.
     if (before && engine::Vector3::Distance(*before, *last) > 1e-4f) return std::nullopt;
@@ -326,7 +339,7 @@ std::string Context() {
     int step = -1;
     if (lm && lm->currentLevel) {
         where = lm->currentLevel->name;
-        if (LevelBase* level = lm->currentLevel->GetComponentInChildren<LevelBase>())
+        if (LevelBase* level = ChapterOf(lm->currentLevel.Get()))
             step = level->stepIndex;
     }
     char text[160];
@@ -412,9 +425,10 @@ void FramingWatcher::Check() {
     if (!LevelManager::Existing() || !engine::Camera::main()) return;
     ++frames_;
     Note(bubble_, CheckBubble());
-    Note(board_, CheckBoards());
+    std::vector<GameObject*> boards = ShownBoards();
+    Note(board_, CheckBoards(boards));
     Note(awaited_, CheckAwaited());
-    Note(room_, CheckRoom());
+    Note(room_, CheckRoom(boards));
     Note(mc_, CheckMC(mcAt_));
 }
 
