@@ -33,7 +33,7 @@ GameManager* Game() { return GameManager::Instance(); }
 }  // namespace
 
 void AdsManager::Awake() {
-    testMode = engine::Settings::GetInt("adsTestMode", testMode ? 1 : 0) != 0;
+    testMode = engine::Settings::GetInt("adsTestMode", testMode ? 1 : 0, 0, 1) != 0;
     engine::Ref<AdsManager> self(this);
     engine::AppOpenListener l;
     l.request = [self] { if (self) self->OnOpenAppAdsRequest(""); };
