@@ -187,7 +187,13 @@ TEST(AnalyticsUpload, TheStoreReachesTheServiceOnceWhateverFailsBetween) {
     engine::Analytics::Uploader::Config c;
     c.storeFile = service.file();
     c.batchSize = 2;
-    c.url = "http://127.0.0.1:9/v1/events";  // nothing listens on the discard port
+    {
+        // A port that was free a moment ago: nothing listens there.
+        ServiceDir scratch;
+        ops::SqliteStore unused(scratch.dir() / "unused.sqlite");
+        ops::Server closed(ops::ServerConfig{}, unused);
+        c.url = "http://127.0.0.1:" + std::to_string(closed.Bind()) + "/v1/events";
+    }
     {
         engine::Analytics::Uploader down(c);
         EXPECT_EQ(down.UploadOnce(), engine::Analytics::Uploader::Result::NetworkError);
