@@ -76,3 +76,22 @@ TEST_F(TrickHud, TheGearIsUnderTheEndWindow) {
     EXPECT_FALSE(host->Tap(gear, at));
     EXPECT_FALSE(Shown("SettingsWindow"));
 }
+
+// A wrong tap's mark pops up on the thing tapped, over the puzzle's screen, for its half second.
+TEST_F(TrickHud, AWrongTapShowsItsMarkOnTheThingTapped) {
+    Play(1);
+    engine::Vector2 cat = At("CatA");
+    engine::Vector2 beside = cat + engine::Vector2{0, 40};
+    uint32_t before = PixelAt(beside);
+    ASSERT_TRUE(host->TapObject("CatA"));
+    host->StepSeconds(0.25);
+    ASSERT_TRUE(Shown("Fail"));
+    engine::Vector2 mark = *app::HeadlessHost::ScreenPointOf(host->Find("Fail"));
+    EXPECT_NEAR(mark.x, cat.x, 1);
+    EXPECT_NEAR(mark.y, cat.y, 1);
+    EXPECT_NE(PixelAt(beside), before) << "drawn over the puzzle";
+    Shot("trick_wrong_mark.png");
+    host->StepSeconds(0.4);
+    EXPECT_FALSE(Shown("Fail"));
+    EXPECT_TRUE(lm()->isGameplaying);
+}
