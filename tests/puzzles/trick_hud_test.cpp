@@ -11,11 +11,14 @@
 #include "puzzles/trick_fixture.h"
 #include "ui/hud_panel_controller.h"
 #include "ui/ui_actions.h"
+#include "ui/video_notice.h"
 
 namespace {
 struct TrickHud : trick_test::TrickFixture {
     TrickHud() { throughLoadingScreen = true; }  // the ad service comes up there
 };
+// Straight into the play scene: no video ever loads.
+using TrickNoVideo = trick_test::TrickFixture;
 }  // namespace
 
 TEST_F(TrickHud, TheHintPanelGoesOnATapOffItAndWhenThePuzzleIsWon) {
@@ -94,4 +97,31 @@ TEST_F(TrickHud, AWrongTapShowsItsMarkOnTheThingTapped) {
     host->StepSeconds(0.4);
     EXPECT_FALSE(Shown("Fail"));
     EXPECT_TRUE(lm()->isGameplaying);
+}
+
+// Every HUD button that costs a video wears the video badge, and with no video ready a press
+// says so instead of doing nothing.
+TEST_F(TrickNoVideo, AVideoButtonWithNoVideoReadySaysSo) {
+    Play(1);
+    ASSERT_FALSE(ui_actions::HaveVideo());
+    HUDPanelController* hud = HUDPanelController::Instance();
+    ASSERT_NE(hud, nullptr);
+    for (engine::Button* b : {hud->hintButton.Get(), hud->skipButton.Get(), hud->coinButton.Get()}) {
+        ASSERT_NE(b, nullptr);
+        engine::Transform* badge = b->transform()->Find("Video");
+        EXPECT_TRUE(badge && badge->gameObject()->activeSelf()) << b->gameObject()->name;
+    }
+    for (const char* button : {"HintButton", "SkipButton"}) {
+        SCOPED_TRACE(button);
+        ASSERT_FALSE(VideoNotice::Instance()->Showing());
+        ASSERT_TRUE(host->TapObject(button));
+        EXPECT_TRUE(VideoNotice::Instance()->Showing());
+        EXPECT_EQ(VideoNotice::Instance()->ShownText(), "No video right now, try again soon");
+        EXPECT_FALSE(Shown("Hint"));
+        Shot("no_video_notice.png");
+        host->StepSeconds(VideoNotice::SHOW_SECONDS + 0.1);
+        EXPECT_FALSE(VideoNotice::Instance()->Showing());
+    }
+    EXPECT_TRUE(lm()->isGameplaying);
+    EXPECT_TRUE(endGames.empty());
 }
