@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -274,7 +275,7 @@ void Uploader::Stop() {
     wake_.notify_all();
     worker_.join();
     // What is left, while the collector answers; a few batches at most, so closing stays quick.
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 50; ++i)
         if (UploadOnce() != Result::Sent) break;
 }
 
@@ -293,7 +294,8 @@ void StartUploaderFromSettings(const std::filesystem::path& storeFile) {
     c.url = url;
     c.appVersion = Settings::GetString("appVersion");
     c.batchSize = Settings::GetInt("analyticsUploadBatch", 200);
-    c.intervalSeconds = Settings::GetInt("analyticsUploadIntervalSeconds", 5);
+    double interval = std::strtod(Settings::GetString("analyticsUploadIntervalSeconds", "5").c_str(), nullptr);
+    c.intervalSeconds = interval > 0 ? interval : 5;
     GameUploader() = std::make_unique<Uploader>(std::move(c));
     GameUploader()->Start();
 }
