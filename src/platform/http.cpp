@@ -204,15 +204,6 @@ int Http::pendingCount() const {
     return worker_ ? worker_->pending.load() : 0;
 }
 
-void Http::Get(std::string url, Callback callback) {
-    if (!World::HasCurrent()) {
-        Debug::LogError("Http::Get: no world is running");
-        return;
-    }
-    World& world = World::Current();
-    world.GetSubsystem<Http>().Send(world, std::move(url), std::move(callback));
-}
-
 void Http::Send(World& world, std::string url, Callback callback) {
     if (!worker_) {
         GlobalInit();

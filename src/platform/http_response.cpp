@@ -1,8 +1,10 @@
+// What the two HTTP transports share: header helpers, the response's header lookup, Get.
 #include <algorithm>
 #include <cctype>
 
 #include "platform/http.h"
 #include "platform/http_text.h"
+#include "platform/log.h"
 
 namespace engine {
 
@@ -34,6 +36,16 @@ std::optional<std::string> HttpResponse::GetResponseHeader(std::string_view name
             out = value;
     }
     return out;
+}
+
+// Both transports start a request the same way; only Send differs.
+void Http::Get(std::string url, Callback callback) {
+    if (!World::HasCurrent()) {
+        Debug::LogError("Http::Get: no world is running");
+        return;
+    }
+    World& world = World::Current();
+    world.GetSubsystem<Http>().Send(world, std::move(url), std::move(callback));
 }
 
 }  // namespace engine

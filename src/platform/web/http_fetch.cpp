@@ -113,15 +113,6 @@ void Http::OnShutdown() {
 
 int Http::pendingCount() const { return worker_ ? worker_->pending : 0; }
 
-void Http::Get(std::string url, Callback callback) {
-    if (!World::HasCurrent()) {
-        Debug::LogError("Http::Get: no world is running");
-        return;
-    }
-    World& world = World::Current();
-    world.GetSubsystem<Http>().Send(world, std::move(url), std::move(callback));
-}
-
 void Http::Send(World& world, std::string url, Callback callback) {
     if (!worker_) {
         worker_ = std::make_shared<Worker>();
