@@ -1,5 +1,6 @@
 #include "app/headless_host.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -9,7 +10,8 @@
 namespace app {
 
 HeadlessHost::HeadlessHost(const Options& options, engine::DateTime utcStart, int64_t utcOffsetSeconds) {
-    auto clock = std::make_unique<engine::SimulatedClock>(utcStart, utcOffsetSeconds);
+    auto clock = std::make_unique<engine::SimulatedClock>(options.clockStart.value_or(utcStart),
+                                                          utcOffsetSeconds);
     clock_ = clock.get();
     session_ = std::make_unique<GameSession>(options, std::move(clock));
 }
@@ -18,8 +20,17 @@ HeadlessHost::~HeadlessHost() = default;
 
 void HeadlessHost::StepFrame() {
     clock_->Advance(kStep);
+    if (!afterFrame_) {
+        session_->Step();
+        watcher_.Check();
+        return;
+    }
+    auto started = std::chrono::steady_clock::now();
     session_->Step();
+    // The frame's own time; the watcher's look is the host's, not the game's.
+    double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     watcher_.Check();
+    afterFrame_(took);
 }
 
 void HeadlessHost::StepFrames(int frames) {

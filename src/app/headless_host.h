@@ -3,6 +3,7 @@
 // the autoplay bot drive the game through it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,11 @@ public:
 
     // Advances real time by one step, then runs a frame.
     void StepFrame();
+    // Called after every frame the host steps, with the seconds that frame's update took
+    // (benchmarks draw and time each frame there); empty for none.
+    void SetAfterFrame(std::function<void(double updateSeconds)> hook) {
+        afterFrame_ = std::move(hook);
+    }
     void StepFrames(int frames);
     // Steps until at least `seconds` more of simulated real time have passed.
     void StepSeconds(double seconds);
@@ -82,6 +88,7 @@ private:
     engine::SimulatedClock* clock_ = nullptr;  // owned by the world
     FramingWatcher watcher_;
     std::unique_ptr<GameSession> session_;
+    std::function<void(double)> afterFrame_;
 };
 
 // Runs the game headless as the options say; the process exit code.

@@ -214,14 +214,8 @@ void Image::Draw(RenderContext& context, const UiQuad& quad) {
         float k = std::min(size.x / natural.x, size.y / natural.y);
         size = natural * k;
     }
-    Vector2 rounded{std::round(size.x), std::round(size.y)};
-    if (rounded == lastPixels_) {
-        if (stableFrames_ < 1000) ++stableFrames_;
-    } else {
-        stableFrames_ = 0;
-        lastPixels_ = rounded;
-    }
-    context.DrawSprite(*s, quad.center, size, quad.degrees, flipX, false, tint, stableFrames_ < 3);
+    context.DrawSprite(*s, quad.center, size, quad.degrees, flipX, false, tint,
+                       look_.Changing(size, tint, flipX, false));
 }
 
 // ---- Text ----
@@ -243,6 +237,7 @@ void Text::Draw(RenderContext& context, const UiQuad& quad) {
     auto* rs = World::Current().FindSubsystem<RenderSystem>();
     uint64_t generation = rs ? rs->generation() : 0;
     if (key != cachedKey_ || generation != cachedGeneration_ || !texture_ || !*texture_) {
+        TextCostScope cost(context.textures().costs());
         cachedKey_ = key;
         cachedGeneration_ = generation;
         TextLayout layout = LayoutText(text, style);
@@ -339,12 +334,14 @@ void InputField::Select() {
     if (previous == this) return;
     if (previous) previous->Deselect();
     FocusedField() = this;
+    allSelected_ = selectAllOnFocus;
     Refresh();
 }
 
 void InputField::Deselect() {
     if (!isFocused()) return;
     FocusedField().Reset();
+    allSelected_ = false;
     Refresh();
     onEndEdit.Invoke(text);
 }
@@ -356,6 +353,8 @@ bool InputField::Accepts(char32_t c, size_t at) const {
         case DecimalNumber:
             return (c >= '0' && c <= '9') || (c == '-' && at == 0) ||
                    (c == '.' && text.find('.') == std::string::npos);
+        case Digits:
+            return c >= '0' && c <= '9';
         default:
             return c >= 0x20 && c != 0x7F;
     }
@@ -363,6 +362,9 @@ bool InputField::Accepts(char32_t c, size_t at) const {
 
 int InputField::Type(std::string_view utf8) {
     if (!interactable) return 0;
+    std::string before = text;
+    bool replacing = allSelected_;
+    if (replacing) text.clear();
     std::u32string current = DecodeUtf8(text);
     int taken = 0;
     for (char32_t c : DecodeUtf8(utf8)) {
@@ -373,6 +375,11 @@ int InputField::Type(std::string_view utf8) {
         AppendUtf8(text, c);
         ++taken;
     }
+    if (taken == 0 && replacing) {
+        text = std::move(before);  // nothing usable typed: the selection stays
+        return 0;
+    }
+    allSelected_ = false;
     if (taken > 0) {
         Refresh();
         onValueChanged.Invoke(text);
@@ -382,6 +389,13 @@ int InputField::Type(std::string_view utf8) {
 
 void InputField::Backspace() {
     if (text.empty() || !interactable) return;
+    if (allSelected_) {
+        allSelected_ = false;
+        text.clear();
+        Refresh();
+        onValueChanged.Invoke(text);
+        return;
+    }
     size_t cut = text.size() - 1;
     while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
     text.erase(cut);
@@ -406,7 +420,16 @@ void InputField::Refresh() {
 }
 
 void InputField::Update() {
+    EndEditOnPressElsewhere();
     Refresh();
+}
+
+void InputField::EndEditOnPressElsewhere() {
+    // The edit ends in the frame of the press, before the release that may press a button: that
+    // button then sees the typed value.
+    if (isFocused() && World::HasCurrent() &&
+        World::Current().GetSubsystem<EventSystem>().PressedOffThisFrame(gameObject()))
+        Deselect();
 }
 
 void InputField::OnDisable() {
@@ -518,6 +541,7 @@ WH_REGISTER_COMPONENT(InputField, f) {
     f.Field("contentType", &InputField::contentType);
     f.Field("characterLimit", &InputField::characterLimit);
     f.Field("interactable", &InputField::interactable);
+    f.Field("selectAllOnFocus", &InputField::selectAllOnFocus);
 }
 
 WH_REGISTER_COMPONENT(ButtonClickCounter, f) {

@@ -64,13 +64,13 @@ void ShowAddButton(engine::GameObject* button) {
     button->SetActive(true);
 }
 
-void Bubble(BubbleType type, std::string_view text, std::function<void()> next) {
+void Bubble(BubbleType type, SpokenLine text, std::function<void()> next) {
     if (BubbleController::IsNull()) {
         engine::Debug::LogWarning("chapter: no speech bubbles; the line is skipped");
         if (next) next();
         return;
     }
-    BubbleController::Instance()->ShowBubble(type, std::string(text), std::move(next));
+    BubbleController::Instance()->ShowBubble(type, StoryLines::Spoken(text.line()), std::move(next));
 }
 
 namespace {

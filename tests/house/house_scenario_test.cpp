@@ -319,6 +319,85 @@ TEST_F(HouseScenario, ATapThatBeganInALevelOrOnTheInterfaceIsNoWalkOrder) {
     EXPECT_GT(McPos().x, at.x + 1);
 }
 
+namespace {
+struct FloorRect {
+    float left, bottom, right, top;
+    bool Contains(engine::Vector2 p) const {
+        return p.x > left && p.x < right && p.y > bottom && p.y < top;
+    }
+};
+
+// Every slot and every cat: twelve cats spread over the three rooms.
+struct FullHouse : HouseScenario {
+    void SetUp() override {
+        testing_support::WriteFullHouse();
+        RandNumber::Seed(20270102);  // the rooms the cats are given and where they go
+        Boot();
+    }
+    // The shown pieces of décor a cat must not stand on, as rectangles of the floor.
+    std::vector<FloorRect> Furniture() {
+        std::vector<FloorRect> out;
+        engine::GameObject* room = lm()->RoomObject(LevelManager::currentHousePosition);
+        for (const char* piece : {"Decor/Table", "Decor/Aquarium", "Decor/CatSit",
+                                  "Decor/SwimmingPool"}) {
+            engine::Transform* group = room->transform()->Find(piece);
+            if (!group) continue;
+            for (auto* sprite : group->gameObject()->GetComponentsInChildren<engine::SpriteRenderer>()) {
+                engine::Vector2 size = sprite->DrawSize();
+                engine::Vector3 scale = sprite->transform()->lossyScale();
+                engine::Vector2 c(sprite->transform()->position());
+                engine::Vector2 half(size.x * scale.x / 2, size.y * scale.y / 2);
+                out.push_back({c.x - half.x, c.y - half.y, c.x + half.x, c.y + half.y});
+            }
+        }
+        return out;
+    }
+};
+}  // namespace
+
+TEST_F(FullHouse, WithAllTwelveCatsEachWalksWithinAMinuteAndNoneCrowdsOrClimbs) {
+    ASSERT_EQ(lm()->mcCatsDic.size(), 12u);
+    float width = 0;
+    for (auto& [id, cat] : lm()->mcCatsDic) width = std::max(width, cat->DrawnWidth());
+    ASSERT_GT(width, 1.0f);  // the art is there: a cat is a good part of a unit wide
+    struct Visit {
+        const char* door;
+        HousePosition room;
+    } visits[] = {{nullptr, HousePosition::LivingRoom},
+                  {"GoToGarden", HousePosition::Garden},
+                  {"GoToLivingRoom", HousePosition::LivingRoom},
+                  {"GoToBedRoom", HousePosition::BedRoom}};
+    for (const Visit& v : visits) {
+        if (v.door) GoThrough(v.door, v.room);
+        SCOPED_TRACE(int(v.room));
+        std::vector<FloorRect> furniture = Furniture();
+        std::map<int, bool> walked, wasMoving;
+        for (MCCatController* cat : lm()->GetCatsOnCurrentRoom()) walked[cat->catID] = false;
+        for (int frame = 0; frame < 60 * 60; ++frame) {
+            host->StepFrame();
+            std::vector<MCCatController*> cats = lm()->GetCatsOnCurrentRoom();
+            for (MCCatController* cat : cats) {
+                if (cat->moving && !wasMoving[cat->catID]) walked[cat->catID] = true;
+                wasMoving[cat->catID] = cat->moving;
+            }
+            for (size_t i = 0; i < cats.size(); ++i) {
+                if (cats[i]->moving) continue;
+                engine::Vector2 at(cats[i]->transform()->position());
+                for (const FloorRect& r : furniture)
+                    ASSERT_FALSE(r.Contains(at)) << "cat " << cats[i]->catID << " on furniture at "
+                                                 << at.x << ", " << at.y;
+                for (size_t j = i + 1; j < cats.size(); ++j) {
+                    if (cats[j]->moving) continue;
+                    float d = engine::Vector2::Distance(at, engine::Vector2(cats[j]->transform()->position()));
+                    ASSERT_GE(d, width) << "cats " << cats[i]->catID << " and " << cats[j]->catID
+                                        << " at frame " << frame;
+                }
+            }
+        }
+        for (auto& [id, did] : walked) EXPECT_TRUE(did) << "cat " << id << " never walked";
+    }
+}
+
 TEST(HouseTutorial, TheFirstFloorTapPassesTheMoveTutorial) {
     TempDataDir data;
     WriteFinishedStory(false);

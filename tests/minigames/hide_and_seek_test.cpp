@@ -20,6 +20,7 @@
 #include "support/test_world.h"
 
 using namespace engine;
+using testing_support::LogCapture;
 using testing_support::TestWorld;
 
 namespace {
@@ -248,6 +249,15 @@ private:
     std::vector<GameObject*> covers_;
 };
 
+std::string Playing(SkeletonAnimation* anim) { return anim->state().CurrentAnimationName(0); }
+
+// Every animation the chase asks of the MC and the cat is in their skeletons: a missing one
+// would only log and leave the character frozen.
+void ExpectEveryAnimationFound(const LogCapture& log) {
+    for (auto& line : log.lines)
+        EXPECT_EQ(line.text.find("no animation named"), std::string::npos) << line.text;
+}
+
 HnSGameplay* LoadCourse(app::HeadlessHost& host, int chapter) {
     GameObject* parent = host.Find("Host");
     if (!parent) return nullptr;
@@ -267,6 +277,7 @@ app::Options Fixture() {
 }
 
 TEST(HnSScenario, RunningStraightIntoAScanIsCaughtOnce) {
+    LogCapture log;
     app::HeadlessHost host(Fixture());
     host.StepFrames(2);
     auto* game = host.Find("Host")->GetComponentInChildren<HnSGameplay>();
@@ -279,6 +290,9 @@ TEST(HnSScenario, RunningStraightIntoAScanIsCaughtOnce) {
     EXPECT_EQ(run.loses, 1);
     EXPECT_EQ(run.wins, 0);
     EXPECT_GE(run.ScansFired(), 1);
+    EXPECT_EQ(Playing(game->mcAnim.Get()), "Detect");
+    EXPECT_EQ(Playing(game->catAnim.Get()), "Fear");
+    ExpectEveryAnimationFound(log);
     EXPECT_FALSE(game->start);
     EXPECT_FALSE(game->moving);
     // The lights may go on seeing the cat: nothing more happens, input is ignored.
@@ -303,6 +317,7 @@ TEST(HnSScenario, StandingStillInTheOpenIsNoHidingPlace) {
 }
 
 TEST(HnSScenario, EveryShippedCourseIsWonByHoldingBehindCover) {
+    LogCapture log;
     app::HeadlessHost host(Fixture());
     host.StepFrames(2);
     for (int chapter : {6, 9, 3}) {
@@ -315,10 +330,14 @@ TEST(HnSScenario, EveryShippedCourseIsWonByHoldingBehindCover) {
         EXPECT_EQ(run.loses, 0) << "chapter " << chapter;
         EXPECT_EQ(run.holds, run.ScansFired()) << "chapter " << chapter;
         EXPECT_TRUE(game->winEff->activeSelf());
+        EXPECT_EQ(Playing(game->catAnim.Get()), "Run_Finish");
         host.StepSeconds(3);
         EXPECT_EQ(run.wins, 1) << "chapter " << chapter;
+        EXPECT_EQ(Playing(game->catAnim.Get()), "Finish");
+        EXPECT_EQ(Playing(game->mcAnim.Get()), "Wait");
         EXPECT_FLOAT_EQ(Time::timeScale(), 1);
     }
+    ExpectEveryAnimationFound(log);
 }
 
 TEST(HnSScenario, TheCourseScrollsBySpeedEachFrameAndPadsChangeItForTwoSeconds) {

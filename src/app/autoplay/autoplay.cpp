@@ -155,6 +155,7 @@ AutoplayResult Autoplay(HeadlessHost& host, const std::vector<AutoplayGoal>& goa
                 lastAction = now;
             }
             if (CounterOf(p, goal.kind) >= goal.level) break;
+            if (limits.stop && limits.stop()) return {false, "stopped"};
 
             std::string failure;
             size_t refused = host.refusals().size();

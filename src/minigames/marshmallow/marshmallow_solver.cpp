@@ -40,6 +40,20 @@ bool Apply(MarshmallowBoard& board, int from, int to) {
     return true;
 }
 
+bool Changes(const MarshmallowBoard& board, int from, int to) {
+    if (!CanMove(board, from, to)) return false;
+    return !(board[to].empty() && TopRun(board[from]) == int(board[from].size()));
+}
+
+bool IsStuck(const MarshmallowBoard& board) {
+    if (IsSolved(board)) return false;
+    int n = int(board.size());
+    for (int from = 0; from < n; ++from)
+        for (int to = 0; to < n; ++to)
+            if (Changes(board, from, to)) return false;
+    return true;
+}
+
 MarshmallowBoard FromLevel(const MarshmallowLevelData& level) {
     MarshmallowBoard board(
         std::max<size_t>(size_t(std::max(level.totalBox, 0)), level.boxes.size()));
