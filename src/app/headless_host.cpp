@@ -20,17 +20,11 @@ HeadlessHost::~HeadlessHost() = default;
 
 void HeadlessHost::StepFrame() {
     clock_->Advance(kStep);
-    if (!afterFrame_) {
-        session_->Step();
-        watcher_.Check();
-        return;
-    }
     auto started = std::chrono::steady_clock::now();
     session_->Step();
-    // The frame's own time; the watcher's look is the host's, not the game's.
-    double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    double updateSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     watcher_.Check();
-    afterFrame_(took);
+    if (afterFrame_) afterFrame_(updateSeconds);
 }
 
 void HeadlessHost::StepFrames(int frames) {
