@@ -6,10 +6,14 @@
 // chapter, step and cause, and the run's peak memory and texture-cache size.
 //
 //   drawn_frames_bench [--goals story:21,vl:21,mm:21] [--frames N] [--size 720x1280]
-//                      [--segment 1710] [--worst 12]
+//                      [--segment 1710] [--worst 12] [--full-house] [--shots DIR --every N]
 //
-// --frames stops after N frames past the loading scene (a quick look at the first chapters).
+// --frames stops after N frames past the loading scene (a quick look at the first chapters);
+// --full-house starts past the story in a furnished house (a quick look at the two series);
+// --shots writes every Nth frame after the loading scene as DIR/frame_NNNNNN.png, to compare the
+// drawing of two builds.
 #include <SDL.h>
+#include <SDL_image.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -24,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "../tests/support/saves.h"
 #include "app/autoplay/autoplay.h"
 #include "app/headless_host.h"
 #include "core/game_manager.h"
@@ -34,6 +39,7 @@
 #include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/screen.h"
+#include "platform/storage.h"
 #include "story/level_base.h"
 
 namespace {
@@ -144,12 +150,18 @@ void PrintHeader(const char* what) {
 int main(int argc, char** argv) {
     std::string goals = "story:21,vl:21,mm:21";
     int segment = 1710, width = 720, height = 1280, worstCount = 12;
-    long frameBudget = 0;
+    long frameBudget = 0, every = 600;
+    std::string shots;
+    bool fullHouse = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--full-house") == 0) fullHouse = true;
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--goals") == 0) goals = argv[i + 1];
         if (std::strcmp(argv[i], "--segment") == 0) segment = std::atoi(argv[i + 1]);
         if (std::strcmp(argv[i], "--frames") == 0) frameBudget = std::atol(argv[i + 1]);
         if (std::strcmp(argv[i], "--worst") == 0) worstCount = std::atoi(argv[i + 1]);
+        if (std::strcmp(argv[i], "--shots") == 0) shots = argv[i + 1];
+        if (std::strcmp(argv[i], "--every") == 0) every = std::max(1L, std::atol(argv[i + 1]));
         if (std::strcmp(argv[i], "--size") == 0 &&
             std::sscanf(argv[i + 1], "%dx%d", &width, &height) != 2) {
             std::fprintf(stderr, "drawn_frames_bench: bad size %s (WxH)\n", argv[i + 1]);
@@ -174,6 +186,11 @@ int main(int argc, char** argv) {
                                 ("wh_drawn_frames_bench_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
+    if (fullHouse) {
+        engine::Storage::SetDataDirectory(dir);
+        engine::PlayerPrefs::Reopen();
+        testing_support::WriteFullHouse();
+    }
     app::Options options;
     options.headless = true;
     options.dataDir = dir.string();
@@ -193,6 +210,7 @@ int main(int argc, char** argv) {
     auto& rs = host->world().GetSubsystem<engine::RenderSystem>();
     rs.SetTarget(renderer, width, height);
     engine::TextureCache& cache = *rs.textures();
+    if (!shots.empty()) std::filesystem::create_directories(shots);
 
     std::vector<std::string> chapters;
     std::map<std::string, int> chapterIndex;
@@ -237,6 +255,12 @@ int main(int argc, char** argv) {
                 {}};
         if (f.rasters > 0) f.lastRaster = after.lastRaster;
         frames.push_back(std::move(f));
+        if (!shots.empty() && frames.size() % size_t(every) == 0) {
+            SDL_RenderPresent(renderer);
+            char name[32];
+            std::snprintf(name, sizeof name, "frame_%06zu.png", frames.size());
+            IMG_SavePNG(surface, (std::filesystem::path(shots) / name).string().c_str());
+        }
     });
 
     app::AutoplayLimits limits;

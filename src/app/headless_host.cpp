@@ -9,7 +9,8 @@
 namespace app {
 
 HeadlessHost::HeadlessHost(const Options& options, engine::DateTime utcStart, int64_t utcOffsetSeconds) {
-    auto clock = std::make_unique<engine::SimulatedClock>(utcStart, utcOffsetSeconds);
+    auto clock = std::make_unique<engine::SimulatedClock>(options.clockStart.value_or(utcStart),
+                                                          utcOffsetSeconds);
     clock_ = clock.get();
     session_ = std::make_unique<GameSession>(options, std::move(clock));
 }

@@ -1,9 +1,12 @@
 // What the command line asked for.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/date_time.h"
 
 namespace app {
 
@@ -22,6 +25,8 @@ struct Options {
     bool dumpPrefs = false;
     bool dumpAnalytics = false;
     std::optional<int> testSegment;  // QA: the player's segment before start
+    std::optional<engine::DateTime> clockStart;  // QA: the headless device clock's UTC start
+    std::optional<uint32_t> seed;                // QA: the random draw's seed
     bool autoplay = false;           // the bot plays (headless)
     std::string autoplayUntil;       // its goal: "story:N", "vl:N" or "mm:N"
     std::vector<std::string> autoplayThen;  // goals played in turn after that one

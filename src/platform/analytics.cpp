@@ -1,5 +1,7 @@
 #include "platform/analytics.h"
 
+#include "platform/analytics_upload.h"
+
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -27,7 +29,8 @@ constexpr const char* kSchema =
     " name TEXT NOT NULL,"
     " type TEXT NOT NULL CHECK(type IN ('text', 'integer', 'real')),"
     " value NOT NULL,"
-    " PRIMARY KEY(record_id, position)) WITHOUT ROWID;";
+    " PRIMARY KEY(record_id, position)) WITHOUT ROWID;"
+    "CREATE TABLE IF NOT EXISTS upload_state(key TEXT PRIMARY KEY, value TEXT NOT NULL);";
 
 std::string TimeText(DateTime utc) {
     int64_t ms = (utc.ticks % DateTime::kTicksPerSecond) / 10'000;
@@ -187,6 +190,12 @@ void AnalyticsService::CheckAndFixDependenciesAsync(std::function<void(Dependenc
     std::lock_guard lock(workersMutex_);
     workers_.emplace_back(std::move(check));
 #endif
+}
+
+std::string AnalyticsService::InstallId() {
+    std::lock_guard lock(mutex_);
+    if (!EnsureOpenLocked()) return "";
+    return EnsureInstallId(db_);
 }
 
 bool AnalyticsService::Insert(std::string_view kind, std::string_view name, std::string_view value,

@@ -65,10 +65,40 @@ public:
     int height() const { return height_; }
     explicit operator bool() const { return texture_ != nullptr; }
     void Release();
+    // Every pixel fully covers what is under it: drawn untinted it is copied, not blended.
+    bool opaque() const { return opaque_; }
+    void SetOpaque(bool opaque) { opaque_ = opaque; }
 
 private:
     SDL_Texture* texture_;
     int width_, height_;
+    bool opaque_ = false;
+};
+
+// What a raster has baked into its pixels besides the art: a tint (alpha included) and
+// mirrorings. The software renderer copies a tinted, mirrored or scaled texture several times
+// slower than a plain one, so a look that holds is baked once and then copied plainly.
+struct RasterLook {
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+    bool flipX = false, flipY = false;
+
+    static RasterLook Of(Color tint, bool flipX, bool flipY);
+    bool plain() const { return r == 255 && g == 255 && b == 255 && a == 255 && !flipX && !flipY; }
+    bool operator==(const RasterLook&) const = default;
+};
+
+// Counts the frames a drawn look (pixel size, tint, mirroring) has held, so that sizes and
+// tints in motion reuse a raster instead of making one per frame.
+class LookTracker {
+public:
+    static constexpr int kSettleFrames = 3;
+    // Notes this frame's look; true while it has changed within the last few frames.
+    bool Changing(Vector2 pixels, Color tint, bool flipX, bool flipY);
+
+private:
+    Vector2 pixels_{-1, -1};
+    RasterLook look_;
+    int stableFrames_ = 0;
 };
 
 // Textures of one SDL renderer. SVG sprites are rasterised at the pixel size they are drawn at
@@ -82,11 +112,14 @@ public:
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    // The sprite at `width` x `height` pixels (SVG) or at its natural size (PNG). nullptr when the
-    // image cannot be decoded (logged once with its path).
-    std::shared_ptr<Texture> Get(const Sprite& sprite, int width, int height);
-    // Any rasterised size of an SVG sprite already cached, preferring the nearest to the given
-    // size; nullptr if none. Lets animated sizes reuse a raster instead of making one per frame.
+    // The sprite at exactly `width` x `height` pixels with `look` baked in (SVG), or at its
+    // natural size as it is (PNG: the look is not baked). nullptr when the image cannot be
+    // decoded (logged once with its path).
+    std::shared_ptr<Texture> Get(const Sprite& sprite, int width, int height,
+                                 const RasterLook& look = {});
+    // Any rasterised size of an SVG sprite already cached with no look baked in, preferring the
+    // nearest to the given size; nullptr if none. Lets animated sizes reuse a raster instead of
+    // making one per frame.
     std::shared_ptr<Texture> Nearest(const Sprite& sprite, int width, int height);
     // A texture from a surface (text blocks); the surface stays owned by the caller.
     std::shared_ptr<Texture> FromSurface(SDL_Surface* surface);
@@ -104,6 +137,7 @@ private:
         std::string key;
         const Sprite* sprite;
         int width, height;
+        bool plain;
         std::shared_ptr<Texture> texture;
     };
     void Touch(std::list<Entry>::iterator it);
@@ -161,8 +195,9 @@ public:
     // `degrees` counter-clockwise, tinted by `tint` (alpha included).
     void DrawTexture(Texture& texture, Vector2 center, Vector2 size, float degrees, bool flipX,
                      bool flipY, Color tint);
-    // Draws a sprite: SVGs are rasterised at the drawn size unless `animating` (then a cached
-    // raster is scaled until the size settles).
+    // Draws a sprite: SVGs are rasterised at the drawn size with the tint and mirroring baked in
+    // unless `animating` (then a cached plain raster is scaled and tinted until the look
+    // settles).
     void DrawSprite(const Sprite& sprite, Vector2 center, Vector2 size, float degrees, bool flipX,
                     bool flipY, Color tint, bool animating = false);
     void FillRect(Vector2 center, Vector2 size, Color color);

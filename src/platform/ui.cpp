@@ -214,14 +214,8 @@ void Image::Draw(RenderContext& context, const UiQuad& quad) {
         float k = std::min(size.x / natural.x, size.y / natural.y);
         size = natural * k;
     }
-    Vector2 rounded{std::round(size.x), std::round(size.y)};
-    if (rounded == lastPixels_) {
-        if (stableFrames_ < 1000) ++stableFrames_;
-    } else {
-        stableFrames_ = 0;
-        lastPixels_ = rounded;
-    }
-    context.DrawSprite(*s, quad.center, size, quad.degrees, flipX, false, tint, stableFrames_ < 3);
+    context.DrawSprite(*s, quad.center, size, quad.degrees, flipX, false, tint,
+                       look_.Changing(size, tint, flipX, false));
 }
 
 // ---- Text ----

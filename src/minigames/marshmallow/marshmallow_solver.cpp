@@ -43,6 +43,20 @@ bool Apply(MarshmallowBoard& board, int from, int to) {
     return true;
 }
 
+bool Changes(const MarshmallowBoard& board, int from, int to) {
+    if (!CanMove(board, from, to)) return false;
+    return !(board[to].empty() && TopRun(board[from]) == int(board[from].size()));
+}
+
+bool IsStuck(const MarshmallowBoard& board) {
+    if (IsSolved(board)) return false;
+    int n = int(board.size());
+    for (int from = 0; from < n; ++from)
+        for (int to = 0; to < n; ++to)
+            if (Changes(board, from, to)) return false;
+    return true;
+}
+
 MarshmallowBoard FromLevel(const MarshmallowLevelData& level) {
     MarshmallowBoard board(
         std::max<size_t>(size_t(std::max(level.totalBox, 0)), level.boxes.size()));
@@ -221,21 +235,24 @@ MarshmallowFigures Measure(const MarshmallowBoard& board, const MeasureOptions& 
     while (!frontier.empty() && figures.positionsComplete) {
         std::vector<State> next;
         for (const State& state : frontier) {
-            bool anyMove = false;
-            ForEachMove(state, boxes, [&](State&& to, const MarshmallowMove&) {
-                anyMove = true;
+            // A dead end as the board shows one (IsStuck): the only moves left carry a whole
+            // box onto an empty one, which changes nothing.
+            bool anyChange = false;
+            ForEachMove(state, boxes, [&](State&& to, const MarshmallowMove& move) {
+                anyChange |= Size(state, move.toBox) != 0 || move.count != Size(state, move.fromBox);
                 if (seen.size() >= options.maxPositions) {
                     figures.positionsComplete = false;
                     return;
                 }
                 if (seen.insert(Canonical(to, boxes)).second) next.push_back(std::move(to));
             });
-            if (!anyMove && !Solved(state, boxes)) ++figures.deadEnds;
+            if (!anyChange && !Solved(state, boxes)) ++figures.deadEnds;
         }
         frontier = std::move(next);
     }
     figures.positions = seen.size();
 
+    // A random player keeps tapping at a dead end too; trading boxes there never wins.
     std::mt19937_64 random(options.seed);
     int won = 0;
     std::vector<State> choices;

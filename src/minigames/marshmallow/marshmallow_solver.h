@@ -42,6 +42,12 @@ bool IsSolved(const MarshmallowBoard& board);
 bool CanMove(const MarshmallowBoard& board, int from, int to);
 // Plays a move; false, with the board unchanged, when it is refused.
 bool Apply(MarshmallowBoard& board, int from, int to);
+// Whether the move changes the position: carrying a whole box onto an empty one only trades two
+// boxes' places.
+bool Changes(const MarshmallowBoard& board, int from, int to);
+// A dead end: not solved, and no move changes the position. Only undo, an extra box or a restart
+// lead on from here.
+bool IsStuck(const MarshmallowBoard& board);
 
 // The board a level starts with: `totalBox` boxes (at least as many as the level lists), filled
 // from the level's list.
@@ -58,7 +64,7 @@ struct MarshmallowFigures {
     bool shortestProven = false;  // false: the search ran out and `shortest` is an upper bound
     size_t positions = 0;         // positions reachable from the start (boxes interchangeable)
     bool positionsComplete = false;  // false: the count stopped at the limit
-    size_t deadEnds = 0;          // of those, unsolved ones with no move left
+    size_t deadEnds = 0;          // of those, the dead ends (IsStuck)
     double randomWins = 0;        // share of random games won
 };
 
