@@ -3,6 +3,7 @@
 // new line cannot ship without a key, and a test keeps every key in every language table.
 #pragma once
 
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -91,11 +92,14 @@ inline constexpr StoryLine kAll[] = {
     {"story_20_4", "You must be very hungry, i'm sorry kitty"},
 };
 
-// The entry of an English line; nullptr when the list lacks it.
-constexpr const StoryLine* Find(std::string_view english) {
-    for (const StoryLine& line : kAll)
-        if (line.english == english) return &line;
-    return nullptr;
+inline constexpr int kCount = int(std::size(kAll));
+
+// The place in the list of an English line; kCount when the list lacks it. (A place, not a
+// pointer: sanitizer builds do not let a compile-time check compare addresses with null.)
+constexpr int Find(std::string_view english) {
+    for (int i = 0; i < kCount; ++i)
+        if (kAll[i].english == english) return i;
+    return kCount;
 }
 
 // The line in the player's language; the English line (logged) when the table lacks its key.
@@ -106,12 +110,12 @@ std::string Spoken(const StoryLine& line);
 // A line a chapter says, checked against the list when the chapter is compiled.
 class SpokenLine {
 public:
-    consteval SpokenLine(std::string_view english) : line_(StoryLines::Find(english)) {
+    consteval SpokenLine(std::string_view english) : index_(StoryLines::Find(english)) {
         // Not a constant expression when the line is missing: the chapter does not compile.
-        if (!line_) throw "a spoken line is missing from StoryLines::kAll";
+        if (index_ == StoryLines::kCount) throw "a spoken line is missing from StoryLines::kAll";
     }
-    const StoryLine& line() const { return *line_; }
+    const StoryLine& line() const { return StoryLines::kAll[index_]; }
 
 private:
-    const StoryLine* line_;
+    int index_;
 };
