@@ -1,5 +1,8 @@
 #include "app/command_line.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -11,9 +14,12 @@
 
 #include "app/autoplay/autoplay.h"
 #include "app/desktop_host.h"
+#include "app/framing_watcher.h"
 #include "app/headless_host.h"
 #include "core/game_manager.h"
 #include "core/rand_number.h"
+#include "core/utils.h"
+#include "platform/resources.h"
 #include "services/dump_tools.h"
 #include "app/options.h"
 
@@ -28,10 +34,21 @@ struct OptionSpec {
     std::function<bool(Options&, const std::string&)> apply;  // false: bad argument
 };
 
+// The longest run a command line may ask for: a week of game time.
+constexpr double kLongestSeconds = 7 * 24 * 3600.0;
+
 bool ParseDouble(const std::string& s, double& out) {
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
-    return !s.empty() && end && *end == '\0' && out >= 0;
+    return !s.empty() && end && *end == '\0' && std::isfinite(out) && out >= 0;
+}
+
+// A scene is named by a plain word: the name becomes a path in the game's content.
+bool IsSceneName(const std::string& s) {
+    if (s.empty() || s.size() > 64) return false;
+    for (char c : s)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+    return true;
 }
 
 // "yyyy-MM-ddTHH:mm:ss" (a trailing Z is allowed; a space may stand for the T) or "yyyy-MM-dd"
@@ -62,7 +79,7 @@ const std::vector<OptionSpec>& Specs() {
         {"--seconds", "S", "stop after S seconds of game time",
          [](Options& o, const std::string& a) {
              double v;
-             if (!ParseDouble(a, v)) return false;
+             if (!ParseDouble(a, v) || v > kLongestSeconds) return false;
              o.seconds = v;
              return true;
          }},
@@ -73,7 +90,7 @@ const std::vector<OptionSpec>& Specs() {
              return o.sizeSet = ParseSize(a, o.width, o.height);
          }},
         {"--scene", "NAME", "start in scene NAME instead of \"Home\"",
-         [](Options& o, const std::string& a) { o.scene = a; return !a.empty(); }},
+         [](Options& o, const std::string& a) { o.scene = a; return IsSceneName(a); }},
         {"--data-dir", "DIR", "keep the player's data in DIR",
          [](Options& o, const std::string& a) { o.dataDir = a; return !a.empty(); }},
         {"--data-root", "DIR", "read the shipped assets/ and config/ from DIR (or WH_DATA_ROOT)",
@@ -109,6 +126,12 @@ const std::vector<OptionSpec>& Specs() {
              o.autoplayThen.push_back(a);
              return app::ParseAutoplayGoal(a).has_value();
          }},
+        {"--framing-survey", nullptr,
+         "the bot plays on past framing breaches and lists them all at the end (still fails)",
+         [](Options& o, const std::string&) { return o.framingSurvey = true; }},
+        {"--framing-waivers", "FILE",
+         "framing breaches listed in FILE (known, awaiting a mend) fail nothing",
+         [](Options& o, const std::string& a) { o.framingWaivers = a; return !a.empty(); }},
         {"--dump-prefs", nullptr, "print every stored preference as one JSON object and exit",
          [](Options& o, const std::string&) { return o.dumpPrefs = true; }},
         {"--dump-analytics", nullptr, "print the stored analytics events as JSON lines and exit",
@@ -154,6 +177,30 @@ bool ParseCommandLine(int argc, char** argv, Options& options, std::string& erro
             return false;
         }
     }
+    // Options that only mean something beside another one.
+    if (!options.autoplay && (!options.autoplayUntil.empty() || !options.autoplayThen.empty())) {
+        error = std::string(options.autoplayUntil.empty() ? "--then" : "--until") +
+                " sets the bot's goal; add --autoplay";
+        return false;
+    }
+    return true;
+}
+
+bool CheckAgainstTheGame(const Options& options, std::string& error) {
+    if (options.testSegment) {
+        std::vector<int> segments;
+        for (int n = 0; n < 3; ++n) segments.push_back(Utils::GetSegmentId(n));
+        if (std::find(segments.begin(), segments.end(), *options.testSegment) == segments.end()) {
+            error = "--test-segment " + std::to_string(*options.testSegment) +
+                    " is not a test segment of this version: " + std::to_string(segments[0]) +
+                    ", " + std::to_string(segments[1]) + " or " + std::to_string(segments[2]);
+            return false;
+        }
+    }
+    if (!engine::Resources::Locate("Scenes/" + options.scene, {".json"})) {
+        error = "--scene " + options.scene + ": the game has no such scene";
+        return false;
+    }
     return true;
 }
 
@@ -174,6 +221,12 @@ int RunFromCommandLine(int argc, char** argv) {
         if (rc == 0 && options.dumpAnalytics) rc = app_tools::DumpAnalytics();
         return rc;
     }
+    // What needs the game's settings and content to check (the session reads them again).
+    ApplyEnvironment(options);
+    if (!CheckAgainstTheGame(options, error)) {
+        std::fprintf(stderr, "whiskerhouse: %s (see --help)\n", error.c_str());
+        return 2;
+    }
     if (options.testSegment) GameManager::qaTestSegment = options.testSegment;
     if (options.clockStart && !options.headless) {
         std::fprintf(stderr, "whiskerhouse: --clock sets the headless clock; add --headless\n");
@@ -190,6 +243,8 @@ int RunFromCommandLine(int argc, char** argv) {
         }
         RandNumber::Seed(*options.seed);
     }
+    if (!options.framingWaivers.empty() && !FramingWatcher::LoadWaivers(options.framingWaivers))
+        return 2;
     if (options.autoplay) return RunAutoplay(options);
     if (options.headless) return RunHeadless(options);
     return RunDesktop(options);

@@ -3,6 +3,7 @@
 // new line cannot ship without a key, and a test keeps every key in every language table.
 #pragma once
 
+#include <cstddef>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -92,14 +93,13 @@ inline constexpr StoryLine kAll[] = {
     {"story_20_4", "You must be very hungry, i'm sorry kitty"},
 };
 
-inline constexpr int kCount = int(std::size(kAll));
-
-// The place in the list of an English line; kCount when the list lacks it. (A place, not a
-// pointer: sanitizer builds do not let a compile-time check compare addresses with null.)
-constexpr int Find(std::string_view english) {
-    for (int i = 0; i < kCount; ++i)
+inline constexpr size_t kNotFound = std::size(kAll);
+// The index of an English line in kAll; kNotFound when the list lacks it. (An index, not a
+// pointer: compilers with sanitizers cannot compare pointers into the list at compile time.)
+constexpr size_t Find(std::string_view english) {
+    for (size_t i = 0; i < std::size(kAll); ++i)
         if (kAll[i].english == english) return i;
-    return kCount;
+    return kNotFound;
 }
 
 // The line in the player's language; the English line (logged) when the table lacks its key.
@@ -112,10 +112,10 @@ class SpokenLine {
 public:
     consteval SpokenLine(std::string_view english) : index_(StoryLines::Find(english)) {
         // Not a constant expression when the line is missing: the chapter does not compile.
-        if (index_ == StoryLines::kCount) throw "a spoken line is missing from StoryLines::kAll";
+        if (index_ == StoryLines::kNotFound) throw "a spoken line is missing from StoryLines::kAll";
     }
     const StoryLine& line() const { return StoryLines::kAll[index_]; }
 
 private:
-    int index_;
+    size_t index_;
 };
