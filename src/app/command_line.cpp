@@ -14,6 +14,7 @@
 
 #include "app/autoplay/autoplay.h"
 #include "app/desktop_host.h"
+#include "app/framing_watcher.h"
 #include "app/headless_host.h"
 #include "core/game_manager.h"
 #include "core/rand_number.h"
@@ -125,6 +126,12 @@ const std::vector<OptionSpec>& Specs() {
              o.autoplayThen.push_back(a);
              return app::ParseAutoplayGoal(a).has_value();
          }},
+        {"--framing-survey", nullptr,
+         "the bot plays on past framing breaches and lists them all at the end (still fails)",
+         [](Options& o, const std::string&) { return o.framingSurvey = true; }},
+        {"--framing-waivers", "FILE",
+         "framing breaches listed in FILE (known, awaiting a mend) fail nothing",
+         [](Options& o, const std::string& a) { o.framingWaivers = a; return !a.empty(); }},
         {"--dump-prefs", nullptr, "print every stored preference as one JSON object and exit",
          [](Options& o, const std::string&) { return o.dumpPrefs = true; }},
         {"--dump-analytics", nullptr, "print the stored analytics events as JSON lines and exit",
@@ -236,6 +243,8 @@ int RunFromCommandLine(int argc, char** argv) {
         }
         RandNumber::Seed(*options.seed);
     }
+    if (!options.framingWaivers.empty() && !FramingWatcher::LoadWaivers(options.framingWaivers))
+        return 2;
     if (options.autoplay) return RunAutoplay(options);
     if (options.headless) return RunHeadless(options);
     return RunDesktop(options);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/framing_watcher.h"
 #include "app/game_session.h"
 #include "platform/clock.h"
 #include "platform/math.h"
@@ -80,8 +81,12 @@ public:
     // The first object with this name in any loaded scene, depth first.
     engine::GameObject* Find(const std::string& name, bool includeInactive = false);
 
+    // The framing watcher, on from the start: it looks at every frame stepped.
+    FramingWatcher& watcher() { return watcher_; }
+
 private:
     engine::SimulatedClock* clock_ = nullptr;  // owned by the world
+    FramingWatcher watcher_;
     std::unique_ptr<GameSession> session_;
     std::function<void(double)> afterFrame_;
 };

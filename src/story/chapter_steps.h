@@ -126,6 +126,14 @@ float LeftEdgeX();
 // a zero-length ray at the pointer's world position. An inactive target never counts.
 bool Tapped(const engine::GameObject* target);
 
+// What a chapter's script last waited for a tap on (the target `Tapped` was asked about) and the
+// frame it asked in; what the story waits for must be where a finger can reach it.
+struct AwaitedTap {
+    engine::Ref<engine::GameObject> target;
+    long long frame = -1;
+};
+const AwaitedTap& LastAwaitedTap();
+
 // True on the frame `target` is tapped while the chapter is playable; the target is hidden then.
 bool TakeTap(const LevelBase& level, engine::GameObject* target);
 

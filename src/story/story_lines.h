@@ -3,6 +3,8 @@
 // new line cannot ship without a key, and a test keeps every key in every language table.
 #pragma once
 
+#include <cstddef>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -91,11 +93,13 @@ inline constexpr StoryLine kAll[] = {
     {"story_20_4", "You must be very hungry, i'm sorry kitty"},
 };
 
-// The entry of an English line; nullptr when the list lacks it.
-constexpr const StoryLine* Find(std::string_view english) {
-    for (const StoryLine& line : kAll)
-        if (line.english == english) return &line;
-    return nullptr;
+inline constexpr size_t kNotFound = std::size(kAll);
+// The index of an English line in kAll; kNotFound when the list lacks it. (An index, not a
+// pointer: compilers with sanitizers cannot compare pointers into the list at compile time.)
+constexpr size_t Find(std::string_view english) {
+    for (size_t i = 0; i < std::size(kAll); ++i)
+        if (kAll[i].english == english) return i;
+    return kNotFound;
 }
 
 // The line in the player's language; the English line (logged) when the table lacks its key.
@@ -106,12 +110,12 @@ std::string Spoken(const StoryLine& line);
 // A line a chapter says, checked against the list when the chapter is compiled.
 class SpokenLine {
 public:
-    consteval SpokenLine(std::string_view english) : line_(StoryLines::Find(english)) {
+    consteval SpokenLine(std::string_view english) : index_(StoryLines::Find(english)) {
         // Not a constant expression when the line is missing: the chapter does not compile.
-        if (!line_) throw "a spoken line is missing from StoryLines::kAll";
+        if (index_ == StoryLines::kNotFound) throw "a spoken line is missing from StoryLines::kAll";
     }
-    const StoryLine& line() const { return *line_; }
+    const StoryLine& line() const { return StoryLines::kAll[index_]; }
 
 private:
-    const StoryLine* line_;
+    size_t index_;
 };

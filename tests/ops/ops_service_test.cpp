@@ -1,7 +1,11 @@
 // The operator's service on 127.0.0.1 with an SQLite store, and the game's uploader against it.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -74,6 +78,20 @@ struct Running {
     httplib::Client Client() { return httplib::Client("127.0.0.1", port); }
     std::string Url() { return "http://127.0.0.1:" + std::to_string(port) + "/v1/events"; }
 };
+
+// A port of 127.0.0.1 that was free a moment ago: nothing listens there, so a connection is
+// refused at once.
+int FreedPort() {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t n = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
+    close(fd);
+    return ntohs(a.sin_port);
+}
 
 }  // namespace
 
@@ -187,7 +205,7 @@ TEST(AnalyticsUpload, TheStoreReachesTheServiceOnceWhateverFailsBetween) {
     engine::Analytics::Uploader::Config c;
     c.storeFile = service.file();
     c.batchSize = 2;
-    c.url = "http://127.0.0.1:9/v1/events";  // nothing listens on the discard port
+    c.url = "http://127.0.0.1:" + std::to_string(FreedPort()) + "/v1/events";
     {
         engine::Analytics::Uploader down(c);
         EXPECT_EQ(down.UploadOnce(), engine::Analytics::Uploader::Result::NetworkError);
