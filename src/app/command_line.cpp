@@ -85,7 +85,7 @@ const std::vector<OptionSpec>& Specs() {
          }},
         {"--screenshot", "FILE", "draw the last frame into the PNG FILE (also headless)",
          [](Options& o, const std::string& a) { o.screenshot = a; return !a.empty(); }},
-        {"--size", "WxH", "screenshot size (default 720x1280), or the window size",
+        {"--size", "WxH", "the screen (default 720x1280): the window, or the headless phone and its screenshot",
          [](Options& o, const std::string& a) {
              return o.sizeSet = ParseSize(a, o.width, o.height);
          }},
