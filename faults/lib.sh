@@ -7,11 +7,13 @@ if [[ ! -x $BIN ]]; then
     exit 2
 fi
 WORK=$(mktemp -d /tmp/wh_faults.XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
+trap '[[ -n ${FAULT_KEEP:-} ]] || rm -rf "$WORK"' EXIT
 
 # The whole game as the autoplay bot plays it: the story, the trick puzzles, the marshmallow
 # series. FAULT_GOAL="--until story:6" plays less.
 read -r -a WHOLE_GAME <<<"${FAULT_GOAL:---until story:21 --then vl:21 --then mm:21}"
+# The framing watcher fails a run on a breach; those awaiting their mend are listed apart.
+WATCH=(--framing-waivers tools/framing-waivers.txt)
 
 # "story vl mm coins" of the save in data folder $1.
 counters() {

@@ -210,6 +210,35 @@ def mc_skeleton():
             "footBack": {"rotate": rot((0, 0), (0.5, -75), (0.8, -75))},
             "armFront": {"rotate": rot((0, 0), (0.5, 25), (0.8, 25))},
         }},
+        # Hide and seek: a look along the course with a hand at the brow, the shrug of finding
+        # nothing, the half-hidden wait, and the jump of catching the cat.
+        "Scan": {"duration": 3, "bones": {
+            "armFront": {"rotate": rot((0, 0), (0.3, 150), (2.7, 150), (3, 0))},
+            "head": {"rotate": rot((0, 0), (0.6, 12), (1.4, -10), (2.2, 12), (3, 0))},
+            "torso": {"rotate": rot((0, 0), (0.6, 4), (1.4, -4), (2.2, 4), (3, 0))},
+        }},
+        "Sad": {"duration": 1.2, "bones": {
+            "head": {"rotate": rot((0, 0), (0.4, -16), (1.2, -16))},
+            "torso": {"rotate": rot((0, 0), (0.4, -6), (1.2, -6)),
+                      "scale": sc((0, 1, 1), (0.4, 1, 0.97), (1.2, 1, 0.97))},
+            "armFront": {"rotate": rot((0, 0), (0.3, 30), (0.6, 4), (1.2, 4))},
+            "armBack": {"rotate": rot((0, 0), (0.3, -30), (0.6, -4), (1.2, -4))},
+            "hip": {"translate": tr((0, 0, 0), (0.4, 0, -0.04), (1.2, 0, -0.04))},
+        }},
+        "Wait": {"duration": 2, "bones": {
+            "torso": {"scale": sc((0, 1, 1), (1, 1.02, 1.02), (2, 1, 1))},
+            "head": {"rotate": rot((0, 4), (1, -4), (2, 4))},
+            "armFront": {"rotate": rot((0, -20), (1, -24), (2, -20))},
+            "armBack": {"rotate": rot((0, 20), (1, 24), (2, 20))},
+            "footFront": {"rotate": rot((0, 0), (0.25, -14), (0.5, 0), (2, 0))},
+        }},
+        "Detect": {"duration": 1, "bones": {
+            "hip": {"translate": tr((0, 0, 0), (0.2, 0, 0.22), (0.4, 0, 0), (1, 0, 0))},
+            "armFront": {"rotate": rot((0, 0), (0.2, 110), (1, 110))},
+            "armBack": {"rotate": rot((0, 0), (0.2, -150), (0.4, -170), (1, -150))},
+            "head": {"rotate": rot((0, 0), (0.2, 10), (1, 6))},
+            "legFront": {"rotate": rot((0, 0), (0.2, 20), (0.4, 0), (1, 0))},
+        }},
     }
     return {"bones": bones, "slots": slots, "skins": skins, "animations": anims}
 
@@ -381,6 +410,22 @@ def cat_skeleton():
             "root": {"translate": tr((0, 0, 0), (0.25, 0, 0.3), (0.5, 0, 0), (0.75, 0, 0.3), (1, 0, 0))},
             "tail": {"rotate": rot((0, -30), (0.25, 30), (0.5, -30), (0.75, 30), (1, -30))},
             "head": {"rotate": rot((0, 10), (0.5, -10), (1, 10))},
+        }},
+        # Hide and seek: the run slowing into a stop at the finish, and the start of being caught.
+        "Run_Finish": {"duration": 0.6, "bones": {
+            "legFrontNear": {"translate": tr((0, 0.12, 0), (0.15, 0, 0.05), (0.3, -0.06, 0), (0.6, 0, 0))},
+            "legBackFar": {"translate": tr((0, 0.12, 0), (0.15, 0, 0.05), (0.3, -0.06, 0), (0.6, 0, 0))},
+            "legFrontFar": {"translate": tr((0, -0.12, 0), (0.15, 0.06, 0), (0.3, 0, 0.03), (0.6, 0, 0))},
+            "legBackNear": {"translate": tr((0, -0.12, 0), (0.15, 0.06, 0), (0.3, 0, 0.03), (0.6, 0, 0))},
+            "body": {"rotate": rot((0, 0), (0.2, -8), (0.45, 3), (0.6, 0))},
+            "tail": {"rotate": rot((0, 0), (0.2, 25), (0.6, 0))},
+        }},
+        "Fear": {"duration": 0.8, "bones": {
+            "root": {"translate": tr((0, 0, 0), (0.1, -0.03, 0), (0.2, 0.03, 0), (0.3, -0.03, 0),
+                                     (0.4, 0.03, 0), (0.5, 0, 0), (0.8, 0, 0))},
+            "body": {"translate": tr((0, 0, 0), (0.15, 0, -0.06), (0.8, 0, -0.06))},
+            "tail": {"rotate": rot((0, 0), (0.15, -45), (0.8, -45))},
+            "head": {"translate": tr((0, 0, 0), (0.15, -0.04, -0.03), (0.8, -0.04, -0.03))},
         }},
     }
     return scaled({"bones": bones, "slots": slots, "skins": skins, "animations": anims}, CAT_SCALE)

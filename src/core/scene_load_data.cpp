@@ -8,6 +8,7 @@
 #include "core/game_manager.h"
 #include "data/locale.h"
 #include "data/localization.h"
+#include "data/localization_keys.h"
 #include "data/player_data_prefabs.h"
 #include "data/time_in_game.h"
 #include "data/utility_game_clock.h"
@@ -22,6 +23,7 @@
 #include "services/advertisement_manager.h"
 #include "services/base_tracking.h"
 #include "services/remote_config_handler.h"
+#include "ui/save_notice.h"
 
 WH_REGISTER_COMPONENT(SceneLoadData, f) {
     f.Field("minLoadTime", &SceneLoadData::minLoadTime);
@@ -66,9 +68,7 @@ void SceneLoadData::Awake() {
     StartCoroutine(LoadResource());
 }
 
-void SceneLoadData::OnDestroy() {
-    newDayCheck.Dispose();
-}
+void SceneLoadData::OnDestroy() {}
 
 void SceneLoadData::SetupLanguage() {
     Localization& localization = Localization::Current();
@@ -90,13 +90,24 @@ void SceneLoadData::SetupLanguage() {
         language = ParseSystemLanguage(engine::Application::systemLanguage())
                        .value_or(SystemLanguage::Unknown);
     }
-    localization.SetLocalCultureInfo(Locale::GetCultureInfoByLanguage(*language));
+    localization.SetLocalCultureInfo(Kelvo::Localization::LocalizeProvider::CultureWithTable(
+        Locale::GetCultureInfoByLanguage(*language), LocalizationKeys::CATEGORY));
     // CJK texts that name no language of their own take the game language's glyphs.
     engine::FontLibrary::Get().SetDefaultLanguage(localization.cultureInfo().Name());
 }
 
 engine::Routine SceneLoadData::LoadResource() {
     process = 0;
+    // The notice of a save that cannot be written or read, from the first frame on.
+    SaveNotice::Instance();
+    // A save that cannot be read is never played over by a new player: the notice says so,
+    // and the start waits here until the save reads (the notice retries).
+    if (engine::PlayerPrefs::Store().trouble() == engine::PrefStore::Trouble::Unreadable) {
+        engine::Debug::LogError("SceneLoadData: the save cannot be read; waiting until it can");
+        while (engine::PlayerPrefs::Store().trouble() == engine::PrefStore::Trouble::Unreadable)
+            co_await engine::WaitForSeconds{LOAD_STEP};
+        SetupLanguage();  // the stored choice of language reads now
+    }
     GameManager* gm = GameManager::Instance();
     if (gm)
         gm->Init();
@@ -167,7 +178,12 @@ double SceneLoadData::SecondsToNextDay(engine::DateTime lastLoginUtc, engine::Da
     return nextUtc.SecondsSince(nowUtc);
 }
 
-void SceneLoadData::CheckNewDay() {
+void SceneLoadData::CheckNewDayNow() {
+    static bool hooked = false;
+    if (!hooked) {
+        hooked = true;
+        engine::World::AddNewRunHook([] { newDayCheck = {}; });  // a new run checks afresh
+    }
     GameManager* gm = GameManager::Instance();
     if (!gm) {
         engine::Debug::LogError("SceneLoadData: no GameManager for the new-day check");
@@ -187,13 +203,7 @@ void SceneLoadData::CheckNewDay() {
     }
 
     newDayCheck.Dispose();
-    engine::Ref<SceneLoadData> self = this;
-    newDayCheck = engine::Reactive::Timer(
-        remaining,
-        [self] {
-            if (SceneLoadData* s = self.Get()) s->CheckNewDay();
-        },
-        this);
+    newDayCheck = engine::Reactive::Timer(remaining, [] { CheckNewDayNow(); }, gm);
 }
 
 engine::Routine SceneLoadData::DoLoadTargetLevelAsync(std::string sceneName) {

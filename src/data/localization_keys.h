@@ -61,6 +61,8 @@ inline constexpr std::string_view kInterface[] = {
     "mm_undo",
     "mm_restart",
     "mm_extra_box",
+    "mm_no_moves",
+    "no_video",
     "vl_start_race",
     "hns_hold",
     "hns_release",
@@ -68,6 +70,10 @@ inline constexpr std::string_view kInterface[] = {
     "settings_music",
     "settings_sound",
     "settings_language",
+    "save_notice_disk_full",
+    "save_notice_read_only",
+    "save_notice_cannot_write",
+    "save_notice_unreadable",
 };
 
 // Shop entries: "item_" + item type name + "_" + variant.

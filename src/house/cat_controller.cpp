@@ -4,6 +4,10 @@
 #include "house/mc_controller.h"
 #include "platform/log.h"
 #include "platform/prefab_fields.h"
+#include "platform/world.h"
+
+#include <algorithm>
+#include <limits>
 
 WH_REGISTER_COMPONENT(MCCatController, f) {
     f.Field("catID", &MCCatController::catID);
@@ -83,6 +87,7 @@ void MCCatController::OnTargetReached() {
     ChangeAnimation(MCCatAnimType::Idle, true, transform()->position(),
                     transform()->localEulerAngles);
     moving = false;
+    standingSince = engine::Time::time();
     auto callback = std::move(reachedTarget);
     reachedTarget = nullptr;
     if (callback) callback();
@@ -99,6 +104,38 @@ void MCCatController::PlaceAt(engine::Vector3 position) {
     }
     moving = false;
     reachedTarget = nullptr;
+    standingSince = engine::Time::time();
+}
+
+engine::Vector2 MCCatController::StandingSpot() const {
+    if (moving && setter && setter->target) return engine::Vector2(setter->target->position());
+    return engine::Vector2(transform()->position());
+}
+
+float MCCatController::DrawnWidth() {
+    FetchParts();
+    engine::SkeletonAnimation* anim = skeAnimation.Get();
+    if (!anim) return 0;
+    // A copy in its resting pose, so the width does not breathe with the running animation.
+    engine::Skeleton pose(anim->skeleton().sharedData());
+    pose.SetSkin(SkinNameOf(catID));
+    pose.SetToSetupPose();
+    pose.UpdateWorldTransform();
+    float left = std::numeric_limits<float>::max(), right = std::numeric_limits<float>::lowest();
+    for (const engine::Slot& slot : pose.slots()) {
+        const engine::AttachmentData* a = pose.ShownAttachment(slot);
+        if (!a) continue;
+        engine::Vector2 size = a->DrawSize();
+        engine::Vector2 lo = a->offset - engine::Vector2(size.x * a->pivot.x, size.y * a->pivot.y);
+        for (engine::Vector2 corner : {lo, lo + engine::Vector2(size.x, 0), lo + size,
+                                       lo + engine::Vector2(0, size.y)}) {
+            float x = slot.bone().world.Apply(corner).x;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    if (right < left) return 0;
+    return (right - left) * std::fabs(transform()->lossyScale().x);
 }
 
 void MCCatController::Update() {

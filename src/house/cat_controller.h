@@ -29,6 +29,8 @@ public:
     engine::Ref<engine::AIPath> ai;
     bool moving = false;
     std::function<void()> reachedTarget;
+    // Game time at which the cat last came to a stand (placed or arrived).
+    double standingSince = 0;
 
     // "Cat" for cat 0, else "Cat_" + id.
     static std::string SkinNameOf(int catID);
@@ -44,6 +46,10 @@ public:
     void OnTargetReached();
     // Stands the cat at a point at once, ending any walk without its callback.
     void PlaceAt(engine::Vector3 position);
+    // Where the cat will stand: the node it walks to, or where it stands now.
+    engine::Vector2 StandingSpot() const;
+    // The width of the cat as drawn in its resting pose, in world units (scale included).
+    float DrawnWidth();
 
     void Awake() override;
     void Update() override;

@@ -1,6 +1,7 @@
 #include "house/level_manager.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "core/event_dispatcher.h"
@@ -18,6 +19,7 @@
 #include "house/rooms/garden_controller.h"
 #include "house/rooms/living_room_controller.h"
 #include "platform/animation.h"
+#include "platform/camera.h"
 #include "platform/event_system.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -26,12 +28,14 @@
 #include "platform/prefab_fields.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
+#include "platform/ui.h"
 #include "platform/world.h"
 #include "services/ads_manager.h"
 #include "services/analytics_names.h"
 #include "services/base_tracking.h"
 #include "services/sound_manager.h"
 #include "services/tracking_helper.h"
+#include "house/test_room_choice.h"
 
 WH_REGISTER_COMPONENT(LevelManager, f) {
     f.Field("success", &LevelManager::success);
@@ -296,8 +300,10 @@ void LevelManager::LoadNormalLevel(int level) {
     DataCreatePlayer* d = Record();
     std::shared_ptr<const engine::Prefab> prefab;
     std::string what = "story level " + std::to_string(level);
-    bool swapRoom = d && d->testSegment == Utils::GetSegmentId(1) && level > 0 && level < 32 &&
-                    ((TEST_SWAP_ROOM_MASK >> level) & 1);
+    engine::Debug::Log("LevelManager: " + what + " starts");
+    bool segmentSwaps = d && d->testSegment == Utils::GetSegmentId(1) && level > 0 &&
+                        level < 32 && ((TEST_SWAP_ROOM_MASK >> level) & 1);
+    bool swapRoom = PlayTestRoomVariant(level, segmentSwaps);
     if (swapRoom) {
         std::string path = "Prefabs/Levels/TestSwapRoom/Level" + std::to_string(level);
         prefab = engine::Resources::LoadPrefab(path);
@@ -310,9 +316,7 @@ void LevelManager::LoadNormalLevel(int level) {
         return;
     }
 
-    if (auto* events = BaseTracking::Events())
-        events->EventLevelCheck(QuillmarkEventName::LEVEL_START, d ? d->currentLevel : level,
-                                TrackingHelper::countRetry);
+    ReportLevelStart(d ? d->currentLevel : level);
     if (d) d->SetGameCount(d->GameCount() + 1);
     isGameplaying = true;
 
@@ -344,6 +348,7 @@ void LevelManager::LoadVLLevel(int level) {
     ClearObjectAttach();
     if (currentLevel) engine::Destroy(currentLevel.Get());
     currentLevel.Reset();
+    ReportLevelStart(TOTAL_STORY_LEVEL + level);
     if (DataCreatePlayer* d = Record()) d->SetGameCount(d->GameCount() + 1);
     isGameplaying = true;
 
@@ -368,6 +373,7 @@ void LevelManager::LoadMarshMallowLevel(int level) {
     ClearObjectAttach();
     if (currentLevel) engine::Destroy(currentLevel.Get());
     currentLevel.Reset();
+    ReportLevelStart(TOTAL_STORY_LEVEL + TOTAL_VL_LEVEL + level);
     if (DataCreatePlayer* d = Record()) d->SetGameCount(d->GameCount() + 1);
     isGameplaying = true;
 
@@ -393,7 +399,14 @@ void LevelManager::LoadMarshMallowLevel(int level) {
         engine::Debug::LogWarning("LevelManager: no marshmallow board to start");
 }
 
+void LevelManager::ReportLevelStart(int levelId) {
+    TrackingHelper::levelInPlay = levelId;
+    if (auto* events = BaseTracking::Events())
+        events->EventLevelCheck(QuillmarkEventName::LEVEL_START, levelId, TrackingHelper::countRetry);
+}
+
 void LevelManager::DestroyLevel() {
+    TrackingHelper::levelInPlay = 0;
     ClearObjectAttach();
     if (currentLevel) engine::Destroy(currentLevel.Get());
     currentLevel.Reset();
@@ -409,13 +422,46 @@ void LevelManager::ClearObjectAttach() {
     objectAttachs.clear();
 }
 
+namespace {
+// Where `t` is on the screen, in pixels: the middle of its rect on an interface layer, else its
+// position seen by the main camera.
+std::optional<engine::Vector2> ScreenPointOf(const engine::Transform* t) {
+    for (const engine::Transform* p = t; p; p = p->parent())
+        if (auto* canvas = p->gameObject()->GetComponent<engine::Canvas>()) {
+            engine::UiFrame frame;
+            if (!canvas->FrameOf(t, frame)) return std::nullopt;
+            return canvas->CanvasToScreen(frame.toCanvas.Apply(frame.rect.center()));
+        }
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) return std::nullopt;
+    engine::Vector3 s = camera->WorldToScreenPoint(t->position());
+    return engine::Vector2{s.x, s.y};
+}
+}  // namespace
+
+void LevelManager::PlaceMark(engine::GameObject* mark, engine::Transform* destination) {
+    engine::Canvas* layer = mark->GetComponentInParent<engine::Canvas>();
+    auto* rect = mark->GetComponent<engine::RectTransform>();
+    if (!layer || !rect) {
+        // A mark of the world: at the thing's own place.
+        mark->transform()->SetPosition(destination->position());
+        return;
+    }
+    // A mark on its own layer over every puzzle: at the point of the screen where the thing is,
+    // be it on an interface layer (a trick puzzle) or in the world (a marshmallow board).
+    std::optional<engine::Vector2> at = ScreenPointOf(destination);
+    if (!at) return;
+    rect->anchorMin = rect->anchorMax = {0, 0};
+    rect->anchoredPosition = layer->ScreenToCanvas(*at);
+}
+
 void LevelManager::ShowResult(engine::Transform* destination, Result result, bool notForceLose) {
     engine::GameObject* mark = result == Result::True ? success.Get() : fail.Get();
     float delay = 0;
     if (StoryFinished()) {
         if (mark) {
             mark->SetActive(true);
-            if (destination) mark->transform()->SetPosition(destination->position());
+            if (destination) PlaceMark(mark, destination);
             if (auto* animator = mark->GetComponent<engine::Animator>()) animator->Play("Appear");
             delay = SHOW_RESULT_DELAY;
         } else {
@@ -752,7 +798,18 @@ void LevelManager::StartCatTimer() {
 void LevelManager::WanderTick() {
     std::vector<MCCatController*> cats = GetCatsOnCurrentRoom();
     if (cats.empty()) return;
-    MCCatController* cat = cats[RandNumber::Random(0, int(cats.size()))];
+    // The cat that has sat still longest gets up (a draw among equals), so with a dozen cats in
+    // one room each still walks within a minute instead of a lucky few taking every turn.
+    std::vector<MCCatController*> longest;
+    for (MCCatController* cat : cats) {
+        if (cat->moving) continue;
+        if (!longest.empty() && cat->standingSince > longest.front()->standingSince) continue;
+        if (!longest.empty() && cat->standingSince < longest.front()->standingSince)
+            longest.clear();
+        longest.push_back(cat);
+    }
+    if (longest.empty()) return;
+    MCCatController* cat = longest[size_t(RandNumber::Random(0, int(longest.size())))];
     RandomCatPosition(cat->catID, true, cat->catPosition, false);
 }
 
@@ -813,16 +870,17 @@ std::vector<MCCatController*> LevelManager::GetCatsOnCurrentRoom() {
 
 int LevelManager::GetNextTargetNodeIdx(HousePosition housePosition) {
     auto& nodes = nodesList[housePosition];
-    if (!nodes.empty()) {
-        for (int draw = 0; draw < MAX_NODE_DRAWS; ++draw) {
-            int i = RandNumber::Random(0, int(nodes.size()));
-            if (!nodes[i] || CheckOverlap(i, housePosition)) continue;
-            if (nodes[i]->gameObject()->name.starts_with("Point")) return i;
-        }
+    std::vector<int> free;
+    for (int i = 0; i < int(nodes.size()); ++i)
+        if (nodes[i] && nodes[i]->gameObject()->name.starts_with("Point") &&
+            !CheckOverlap(i, housePosition))
+            free.push_back(i);
+    if (free.empty()) {
+        engine::Debug::LogWarning(std::string("LevelManager: no free \"Point\" node in the ") +
+                                  RoomName(housePosition) + "; the cat stays where it is");
+        return -1;
     }
-    engine::Debug::LogWarning(std::string("LevelManager: no free \"Point\" node in the ") +
-                              RoomName(housePosition) + "; the cat stays where it is");
-    return -1;
+    return free[size_t(RandNumber::Random(0, int(free.size())))];
 }
 
 bool LevelManager::CheckOverlap(int index, HousePosition housePosition) {
@@ -831,8 +889,7 @@ bool LevelManager::CheckOverlap(int index, HousePosition housePosition) {
     engine::Vector2 at = nodes[index]->position();
     for (auto& [id, cat] : mcCatsDic) {
         if (!cat || cat->catPosition != housePosition) continue;
-        if (engine::Vector2::Distance(engine::Vector2(cat->transform()->position()), at) <
-            CAT_OVERLAP_DISTANCE)
+        if (engine::Vector2::Distance(cat->StandingSpot(), at) < CAT_OVERLAP_DISTANCE)
             return true;
     }
     return false;

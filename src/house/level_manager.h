@@ -48,13 +48,13 @@ public:
     static constexpr int TOTAL_MM_LEVEL = 20;
     static constexpr float randomMinTime = 1;
     static constexpr float randomMaxTime = 5;
-    // Cat spacing: a node this near a cat of the room is taken.
-    static constexpr float CAT_OVERLAP_DISTANCE = 5.0f;
+    // Cat spacing: a node this near where a cat of the room stands, or is walking to, is taken.
+    // A house cat is drawn about 1.55 units wide and the floor's spots lie 2 units apart in a
+    // row and 1.7 between rows, so neighbours never overlap and every spot of a room is usable.
+    static constexpr float CAT_OVERLAP_DISTANCE = 1.7f;
     // The MC shoos cats this near the point it walked to.
     static constexpr float SHOO_DISTANCE = 1.0f;
     static constexpr int SHOO_PERCENT = 80;
-    // Draws of a free "Point" node before a cat is left where it is.
-    static constexpr int MAX_NODE_DRAWS = 64;
     static constexpr float SHOW_RESULT_DELAY = 0.5f;
     static constexpr int TEST_SWAP_ROOM_MASK = 0x7C7C0;  // story levels 6-10 and 14-18
 
@@ -107,11 +107,16 @@ public:
     void LoadVLLevel(int level);
     void LoadMarshMallowLevel(int level);
     void DestroyLevel();
+    // "level_start" for the level about to show, under its analytics id.
+    void ReportLevelStart(int levelId);
     void AddObjectAttach(engine::GameObject* obj);
     void ClearObjectAttach();
     // The win or lose mark at `destination` (after the story), then the end-of-level event; a
     // lost `notForceLose` step only plays the lose sound.
     void ShowResult(engine::Transform* destination, Result result, bool notForceLose);
+    // Puts a result mark where `destination` is seen: on the mark's own interface layer (over
+    // every puzzle) at the screen point of the thing, or, for a mark in the world, at its place.
+    static void PlaceMark(engine::GameObject* mark, engine::Transform* destination);
     void SetMCDefaultPos();
     void MoveMC(engine::Vector2 pos);
     void MCGoToOtherRoom(HousePosition to);
@@ -120,7 +125,7 @@ public:
     void CreateCatController(int catID, bool canMove, bool initPos);
     void RandomCatPosition(int catID, bool canMove, HousePosition position, bool initPos);
     std::vector<MCCatController*> GetCatsOnCurrentRoom();
-    // A free "Point" node of the room, or -1 when none turned up in MAX_NODE_DRAWS draws.
+    // A free "Point" node of the room drawn uniformly among the free ones, or -1 when none is.
     int GetNextTargetNodeIdx(HousePosition housePosition);
     bool CheckOverlap(int index, HousePosition housePosition);
     void ActivePathFinder(HousePosition position);

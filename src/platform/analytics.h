@@ -113,6 +113,9 @@ public:
     void SetUserId(std::string_view userId, DateTime utc);
     void SetCurrentScreen(std::string_view screenName, std::string_view screenClass, DateTime utc);
     void SetAnalyticsCollectionEnabled(bool enabled);
+    // The install id kept in the store (made with it; see analytics_upload.h); empty when the
+    // store cannot be opened.
+    std::string InstallId();
 
     // The store file; by default "analytics.sqlite" in the data folder, resolved on first use.
     void SetFile(std::filesystem::path file);
@@ -134,6 +137,7 @@ private:
     bool fileChosen_ = false;
     bool collectionEnabled_ = true;
     bool openFailed_ = false;  // logged once per open attempt
+    bool settingAside_ = false;  // a damaged file is being replaced: no second try
     sqlite3* db_ = nullptr;
     sqlite3_stmt* insertRecord_ = nullptr;
     sqlite3_stmt* insertParam_ = nullptr;

@@ -26,11 +26,7 @@ constexpr double kDefaultThrottleSeconds = 60;
 std::filesystem::path StoreFile() { return Storage::DataDirectory() / kFileName; }
 
 double TimeLimitSeconds() {
-    std::string text = Settings::GetString("remoteConfigTimeoutSeconds");
-    char* end = nullptr;
-    double v = std::strtod(text.c_str(), &end);
-    if (text.empty() || end == text.c_str() || !std::isfinite(v) || v <= 0) return 5;
-    return v;
+    return Settings::GetNumber("remoteConfigTimeoutSeconds", 5, 0.1, 600);
 }
 
 DateTime UtcNow() { return World::Current().clock().UtcNow(); }
@@ -163,6 +159,12 @@ void RemoteConfigService::FetchAsync(double cacheExpirationSeconds,
         later(std::move(done), TaskStatus::Faulted);
         return;
     }
+    // The server answers per app version and rolls keys out to a share of installs, so it is
+    // told both: the version and the analytics store's random install id (nothing of the device).
+    url += url.find('?') == std::string::npos ? '?' : '&';
+    url += "app_version=" + Settings::GetString("appVersion");
+    std::string install = Analytics::Service().InstallId();
+    if (!install.empty()) url += "&install=" + install;
     uint64_t id = nextFetchId_++;
     pending_ = Pending{id, world.time().realtimeSinceStartup + TimeLimitSeconds(), std::move(done)};
     info_.lastFetchStatus = LastFetchStatus::Pending;

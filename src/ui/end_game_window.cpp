@@ -140,7 +140,7 @@ void EndGameWindow::Close() {
 void EndGameWindow::Claim() {
     ui_actions::PlayButtonSound();
     ui_actions::ReportClick(QuillmarkButtonName::ENDGAME_WATCH_ADS_BUTTON);
-    if (!ui_actions::HaveVideo()) return;
+    if (!ui_actions::VideoReady()) return;
     KillArrowTimer();
     engine::Ref<EndGameWindow> self = this;
     int showing = showing_;
@@ -155,7 +155,7 @@ void EndGameWindow::Claim() {
 }
 
 void EndGameWindow::SkipLevel() {
-    if (!ui_actions::HaveVideo()) return;
+    if (!ui_actions::VideoReady()) return;
     engine::Ref<EndGameWindow> self = this;
     int showing = showing_;
     ui_actions::ShowVideo("endgame", QuillmarkButtonName::ENDGAME_WATCH_ADS_BUTTON,
@@ -173,14 +173,12 @@ void EndGameWindow::ReStart() {
 
 void ResultAppear::CompleteAppear() {
     if (result == Result::True) {
+        // The mark shows over series levels, which have ids of their own; the story's
+        // counter would name the level after the last chapter instead.
         GameManager* gm = GameManager::Instance();
-        if (auto* events = BaseTracking::Events(); events && gm) {
-            int level = gm->dataCreatePlayer.currentLevel;
-            events->EventLevelCheck(QuillmarkEventName::LEVEL_WIN, level,
-                                    TrackingHelper::countRetry);
-            events->EventLevelEnd(level, TrackingHelper::countRetry, "win");
-            events->SetProperty_BestLevel(level);
-        }
+        int level = TrackingHelper::levelInPlay;
+        if (level == 0 && gm) level = gm->dataCreatePlayer.currentLevel;
+        TrackingHelper::ReportLevelWin(level);
     }
     gameObject()->SetActive(false);
 }

@@ -21,6 +21,7 @@
 #include "house/rooms/living_room_controller.h"
 #include "platform/camera.h"
 #include "platform/prefs.h"
+#include "platform/screen.h"
 #include "platform/ui.h"
 #include "support/app_start.h"
 #include "support/saves.h"
@@ -62,6 +63,32 @@ struct HouseScenario : ::testing::Test {
         engine::Vector3 s = engine::Camera::main()->WorldToScreenPoint(world);
         return {s.x, s.y};
     }
+    // The floor of the room the MC is in: what a tap meant as a walk order presses.
+    engine::GameObject* Floor() {
+        switch (LevelManager::currentHousePosition) {
+            case HousePosition::Garden:
+                return lm()->gardenCollider->gameObject();
+            case HousePosition::LivingRoom:
+                return lm()->livingroomCollider->gameObject();
+            case HousePosition::BedRoom:
+                return lm()->bedRoomCollider->gameObject();
+        }
+        return nullptr;
+    }
+    // Walks as a player does towards a world point off the screen: a tap on the floor near the
+    // screen's edge on its side, again until it is in sight (at most a few walks).
+    void WalkInSightOf(engine::Vector3 world) {
+        for (int walk = 0; walk < 6; ++walk) {
+            engine::Vector2 s = ScreenOf(world);
+            float w = float(engine::Screen::width());
+            if (s.x >= 40 && s.x <= w - 40) return;
+            engine::Vector2 edge{s.x < 40 ? 40.0f : w - 40, ScreenOf({0, -4.5f, 0}).y};
+            ASSERT_TRUE(host->Tap(Floor(), edge)) << "a walk towards " << world.x;
+            ASSERT_TRUE(host->StepUntil([&] { return !mc()->walking; }, 10));
+            host->StepFrames(2);
+        }
+        FAIL() << "x " << world.x << " never came in sight";
+    }
     // The camera's x limits in the room on screen.
     void Limits(float& lower, float& upper) {
         ASSERT_TRUE(CameraMoveController::Existing()->Limits(lower, upper));
@@ -75,6 +102,9 @@ struct HouseScenario : ::testing::Test {
         EXPECT_LE(CameraX(), upper + 1e-3);
     }
     void GoThrough(const std::string& door, HousePosition to) {
+        engine::GameObject* doorObject = host->Find(door);
+        ASSERT_NE(doorObject, nullptr) << door;
+        WalkInSightOf(doorObject->transform()->position());
         ASSERT_TRUE(host->TapObject(door)) << door;
         bool arrived = host->StepUntil(
             [&] { return LevelManager::currentHousePosition == to && !mc()->walking; }, 12);
@@ -109,7 +139,8 @@ TEST_F(HouseScenario, TheMCWalksWhereTheFloorIsTappedAndTheCameraFollows) {
         float x, y;
     } cases[] = {{2.5f, -3.0f}, {-5.5f, -4.5f}, {5.8f, -1.5f}};
     for (const Case& c : cases) {
-        host->Tap(ScreenOf({c.x, c.y, 0}));
+        WalkInSightOf({c.x, c.y, 0});
+        ASSERT_TRUE(host->Tap(Floor(), ScreenOf({c.x, c.y, 0})));
         ASSERT_TRUE(host->StepUntil([&] { return mc()->walking; }, 1)) << c.x;
         for (int i = 0; i < 20; ++i) {
             host->StepFrames(3);
@@ -138,7 +169,8 @@ TEST_F(HouseScenario, EveryDoorLeadsToTheNextRoomAndBack) {
 
 TEST_F(HouseScenario, TheRoomAndThePlaceOfTheMCSurviveARestart) {
     GoThrough("GoToBedRoom", HousePosition::BedRoom);
-    host->Tap(ScreenOf({16.0f, -3.5f, 0}));
+    WalkInSightOf({16.0f, -3.5f, 0});
+    ASSERT_TRUE(host->Tap(Floor(), ScreenOf({16.0f, -3.5f, 0})));
     ASSERT_TRUE(host->StepUntil([&] { return mc()->walking; }, 1));
     ASSERT_TRUE(host->StepUntil([&] { return !mc()->walking; }, 8));
     engine::Vector3 before = McPos();
@@ -194,7 +226,7 @@ TEST_F(HouseScenario, TheTVStartsTheNextTrickPuzzleAndTapsWaitWhileItPlays) {
     ASSERT_TRUE(tv && tv->activeInHierarchy());
     auto point = app::HeadlessHost::ScreenPointOf(tv);
     ASSERT_TRUE(point);
-    host->Tap(*point);
+    ASSERT_TRUE(host->Tap(tv, *point));
     host->StepFrames(2);
     ASSERT_TRUE(lm()->currentLevel);
     EXPECT_EQ(lm()->currentLevel->name, "VL3");
@@ -202,7 +234,7 @@ TEST_F(HouseScenario, TheTVStartsTheNextTrickPuzzleAndTapsWaitWhileItPlays) {
     EXPECT_FALSE(lm()->livingRoomObj->hand->activeSelf());
 
     engine::Vector3 at = McPos();
-    host->Tap(ScreenOf({at.x + 2, -3, 0}));
+    EXPECT_TRUE(host->Tap(nullptr, ScreenOf({at.x + 2, -3, 0})));
     host->StepSeconds(1);
     EXPECT_FALSE(mc()->walking);  // a level is being played
     EXPECT_NEAR(McPos().x, at.x, 1e-3);
@@ -218,7 +250,7 @@ TEST_F(HouseScenario, TheTVStartsTheNextTrickPuzzleAndTapsWaitWhileItPlays) {
     EXPECT_TRUE(lm()->canMCMove);
     host->StepSeconds(3);
     EXPECT_TRUE(lm()->livingRoomObj->hand->activeSelf());  // the hint hand's timer ran again
-    host->Tap(*point);                                     // and the TV takes taps again
+    ASSERT_TRUE(host->Tap(tv, *point));                    // and the TV takes taps again
     host->StepFrames(2);
     ASSERT_TRUE(lm()->currentLevel);
     EXPECT_EQ(lm()->currentLevel->name, "VL4");
@@ -236,7 +268,10 @@ TEST_F(HouseScenario, ATapOnTheInterfaceIsNoWalkOrder) {
     button->AddComponent<engine::Image>();
     host->StepFrame();
     engine::Vector3 at = McPos();
-    host->Tap(ScreenOf({at.x + 2, -5.5f, 0}));
+    // The finger over the floor presses the button that covers it.
+    engine::Vector2 point = ScreenOf({at.x + 2, -5.5f, 0});
+    EXPECT_FALSE(host->Tap(Floor(), point));
+    EXPECT_TRUE(host->Tap(button, point));
     host->StepSeconds(1);
     EXPECT_FALSE(mc()->walking);
     EXPECT_NEAR(McPos().x, at.x, 1e-3);
@@ -258,18 +293,19 @@ TEST_F(HouseScenario, ATapThatBeganInALevelOrOnTheInterfaceIsNoWalkOrder) {
     struct Case {
         const char* what;
         std::function<void()> atPress, beforeRelease;
+        engine::GameObject* pressed;  // what the finger lands on
     } cases[] = {
         {"a level ends under the finger", [&] { lm()->isGameplaying = true; },
-         [&] { lm()->isGameplaying = false; }},
+         [&] { lm()->isGameplaying = false; }, Floor()},
         {"a window closes under the finger", [&] { canvasObject->SetActive(true); },
-         [&] { canvasObject->SetActive(false); }},
+         [&] { canvasObject->SetActive(false); }, button},
     };
     for (const Case& c : cases) {
         engine::Vector3 at = McPos();
         engine::Vector2 floor = ScreenOf({at.x + 2, -5.5f, 0});
         c.atPress();
         host->StepFrame();
-        host->Press(floor);
+        ASSERT_TRUE(host->Press(c.pressed, floor)) << c.what;
         c.beforeRelease();
         host->Release(floor);
         host->StepSeconds(1);
@@ -278,9 +314,88 @@ TEST_F(HouseScenario, ATapThatBeganInALevelOrOnTheInterfaceIsNoWalkOrder) {
     }
     // A tap that begins and ends in the house still walks.
     engine::Vector3 at = McPos();
-    host->Tap(ScreenOf({at.x + 2, -5.5f, 0}));
+    ASSERT_TRUE(host->Tap(Floor(), ScreenOf({at.x + 2, -5.5f, 0})));
     host->StepSeconds(2);
     EXPECT_GT(McPos().x, at.x + 1);
+}
+
+namespace {
+struct FloorRect {
+    float left, bottom, right, top;
+    bool Contains(engine::Vector2 p) const {
+        return p.x > left && p.x < right && p.y > bottom && p.y < top;
+    }
+};
+
+// Every slot and every cat: twelve cats spread over the three rooms.
+struct FullHouse : HouseScenario {
+    void SetUp() override {
+        testing_support::WriteFullHouse();
+        RandNumber::Seed(20270102);  // the rooms the cats are given and where they go
+        Boot();
+    }
+    // The shown pieces of décor a cat must not stand on, as rectangles of the floor.
+    std::vector<FloorRect> Furniture() {
+        std::vector<FloorRect> out;
+        engine::GameObject* room = lm()->RoomObject(LevelManager::currentHousePosition);
+        for (const char* piece : {"Decor/Table", "Decor/Aquarium", "Decor/CatSit",
+                                  "Decor/SwimmingPool"}) {
+            engine::Transform* group = room->transform()->Find(piece);
+            if (!group) continue;
+            for (auto* sprite : group->gameObject()->GetComponentsInChildren<engine::SpriteRenderer>()) {
+                engine::Vector2 size = sprite->DrawSize();
+                engine::Vector3 scale = sprite->transform()->lossyScale();
+                engine::Vector2 c(sprite->transform()->position());
+                engine::Vector2 half(size.x * scale.x / 2, size.y * scale.y / 2);
+                out.push_back({c.x - half.x, c.y - half.y, c.x + half.x, c.y + half.y});
+            }
+        }
+        return out;
+    }
+};
+}  // namespace
+
+TEST_F(FullHouse, WithAllTwelveCatsEachWalksWithinAMinuteAndNoneCrowdsOrClimbs) {
+    ASSERT_EQ(lm()->mcCatsDic.size(), 12u);
+    float width = 0;
+    for (auto& [id, cat] : lm()->mcCatsDic) width = std::max(width, cat->DrawnWidth());
+    ASSERT_GT(width, 1.0f);  // the art is there: a cat is a good part of a unit wide
+    struct Visit {
+        const char* door;
+        HousePosition room;
+    } visits[] = {{nullptr, HousePosition::LivingRoom},
+                  {"GoToGarden", HousePosition::Garden},
+                  {"GoToLivingRoom", HousePosition::LivingRoom},
+                  {"GoToBedRoom", HousePosition::BedRoom}};
+    for (const Visit& v : visits) {
+        if (v.door) GoThrough(v.door, v.room);
+        SCOPED_TRACE(int(v.room));
+        std::vector<FloorRect> furniture = Furniture();
+        std::map<int, bool> walked, wasMoving;
+        for (MCCatController* cat : lm()->GetCatsOnCurrentRoom()) walked[cat->catID] = false;
+        for (int frame = 0; frame < 60 * 60; ++frame) {
+            host->StepFrame();
+            std::vector<MCCatController*> cats = lm()->GetCatsOnCurrentRoom();
+            for (MCCatController* cat : cats) {
+                if (cat->moving && !wasMoving[cat->catID]) walked[cat->catID] = true;
+                wasMoving[cat->catID] = cat->moving;
+            }
+            for (size_t i = 0; i < cats.size(); ++i) {
+                if (cats[i]->moving) continue;
+                engine::Vector2 at(cats[i]->transform()->position());
+                for (const FloorRect& r : furniture)
+                    ASSERT_FALSE(r.Contains(at)) << "cat " << cats[i]->catID << " on furniture at "
+                                                 << at.x << ", " << at.y;
+                for (size_t j = i + 1; j < cats.size(); ++j) {
+                    if (cats[j]->moving) continue;
+                    float d = engine::Vector2::Distance(at, engine::Vector2(cats[j]->transform()->position()));
+                    ASSERT_GE(d, width) << "cats " << cats[i]->catID << " and " << cats[j]->catID
+                                        << " at frame " << frame;
+                }
+            }
+        }
+        for (auto& [id, did] : walked) EXPECT_TRUE(did) << "cat " << id << " never walked";
+    }
 }
 
 TEST(HouseTutorial, TheFirstFloorTapPassesTheMoveTutorial) {
@@ -304,7 +419,7 @@ TEST(HouseTutorial, TheFirstFloorTapPassesTheMoveTutorial) {
 
     engine::Vector3 to{mc->transform()->position().x + 2.5f, -3.5f, 0};
     engine::Vector3 screen = engine::Camera::main()->WorldToScreenPoint(to);
-    host.Tap({screen.x, screen.y});
+    ASSERT_TRUE(host.Tap(lm->livingroomCollider->gameObject(), {screen.x, screen.y}));
     host.StepFrames(2);
     EXPECT_TRUE(PlayerDataPrefabs::PASS_MOVE_TUTORIAL());
     EXPECT_FALSE(lm->moveTutorial->activeSelf());
@@ -325,6 +440,10 @@ TEST(HouseContent, AMissingDoorPointCancelsTheRoomChange) {
     LevelManager* lm = LevelManager::Existing();
     engine::Destroy(lm->livingNodes->Find("LivingToGardenEndPoint")->gameObject());
     host.StepFrame();
+    // The garden door is left of the screen: a walk to the left brings it in sight.
+    engine::Vector3 floor = engine::Camera::main()->WorldToScreenPoint({0, -4.5f, 0});
+    ASSERT_TRUE(host.Tap(lm->livingroomCollider->gameObject(), {40, floor.y}));
+    ASSERT_TRUE(host.StepUntil([&] { return !lm->mcController->walking; }, 10));
     LogCapture logs;
     ASSERT_TRUE(host.TapObject("GoToGarden"));
     host.StepSeconds(3);

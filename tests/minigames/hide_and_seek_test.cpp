@@ -20,6 +20,7 @@
 #include "support/test_world.h"
 
 using namespace engine;
+using testing_support::LogCapture;
 using testing_support::TestWorld;
 
 namespace {
@@ -223,7 +224,7 @@ public:
         while (!Over() && host_.clock().RealSeconds() < end) {
             bool tutorial = game_->tutorial && game_->tutorial->activeSelf();
             if (tutorial || (ScansFired() > handled && game_->canScan && CoverOverCat())) {
-                host_.Hold({360, 1000}, 5.0);
+                host_.Hold(nullptr, {360, 1000}, 5.0);
                 handled = ScansFired();
                 ++holds;
                 continue;
@@ -248,6 +249,15 @@ private:
     std::vector<GameObject*> covers_;
 };
 
+std::string Playing(SkeletonAnimation* anim) { return anim->state().CurrentAnimationName(0); }
+
+// Every animation the chase asks of the MC and the cat is in their skeletons: a missing one
+// would only log and leave the character frozen.
+void ExpectEveryAnimationFound(const LogCapture& log) {
+    for (auto& line : log.lines)
+        EXPECT_EQ(line.text.find("no animation named"), std::string::npos) << line.text;
+}
+
 HnSGameplay* LoadCourse(app::HeadlessHost& host, int chapter) {
     GameObject* parent = host.Find("Host");
     if (!parent) return nullptr;
@@ -267,6 +277,7 @@ app::Options Fixture() {
 }
 
 TEST(HnSScenario, RunningStraightIntoAScanIsCaughtOnce) {
+    LogCapture log;
     app::HeadlessHost host(Fixture());
     host.StepFrames(2);
     auto* game = host.Find("Host")->GetComponentInChildren<HnSGameplay>();
@@ -279,11 +290,14 @@ TEST(HnSScenario, RunningStraightIntoAScanIsCaughtOnce) {
     EXPECT_EQ(run.loses, 1);
     EXPECT_EQ(run.wins, 0);
     EXPECT_GE(run.ScansFired(), 1);
+    EXPECT_EQ(Playing(game->mcAnim.Get()), "Detect");
+    EXPECT_EQ(Playing(game->catAnim.Get()), "Fear");
+    ExpectEveryAnimationFound(log);
     EXPECT_FALSE(game->start);
     EXPECT_FALSE(game->moving);
     // The lights may go on seeing the cat: nothing more happens, input is ignored.
     float x = game->moveObj->transform()->position().x;
-    host.Tap({360, 1000});
+    host.Tap(nullptr, {360, 1000});
     host.StepSeconds(4);
     EXPECT_EQ(run.loses, 1);
     EXPECT_EQ(game->moveObj->transform()->position().x, x);
@@ -297,12 +311,13 @@ TEST(HnSScenario, StandingStillInTheOpenIsNoHidingPlace) {
     run.TapPlay();
     ASSERT_TRUE(host.StepUntil([&] { return run.ScansFired() == 1; }, 20));
     EXPECT_FALSE(run.CoverOverCat());
-    host.Hold({360, 1000}, 5.0);
+    host.Hold(nullptr, {360, 1000}, 5.0);
     EXPECT_EQ(run.loses, 1);
     EXPECT_EQ(run.wins, 0);
 }
 
 TEST(HnSScenario, EveryShippedCourseIsWonByHoldingBehindCover) {
+    LogCapture log;
     app::HeadlessHost host(Fixture());
     host.StepFrames(2);
     for (int chapter : {6, 9, 3}) {
@@ -315,10 +330,14 @@ TEST(HnSScenario, EveryShippedCourseIsWonByHoldingBehindCover) {
         EXPECT_EQ(run.loses, 0) << "chapter " << chapter;
         EXPECT_EQ(run.holds, run.ScansFired()) << "chapter " << chapter;
         EXPECT_TRUE(game->winEff->activeSelf());
+        EXPECT_EQ(Playing(game->catAnim.Get()), "Run_Finish");
         host.StepSeconds(3);
         EXPECT_EQ(run.wins, 1) << "chapter " << chapter;
+        EXPECT_EQ(Playing(game->catAnim.Get()), "Finish");
+        EXPECT_EQ(Playing(game->mcAnim.Get()), "Wait");
         EXPECT_FLOAT_EQ(Time::timeScale(), 1);
     }
+    ExpectEveryAnimationFound(log);
 }
 
 TEST(HnSScenario, TheCourseScrollsBySpeedEachFrameAndPadsChangeItForTwoSeconds) {
@@ -327,7 +346,7 @@ TEST(HnSScenario, TheCourseScrollsBySpeedEachFrameAndPadsChangeItForTwoSeconds) 
     auto* game = host.Find("Host")->GetComponentInChildren<HnSGameplay>();
     HnSRun run(host, game);
     // Before the chase a release off the play button sets nothing going.
-    host.Tap({360, 1000});
+    host.Tap(nullptr, {360, 1000});
     host.StepFrames(10);
     EXPECT_EQ(game->moveObj->transform()->localPosition.x, 0);
     run.TapPlay();
@@ -338,7 +357,7 @@ TEST(HnSScenario, TheCourseScrollsBySpeedEachFrameAndPadsChangeItForTwoSeconds) 
     // A held finger stops the cat: only the frame of the press still scrolls.
     float x1 = game->moveObj->transform()->localPosition.x;
     float back = game->backProp->transform()->localPosition.x;
-    host.Hold({360, 1000}, 0.5);
+    host.Hold(nullptr, {360, 1000}, 0.5);
     EXPECT_TRUE(game->moving);  // running again after the release
     EXPECT_NEAR(game->moveObj->transform()->localPosition.x, x1 - game->originSpeed, 1e-4);
     EXPECT_NEAR(game->backProp->transform()->localPosition.x,
@@ -346,7 +365,7 @@ TEST(HnSScenario, TheCourseScrollsBySpeedEachFrameAndPadsChangeItForTwoSeconds) 
 
     // Past the first scan behind its cover, then on to the fast pad.
     ASSERT_TRUE(host.StepUntil([&] { return run.ScansFired() == 1 && run.CoverOverCat(); }, 20));
-    host.Hold({360, 1000}, 5.0);
+    host.Hold(nullptr, {360, 1000}, 5.0);
     ASSERT_TRUE(host.StepUntil([&] { return game->Speed() > game->originSpeed; }, 20));
     EXPECT_FLOAT_EQ(game->Speed(), game->originSpeed * 2);
     EXPECT_FLOAT_EQ(game->catAnim->timeScale, catPace * 2);
@@ -375,13 +394,13 @@ TEST(HnSScenario, TheTutorialPausesAndTheCatCannotBeLetGoDuringAScan) {
     EXPECT_EQ(game->moveObj->transform()->localPosition.x, x);
 
     // A press goes on; letting go while the seeker scans brings the tutorial back.
-    host.Hold({360, 1000}, 1.5);
+    host.Hold(nullptr, {360, 1000}, 1.5);
     EXPECT_TRUE(game->isScan);
     EXPECT_TRUE(game->tutorial->activeSelf());
     EXPECT_EQ(Time::timeScale(), 0);
     EXPECT_EQ(run.loses, 0);
     // Hold through the scan, then run on to the finish.
-    host.Hold({360, 1000}, 4.0);
+    host.Hold(nullptr, {360, 1000}, 4.0);
     EXPECT_FALSE(game->isScan);
     EXPECT_EQ(Time::timeScale(), 1);
     run.PlayCarefully(60);

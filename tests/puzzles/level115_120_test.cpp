@@ -50,21 +50,6 @@ struct LateTricks : trick_test::TrickFixture {
         if (HasFatalFailure()) return;
         ASSERT_EQ(lm()->currentLevel->name.rfind("Level" + std::to_string(100 + puzzle), 0), 0u);
     }
-    // The colour drawn at a screen point (origin bottom-left), 0xRRGGBB.
-    uint32_t PixelAt(Vector2 p) {
-        SDL_Surface* s = engine::Screenshot::RenderToSurface(host->world(), 720, 1280);
-        if (!s) return 0;
-        uint8_t r = 0, g = 0, b = 0;
-        SDL_LockSurface(s);
-        int x = int(p.x), y = 1279 - int(p.y);
-        const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
-        uint32_t px = 0;
-        std::memcpy(&px, row + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
-        SDL_GetRGB(px, s->format, &r, &g, &b);
-        SDL_UnlockSurface(s);
-        SDL_FreeSurface(s);
-        return uint32_t(r) << 16 | uint32_t(g) << 8 | b;
-    }
     // Still playing, no end window, and `loses` lose sounds so far.
     void ExpectRunning(int loses) {
         EXPECT_TRUE(lm()->isGameplaying);
@@ -76,22 +61,10 @@ struct LateTricks : trick_test::TrickFixture {
         EXPECT_FALSE(lm()->isGameplaying);
         EXPECT_EQ(endGames, std::vector<bool>{true});
     }
-    // A HUD button that costs a video: tapped, the test ad watched and closed.
-    void TapForVideo(const std::string& button) {
-        ASSERT_TRUE(host->StepUntil([&] { return Shown(button); }, 5)) << button;
-        ASSERT_TRUE(host->StepUntil([] { return ui_actions::HaveVideo(); }, 60))
-            << "no video loads";
-        ASSERT_TRUE(host->TapObject(button));
-        engine::AdNetwork& ads = engine::AdNetwork::Current();
-        auto closable = [&] {
-            engine::TestAdCard* card = ads.showingCard();
-            return card && card->closeButton &&
-                   card->closeButton->gameObject()->activeInHierarchy();
-        };
-        ASSERT_TRUE(host->StepUntil(closable, 40)) << "no video after " << button;
-        ASSERT_TRUE(host->TapObject(ads.showingCard()->closeButton->gameObject()->name));
-        host->StepSeconds(0.5);
-        EXPECT_FALSE(ads.IsShowingFullscreen());
+    // The screen of a puzzle, under its pictures.
+    engine::GameObject* Backdrop(engine::Component* puzzle) {
+        engine::Transform* t = puzzle->transform()->Find("Backdrop");
+        return t ? t->gameObject() : nullptr;
     }
     std::string HintText() {
         HUDPanelController* hud = HUDPanelController::Instance();
@@ -184,7 +157,7 @@ TEST_F(LateTricks, TheRedShirtTakenOffTheManCalmsTheBull) {
     // Pressing the man takes the shirt off; it follows the finger and is dropped on release.
     // While it is carried he stands in his vest, and wears it again once it is dropped.
     EXPECT_FALSE(Shown("ManBare"));
-    host->Press(man);
+    ASSERT_TRUE(host->Press(host->Find("ManScared"), man));
     EXPECT_TRUE(Shown("Shirt"));
     EXPECT_TRUE(c->isShirtCanMove);
     EXPECT_TRUE(Shown("ManBare"));
@@ -204,7 +177,7 @@ TEST_F(LateTricks, TheRedShirtTakenOffTheManCalmsTheBull) {
     ExpectRunning(0);
 
     // A finger that did not start on the man moves nothing, even over the bull.
-    host->Drag(man + Vector2{0, 400}, bull, 0.3);
+    host->Drag(nullptr, man + Vector2{0, 400}, bull, 0.3);
     host->StepSeconds(0.5);
     ExpectRunning(0);
     EXPECT_TRUE(Shown("BullAngry"));
@@ -213,7 +186,7 @@ TEST_F(LateTricks, TheRedShirtTakenOffTheManCalmsTheBull) {
     host->StepSeconds(0.5);
     ExpectRunning(1);
 
-    host->Press(man);
+    ASSERT_TRUE(host->Press(host->Find("ManScared"), man));
     Slide(man, bull);
     EXPECT_TRUE(Shown("BullCalm"));
     EXPECT_TRUE(Shown("ManCalm"));
@@ -238,7 +211,7 @@ TEST_F(LateTricks, TheMaskFitsOnlyWhileHeldAtThirtyToThirtyTwoDegrees) {
     };
     EXPECT_FLOAT_EQ(c->MaskAngle(), 0);
 
-    host->Press(finger(59));
+    ASSERT_TRUE(host->Press(Backdrop(c), finger(59)));  // anywhere on the puzzle's screen
     EXPECT_NEAR(c->MaskAngle(), 0, 0.01);
     for (float d : {70.0f, 80.0f, 88.0f}) host->MoveTo(finger(d));
     EXPECT_NEAR(c->MaskAngle(), 29, 0.01);
@@ -254,7 +227,7 @@ TEST_F(LateTricks, TheMaskFitsOnlyWhileHeldAtThirtyToThirtyTwoDegrees) {
     ExpectRunning(1);
 
     // Past the fit and back: 33 and 29 are not it; the frame at 31 is.
-    host->Press(finger(59));
+    ASSERT_TRUE(host->Press(Backdrop(c), finger(59)));  // anywhere on the puzzle's screen
     host->MoveTo(finger(92));
     EXPECT_NEAR(c->MaskAngle(), 33, 0.01);
     EXPECT_TRUE(Shown("Girl"));
@@ -281,12 +254,30 @@ TEST_F(LateTricks, TheMaskSwingingBackCannotFit) {
         return centre + Vector2{std::cos(a), std::sin(a)} * 200;
     };
     // Turned well past the fit, let go: on its way back to 0 it sweeps through 30-32.
-    host->Press(finger(59));
+    ASSERT_TRUE(host->Press(Backdrop(c), finger(59)));  // anywhere on the puzzle's screen
     for (float d : {80.0f, 100.0f, 120.0f, 140.0f}) host->MoveTo(finger(d));
     host->Release(finger(140));
     host->StepSeconds(1);
     EXPECT_FALSE(c->isComplete);
     EXPECT_NEAR(c->MaskAngle(), 0, 0.01);
+    ExpectRunning(1);
+}
+
+// The HUD's buttons lie over the puzzle's screen: a press on them turns nothing and is no wrong
+// move. A tap that lands where the fit is, without a turn, fits nothing.
+TEST_F(LateTricks, OnlyAFingerOnThePuzzleTurnsTheMask) {
+    Play(16);
+    auto* c = host->Find("Level116")->GetComponent<Level28Controller_>();
+    ASSERT_NE(c, nullptr);
+    TapForVideo("HintButton");
+    ASSERT_TRUE(Shown("Hint"));
+    EXPECT_NEAR(c->MaskAngle(), 0, 0.01);
+    ExpectRunning(0);
+    Vector2 centre = At("Level116");
+    Vector2 above = centre + Vector2{0, 200};  // the finger's angle that fits, 90 - 59 = 31
+    ASSERT_TRUE(host->Tap(Backdrop(c), above));
+    host->StepSeconds(1);
+    EXPECT_FALSE(c->isComplete);
     ExpectRunning(1);
 }
 
@@ -298,7 +289,7 @@ TEST_F(LateTricks, TheGermsFallToTheSmokeInTheirOrderAndTheDoctorGrows) {
     Vector2 germ[3] = {At("Germ1"), At("Germ2"), At("Germ3")};
 
     // The third germ first: nothing happens to it, and letting go is a wrong move.
-    host->Press(smoke);
+    ASSERT_TRUE(host->Press(host->Find("Smoke"), smoke));
     Slide(smoke, germ[2]);
     host->StepSeconds(0.5);
     EXPECT_EQ(c->index, 0);
@@ -307,7 +298,7 @@ TEST_F(LateTricks, TheGermsFallToTheSmokeInTheirOrderAndTheDoctorGrows) {
     host->StepSeconds(1);
     ExpectRunning(1);
 
-    host->Press(smoke);
+    ASSERT_TRUE(host->Press(host->Find("Smoke"), smoke));
     Slide(smoke, germ[0]);
     EXPECT_EQ(c->index, 1);
     EXPECT_FALSE(host->Find("Germ1")->GetComponent<engine::Image>()->enabled());
@@ -336,13 +327,13 @@ TEST_F(LateTricks, SoapOnTheHandsLathersThenTheVirusesAreGone) {
     Play(18);
     Vector2 soap = At("Soap"), hands = At("Hands");
     // Dropped beside the hands: the lose sound, and the soap slides back.
-    host->Drag(soap, hands + Vector2{300, -200}, 0.3);
+    host->Drag(host->Find("Soap"), soap, hands + Vector2{300, -200}, 0.3);
     host->StepSeconds(1);
     ExpectRunning(1);
     EXPECT_NEAR(At("Soap").x, soap.x, 1e-3);
     EXPECT_NEAR(At("Soap").y, soap.y, 1e-3);
 
-    host->Press(soap);
+    ASSERT_TRUE(host->Press(host->Find("Soap"), soap));
     Slide(soap, hands);
     EXPECT_TRUE(Shown("Lather"));
     EXPECT_FALSE(Shown("Hands"));
@@ -365,7 +356,7 @@ TEST_F(LateTricks, OnlyTheWolfEatsTheMeatAndThenItIsTheOneToTap) {
     Play(19);
     Vector2 meat = At("Meat");
     // A real sheep does not eat meat; tapping any sheep before is a guess.
-    host->Drag(meat, At("Sheep4"), 0.3);
+    host->Drag(host->Find("Meat"), meat, At("Sheep4"), 0.3);
     host->StepSeconds(1);
     ExpectRunning(1);
     ASSERT_TRUE(host->TapObject("FakeSheep"));
@@ -373,7 +364,7 @@ TEST_F(LateTricks, OnlyTheWolfEatsTheMeatAndThenItIsTheOneToTap) {
     host->StepSeconds(1);
     ExpectRunning(3);
 
-    host->Drag(meat, At("FakeSheep"), 0.3);
+    host->Drag(host->Find("Meat"), meat, At("FakeSheep"), 0.3);
     EXPECT_TRUE(Shown("SheepMlem"));
     EXPECT_FALSE(Shown("FakeSheep"));
     host->StepSeconds(1);
@@ -392,14 +383,22 @@ TEST_F(LateTricks, OnlyTheWolfEatsTheMeatAndThenItIsTheOneToTap) {
 TEST_F(LateTricks, TheWordLightDraggedIntoTheLampWins) {
     Play(20);
     Vector2 word = At("QuestionDrag"), bulb = At("Bulb");
-    host->Drag(word, bulb + Vector2{-350, 0}, 0.3);
+    host->Drag(host->Find("QuestionDrag"), word, bulb + Vector2{-350, 0}, 0.3);
     host->StepSeconds(1);
     ExpectRunning(1);
     EXPECT_NEAR(At("QuestionDrag").y, word.y, 1e-3);
 
     Vector2 middle{360, 640};
     uint32_t wall = PixelAt(middle);
-    host->Drag(word, bulb, 0.3);
+    EXPECT_FALSE(Shown("Lit"));
+    EXPECT_FALSE(Shown("RoomLight"));
+    host->Drag(host->Find("QuestionDrag"), word, bulb, 0.3);
+    // The lamp is switched on, and the room lit, before the puzzle is won.
+    EXPECT_TRUE(Shown("Lit"));
+    EXPECT_TRUE(Shown("RoomLight"));
+    EXPECT_NE(PixelAt(middle), wall);
+    EXPECT_TRUE(lm()->isGameplaying);
+    Shot("trick_20_lit.png");
     host->StepSeconds(1);
     EXPECT_EQ(Loses(), 1);
     ExpectWon();
@@ -421,7 +420,7 @@ TEST_F(LateTricks, HintsRetryAndSkipFromTheHud) {
 
     // One germ down, then a retry: the same puzzle from the start.
     Vector2 smoke = At("Smoke");
-    host->Press(smoke);
+    ASSERT_TRUE(host->Press(host->Find("Smoke"), smoke));
     Slide(smoke, At("Germ1"));
     host->Release(At("Germ1"));
     auto* first = host->Find("Level117");

@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <any>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,6 +20,8 @@
 #include "core/event_dispatcher.h"
 #include "data/player_data_prefabs.h"
 #include "house/level_manager.h"
+#include "platform/ad_network.h"
+#include "platform/ad_network_card.h"
 #include "platform/audio.h"
 #include "platform/screenshot.h"
 #include "platform/text.h"
@@ -25,6 +31,7 @@
 #include "support/saves.h"
 #include "support/temp_data_dir.h"
 #include "ui/hud_panel_controller.h"
+#include "ui/ui_actions.h"
 
 namespace trick_test {
 
@@ -49,6 +56,7 @@ struct TrickFixture : ::testing::Test {
         host = testing_support::StartApp(data, throughLoadingScreen ? "" : "ModePlay");
         if (throughLoadingScreen) ASSERT_TRUE(host->StepUntil([&] { return lm() != nullptr; }, 30));
         host->StepSeconds(0.5);
+        ASSERT_TRUE(testing_support::CloseAdCard(*host));
         ASSERT_NE(lm(), nullptr);
         EventDispatcherExtension::RegisterListener(lm(), EventID::ShowEndGame,
                                                    [this](engine::Component*, const std::any& p) {
@@ -98,6 +106,38 @@ struct TrickFixture : ::testing::Test {
         auto* go = host->Find(name, true);
         EXPECT_NE(go, nullptr) << name;
         return go ? LevelBaseController::PointOf(go->transform()) : Vector2{};
+    }
+    // A HUD button that costs a video: tapped, the test ad watched and closed.
+    void TapForVideo(const std::string& button) {
+        ASSERT_TRUE(host->StepUntil([&] { return Shown(button); }, 5)) << button;
+        ASSERT_TRUE(host->StepUntil([] { return ui_actions::HaveVideo(); }, 60))
+            << "no video loads";
+        ASSERT_TRUE(host->TapObject(button));
+        engine::AdNetwork& ads = engine::AdNetwork::Current();
+        auto closable = [&] {
+            engine::TestAdCard* card = ads.showingCard();
+            return card && card->closeButton &&
+                   card->closeButton->gameObject()->activeInHierarchy();
+        };
+        ASSERT_TRUE(host->StepUntil(closable, 40)) << "no video after " << button;
+        ASSERT_TRUE(host->TapObject(ads.showingCard()->closeButton->gameObject()->name));
+        host->StepSeconds(0.5);
+        EXPECT_FALSE(ads.IsShowingFullscreen());
+    }
+    // The colour drawn at a screen point (origin bottom-left), 0xRRGGBB.
+    uint32_t PixelAt(Vector2 p) {
+        SDL_Surface* s = engine::Screenshot::RenderToSurface(host->world(), 720, 1280);
+        if (!s) return 0;
+        uint8_t r = 0, g = 0, b = 0;
+        SDL_LockSurface(s);
+        int x = int(p.x), y = 1279 - int(p.y);
+        const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+        uint32_t px = 0;
+        std::memcpy(&px, row + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
+        SDL_GetRGB(px, s->format, &r, &g, &b);
+        SDL_UnlockSurface(s);
+        SDL_FreeSurface(s);
+        return uint32_t(r) << 16 | uint32_t(g) << 8 | b;
     }
     // With WH_SCREENSHOT_DIR set, the screen as it is now in `file`.
     void Shot(const std::string& file) {

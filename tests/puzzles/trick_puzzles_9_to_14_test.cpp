@@ -124,7 +124,7 @@ TEST_F(TrickNineToFourteen, TheFishBehindTheSuitCountOnlyOnceItIsDraggedAway) {
     EXPECT_GT(At("Suit").y, left.y + 5);  // drifting up
     EXPECT_NEAR(At("Suit").x, left.x, 1e-3);
     // A press stops the drift; the release lets it start again from there.
-    host->Press(At("Suit"));
+    ASSERT_TRUE(host->Press(host->Find("Suit"), At("Suit")));
     Vector2 held = At("Suit");
     host->StepSeconds(0.3);
     EXPECT_NEAR(At("Suit").y, held.y, 1e-3);
@@ -209,8 +209,9 @@ TEST_F(TrickNineToFourteen, TheMilkGoesToTheMotherCowNotTheBull) {
 
 namespace {
 // Holds a runner down for a while, one press through the host's finger.
-void HoldRunner(app::HeadlessHost& host, Vector2 at, double seconds) {
-    host.Press(at);
+void HoldRunner(app::HeadlessHost& host, const engine::GameObject* runner, Vector2 at,
+                double seconds) {
+    ASSERT_TRUE(host.Press(runner, at));
     host.StepSeconds(seconds);
     host.Release(at);
 }
@@ -229,7 +230,7 @@ TEST_F(TrickNineToFourteen, TheRaceIsLostWhenTheBoyArrivesFirst) {
     EXPECT_FALSE(Shown("ButtonRun"));
     // Holding the girl stops her body and her legs; the boy runs on and arrives first.
     Vector2 girl = At("Girl");
-    host->Press(girl);
+    ASSERT_TRUE(host->Press(host->Find("Girl"), girl));
     host->StepSeconds(0.5);
     EXPECT_EQ(c->speedGirl, 0);
     EXPECT_EQ(c->girl->timeScale, 0);
@@ -272,15 +273,41 @@ TEST_F(TrickNineToFourteen, TheRaceHasOneResultWhenTwoArriveInTheSameFrame) {
     EXPECT_EQ(Sounds("Sounds/win"), 0);
 }
 
+// A slow phone's frame (the longest the clock gives, 1/3 s) carries Grandma from short of her
+// line to past it: she crossed it, and the race is hers.
+TEST_F(TrickNineToFourteen, ALongFrameCannotCarryARunnerThroughTheLine) {
+    auto* c = Play<Level20Controller_>(13);
+    ASSERT_NE(c, nullptr);
+    float scale = LevelBaseController::CanvasOf(c->road.Get())->Scale();
+    engine::Transform* granny = c->rootGranny.Get();
+    const float longFrame = host->world().time().maximumDeltaTime;
+    float stride = c->speedGranny * longFrame;  // canvas units in that frame
+    ASSERT_GT(stride, 2 * c->deltaDistance) << "the frame must be able to jump the band";
+    // Short of the band by half of what the stride leaves over, so that she lands past it.
+    float by = (stride - 2 * c->deltaDistance) / 2;
+    ASSERT_GT(by, 3 * c->speedGranny * float(app::HeadlessHost::kStep));
+    float gap = LevelBaseController::Distance(granny, c->destinationGranny.Get());
+    granny->localPosition.x += (gap - c->deltaDistance - by) / scale;
+    ASSERT_TRUE(host->TapObject("ButtonRun"));
+    ASSERT_TRUE(lm()->isGameplaying);
+    host->clock().Advance(longFrame - app::HeadlessHost::kStep);
+    host->StepFrame();
+    EXPECT_GT(LevelBaseController::Distance(granny, c->destinationGranny.Get()), c->deltaDistance)
+        << "she is past the line";
+    EXPECT_FALSE(lm()->isGameplaying);
+    host->StepSeconds(1);
+    EXPECT_EQ(endGames, std::vector<bool>{true});
+}
+
 TEST_F(TrickNineToFourteen, TheRaceIsWonWhenGrandmaArrivesFirst) {
     auto* c = Play<Level20Controller_>(13);
     ASSERT_NE(c, nullptr);
     ASSERT_TRUE(host->TapObject("ButtonRun"));
     // One finger, turn by turn: the boy, then the girl, then the boy again.
-    HoldRunner(*host, At("Boy"), 2.5);
-    HoldRunner(*host, At("Girl"), 2.5);
+    HoldRunner(*host, host->Find("Boy"), At("Boy"), 2.5);
+    HoldRunner(*host, host->Find("Girl"), At("Girl"), 2.5);
     Shot("trick_13_racing.png");
-    HoldRunner(*host, At("Boy"), 1.0);
+    HoldRunner(*host, host->Find("Boy"), At("Boy"), 1.0);
     ASSERT_TRUE(host->StepUntil([&] { return !lm()->isGameplaying; }, 15));
     EXPECT_LE(LevelBaseController::Distance(c->rootGranny.Get(), c->destinationGranny.Get()),
               c->deltaDistance);
@@ -309,7 +336,7 @@ TEST_F(TrickNineToFourteen, TheFlashlightFollowsTheFingerAndSevenStarsWin) {
     auto* cam = engine::Camera::main();
     ASSERT_NE(cam, nullptr);
     engine::Vector3 s = cam->WorldToScreenPoint(star->transform()->position());
-    host->Press({s.x + 150, s.y});
+    ASSERT_TRUE(host->Press(nullptr, {s.x + 150, s.y}));  // the flashlight follows any finger
     ASSERT_NE(c->currentBomb.Get(), nullptr);
     auto* light = c->currentBomb->GetComponent<engine::Light2D>();
     ASSERT_NE(light, nullptr);

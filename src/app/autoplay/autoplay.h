@@ -29,6 +29,7 @@ struct AutoplayLimits {
     // Asked before every look; true ends the run there, not reached, with the reason "stopped"
     // (a benchmark's frame budget). Empty: never.
     std::function<bool()> stop;
+    bool stopOnFramingBreach = true;  // a framing breach fails the run at once
 };
 
 struct AutoplayResult {
