@@ -205,6 +205,9 @@ int main(int argc, char** argv) {
     options.headless = true;
     options.dataDir = dir.string();
     options.testSegment = segment;
+    // This run measures frames; it plays on past a framing breach (the autoplay runs of CI are
+    // the ones that stop there).
+    options.framingSurvey = true;
     options.width = width;
     options.height = height;
 

@@ -491,13 +491,11 @@ void PrepareTree(GameObject* o, TextureCache& textures, const View& view, bool s
 }  // namespace
 
 void RenderSystem::PrepareAhead(const View& view) {
-    // New objects (a level, a window, a board) are looked over for the art they will show, a
-    // few frames apart, and their rasters made on the workers before they are first drawn.
-    ++framesSincePrepare_;
+    // New objects (a level, a window, a board) are looked over for the art they will show, and
+    // their rasters made on the workers before they are first drawn.
     uint64_t created = GameObject::createdCount();
-    if (textures_->workers() == 0 || created == preparedObjects_ || framesSincePrepare_ < 6) return;
+    if (textures_->workers() == 0 || created == preparedObjects_) return;
     preparedObjects_ = created;
-    framesSincePrepare_ = 0;
     World::Current().ForEachRoot(
         [&](GameObject* root) { PrepareTree(root, *textures_, view, true); });
     // What shows this frame is made now, on every worker and this thread at once, rather than

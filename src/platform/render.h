@@ -297,7 +297,6 @@ private:
     int lastDrawCalls_ = 0;
     std::vector<DrawRecord>* record_ = nullptr;
     uint64_t preparedObjects_ = 0;  // GameObject::createdCount() at the last look ahead
-    int framesSincePrepare_ = 0;
     void PrepareAhead(const View& view);
 };
 
