@@ -205,9 +205,6 @@ int main(int argc, char** argv) {
     options.headless = true;
     options.dataDir = dir.string();
     options.testSegment = segment;
-    // This run measures frames; it plays on past a framing breach (the autoplay runs of CI are
-    // the ones that stop there).
-    options.framingSurvey = true;
     options.width = width;
     options.height = height;
 
@@ -280,7 +277,10 @@ int main(int argc, char** argv) {
         }
     });
 
+    // This run measures frames: it plays on past a framing breach (the autoplay runs of CI are
+    // the ones that stop there).
     app::AutoplayLimits limits;
+    limits.stopOnFramingBreach = false;
     limits.stop = [&] { return frameBudget > 0 && long(frames.size()) >= frameBudget; };
     app::AutoplayResult result = app::Autoplay(*host, goalList, [](const std::string&) {}, limits);
     host->SetAfterFrame(nullptr);
