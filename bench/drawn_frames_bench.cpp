@@ -15,6 +15,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,6 +45,14 @@
 
 namespace {
 
+// Processor time of the calling thread: unlike the wall clock it does not grow while the
+// thread waits for a core, so it tells a slow frame from a busy machine.
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 double PeakMiB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -57,6 +66,7 @@ struct Frame {
     int step;     // the story chapter's step, -1 elsewhere
     double levelSeconds;
     double update, draw, raster, text;  // ms
+    double drawCpu;                      // ms of the main thread's processor time while drawing
     int rasters, texts;
     std::string lastRaster;  // when the frame rasterised
 
@@ -208,6 +218,7 @@ int main(int argc, char** argv) {
     auto host = std::make_unique<app::HeadlessHost>(options);
     engine::Screen::SetSize(width, height);
     auto& rs = host->world().GetSubsystem<engine::RenderSystem>();
+    rs.SetRasterWorkers(3);  // as the window does
     rs.SetTarget(renderer, width, height);
     engine::TextureCache& cache = *rs.textures();
     if (!shots.empty()) std::filesystem::create_directories(shots);
@@ -222,10 +233,12 @@ int main(int argc, char** argv) {
     double levelStart = 0;
     host->SetAfterFrame([&](double updateSeconds) {
         engine::TextureCosts before = cache.costs();
+        double cpuStart = ThreadCpuSeconds();
         auto started = std::chrono::steady_clock::now();
         rs.DrawFrame();
         double drawSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        double drawCpu = ThreadCpuSeconds() - cpuStart;
         const engine::TextureCosts& after = cache.costs();
         peakCache = std::max(peakCache, cache.bytes());
         Place place = Locate(*host);
@@ -250,6 +263,7 @@ int main(int argc, char** argv) {
                 drawSeconds * 1e3,
                 (after.rasterSeconds - before.rasterSeconds) * 1e3,
                 (after.textSeconds - before.textSeconds) * 1e3,
+                drawCpu * 1e3,
                 after.rasters - before.rasters,
                 after.texts - before.texts,
                 {}};
@@ -263,7 +277,10 @@ int main(int argc, char** argv) {
         }
     });
 
+    // This run measures frames: it plays on past a framing breach (the autoplay runs of CI are
+    // the ones that stop there).
     app::AutoplayLimits limits;
+    limits.stopOnFramingBreach = false;
     limits.stop = [&] { return frameBudget > 0 && long(frames.size()) >= frameBudget; };
     app::AutoplayResult result = app::Autoplay(*host, goalList, [](const std::string&) {}, limits);
     host->SetAfterFrame(nullptr);
@@ -283,10 +300,11 @@ int main(int argc, char** argv) {
         "%zu frames after the loading scene (%ld in it)%s\n",
         goals.c_str(), segment, width, height, frames.size(), loadingFrames,
         result.reached ? "" : (" - " + result.reason).c_str());
-    std::vector<double> totals, draws, updates;
+    std::vector<double> totals, draws, drawCpus, updates;
     for (const Frame& f : frames) {
         totals.push_back(f.total());
         draws.push_back(f.draw);
+        drawCpus.push_back(f.drawCpu);
         updates.push_back(f.update);
     }
     Summary all = Summarise(totals);
@@ -294,6 +312,7 @@ int main(int argc, char** argv) {
     PrintHeader("");
     PrintRow("all frames", all);
     PrintRow("drawing only", Summarise(draws));
+    PrintRow("drawing, cpu", Summarise(drawCpus));
     PrintRow("update only", Summarise(updates));
 
     std::printf("  per series (update + drawing), ms:\n");

@@ -63,7 +63,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "whole_game_bench: bad goal %s\n", text.c_str());
             return 2;
         }
-        app::AutoplayResult r = app::Autoplay(*host, *goal, [&](const std::string&) { ++levels; });
+        // This run measures speed and memory: it plays on past a framing breach (the autoplay
+        // runs of CI are the ones that stop there).
+        app::AutoplayLimits limits;
+        limits.stopOnFramingBreach = false;
+        app::AutoplayResult r =
+            app::Autoplay(*host, *goal, [&](const std::string&) { ++levels; }, limits);
         if (!r.reached) {
             stuck = text + ": " + r.reason;
             break;

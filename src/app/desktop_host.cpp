@@ -81,7 +81,9 @@ void DesktopHost::UpdateOutputSize() {
     outputHeight_ = h;
     // Screen, camera and interface all work in the renderer's pixels.
     engine::Screen::SetSize(w, h);
-    session_->world().GetSubsystem<engine::RenderSystem>().SetTarget(renderer_, w, h);
+    auto& rs = session_->world().GetSubsystem<engine::RenderSystem>();
+    rs.SetRasterWorkers(3);  // art is rasterised ahead, off the frame
+    rs.SetTarget(renderer_, w, h);
 }
 
 engine::Vector2 DesktopHost::ToScreen(int x, int y) const {

@@ -1,5 +1,7 @@
 #include "platform/game_object.h"
 
+#include <atomic>
+
 #include <algorithm>
 
 #include "platform/component_registry.h"
@@ -185,7 +187,16 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
 // ---- GameObject ----
 
+namespace {
+std::atomic<uint64_t> objectsCreated{0};
+}  // namespace
+
+uint64_t GameObject::createdCount() {
+    return objectsCreated.load(std::memory_order_relaxed);
+}
+
 GameObject::GameObject(std::string n) : name(std::move(n)) {
+    objectsCreated.fetch_add(1, std::memory_order_relaxed);
     transform_ = std::make_unique<Transform>();
     transform_->gameObject_ = this;
 }

@@ -128,6 +128,8 @@ public:
 
     // Creates an active object under `parent`, or at the root of the active scene.
     static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
+    // How many objects have been made so far in this process; lets a subsystem notice new ones.
+    static uint64_t createdCount();
     ~GameObject() override;
 
     Transform* transform() const { return transform_.get(); }

@@ -13,24 +13,13 @@
 #include "platform/camera.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/raster.h"
 #include "platform/screen.h"
 #include "platform/sprite.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace engine {
 
-namespace {
-// Allocations made while one of these lives are not reported as leaks (sanitizer builds only).
-struct LibraryLeaksIgnored {
-#if defined(__SANITIZE_ADDRESS__)
-    LibraryLeaksIgnored() { __lsan_disable(); }
-    ~LibraryLeaksIgnored() { __lsan_enable(); }
-#endif
-};
-}  // namespace
 
 // ---- Texture ----
 
@@ -91,77 +80,6 @@ void TextureCache::Trim() {
 }
 
 namespace {
-// The SVG rasterised at exactly `width` x `height` with `look` baked in, as an ARGB8888 surface
-// the renderer takes without converting; nullptr when it cannot be decoded.
-SDL_Surface* RasterSvg(const Sprite& sprite, int width, int height, const RasterLook& look) {
-    SDL_RWops* rw = SDL_RWFromConstMem(sprite.bytes().data(), int(sprite.bytes().size()));
-    // The rasteriser keeps the aspect and fits inside the box it is given, so ask for the
-    // aspect-kept size that covers the whole box; the other axis is then scaled down here, once.
-    Vector2 natural = sprite.pixelSize();
-    float s = std::max(width / natural.x, height / natural.y);
-    int coverW = std::max(1, int(std::ceil(natural.x * s - 0.01f)));
-    int coverH = std::max(1, int(std::ceil(natural.y * s - 0.01f)));
-    SDL_Surface* raw;
-    {
-        // SDL_image 2.6 leaks the parsed picture of an SVG it finds to have no size (a
-        // damaged file); that is the library's, and must not fail our leak checks.
-        LibraryLeaksIgnored ignore;
-        raw = IMG_LoadSizedSVG_RW(rw, coverW, coverH);
-    }
-    SDL_RWclose(rw);
-    if (!raw) return nullptr;
-    SDL_Surface* out = raw->format->format == SDL_PIXELFORMAT_ARGB8888
-                           ? raw
-                           : SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (out != raw) SDL_FreeSurface(raw);
-    if (!out) return nullptr;
-    if (out->w != width || out->h != height) {
-        SDL_Surface* exact =
-            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!exact || SDL_SoftStretchLinear(out, nullptr, exact, nullptr) != 0) {
-            if (exact) SDL_FreeSurface(exact);
-            return out;  // drawn scaled instead
-        }
-        SDL_FreeSurface(out);
-        out = exact;
-    }
-    if (!look.plain()) {
-        // As the renderer tints: each channel times the tint's, over 255.
-        auto mul = [](Uint32 c, Uint32 m) { return (c * m + 127) / 255; };
-        for (int y = 0; y < out->h; ++y) {
-            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
-            for (int x = 0; x < out->w; ++x) {
-                Uint32 p = row[x];
-                row[x] = mul(p >> 24, look.a) << 24 | mul((p >> 16) & 0xFF, look.r) << 16 |
-                         mul((p >> 8) & 0xFF, look.g) << 8 | mul(p & 0xFF, look.b);
-            }
-            if (look.flipX) std::reverse(row, row + out->w);
-        }
-        if (look.flipY) {
-            std::vector<Uint32> swap(size_t(out->w));
-            for (int y = 0; y < out->h / 2; ++y) {
-                auto* a = static_cast<Uint8*>(out->pixels) + y * out->pitch;
-                auto* b = static_cast<Uint8*>(out->pixels) + (out->h - 1 - y) * out->pitch;
-                std::memcpy(swap.data(), a, size_t(out->w) * 4);
-                std::memcpy(a, b, size_t(out->w) * 4);
-                std::memcpy(b, swap.data(), size_t(out->w) * 4);
-            }
-        }
-    }
-    return out;
-}
-
-bool FullyOpaque(const SDL_Surface* surface) {
-    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
-    for (int y = 0; y < surface->h; ++y) {
-        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
-                                                    y * surface->pitch);
-        for (int x = 0; x < surface->w; ++x)
-            if ((row[x] >> 24) != 0xFF) return false;
-    }
-    return true;
-}
-
 std::string LookKey(const RasterLook& look) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "~%02x%02x%02x%02x%s%s", look.r, look.g, look.b, look.a,
@@ -170,16 +88,48 @@ std::string LookKey(const RasterLook& look) {
 }
 }  // namespace
 
+std::string TextureCache::KeyOf(const Sprite& sprite, int width, int height,
+                                const RasterLook& look) {
+    std::string key = sprite.path();
+    if (sprite.isSvg()) {
+        key += '#' + std::to_string(width) + 'x' + std::to_string(height);
+        if (!look.plain()) key += LookKey(look);
+    }
+    return key;
+}
+
+bool TextureCache::Cached(const Sprite& sprite, int width, int height,
+                          const RasterLook& look) const {
+    return index_.count(KeyOf(sprite, width, height, look)) > 0;
+}
+
+void TextureCache::Insert(std::string key, const Sprite* sprite, const RasterLook& look,
+                          SDL_Surface* surface) {
+    bool opaque = FullyOpaque(surface);
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
+    int w = surface->w, h = surface->h;
+    SDL_FreeSurface(surface);
+    if (!tex) {
+        LogImageFailure(failed_, *sprite, "cannot be made a texture");
+        return;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex,
+                            SDL_ScaleModeLinear);  // scaled PNGs and animated sizes stay smooth
+    auto texture = std::make_shared<Texture>(tex, w, h);
+    texture->SetOpaque(opaque);
+    entries_.push_front({std::move(key), sprite, w, h, look, texture});
+    index_[entries_.front().key] = entries_.begin();
+    bytes_ += size_t(w) * size_t(h) * 4;
+    Trim();
+}
+
 std::shared_ptr<Texture> TextureCache::Get(const Sprite& sprite, int width, int height,
                                            const RasterLook& look) {
     if (!renderer_) return nullptr;
-    std::string key = sprite.path();
+    if (sprite.isSvg() && (width < 1 || height < 1)) return nullptr;
     bool baked = sprite.isSvg() && !look.plain();
-    if (sprite.isSvg()) {
-        if (width < 1 || height < 1) return nullptr;
-        key += '#' + std::to_string(width) + 'x' + std::to_string(height);
-        if (baked) key += LookKey(look);
-    }
+    std::string key = KeyOf(sprite, width, height, look);
     if (auto it = index_.find(key); it != index_.end()) {
         Touch(it->second);
         return it->second->texture;
@@ -189,7 +139,8 @@ std::shared_ptr<Texture> TextureCache::Get(const Sprite& sprite, int width, int 
     auto started = std::chrono::steady_clock::now();
     SDL_Surface* surface = nullptr;
     if (sprite.isSvg()) {
-        surface = RasterSvg(sprite, width, height, baked ? look : RasterLook{});
+        surface = RasterSvg(sprite.bytes(), sprite.pixelSize(), width, height,
+                            baked ? look : RasterLook{});
         ++rasterCount_;
     } else {
         SDL_RWops* rw = SDL_RWFromConstMem(sprite.bytes().data(), int(sprite.bytes().size()));
@@ -199,35 +150,91 @@ std::shared_ptr<Texture> TextureCache::Get(const Sprite& sprite, int width, int 
         LogImageFailure(failed_, sprite, "cannot be decoded");
         return nullptr;
     }
-    bool opaque = FullyOpaque(surface);
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
-    int w = surface->w, h = surface->h;
-    SDL_FreeSurface(surface);
-    if (!tex) {
-        LogImageFailure(failed_, sprite, "cannot be made a texture");
-        return nullptr;
-    }
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(tex,
-                            SDL_ScaleModeLinear);  // scaled PNGs and animated sizes stay smooth
-    auto texture = std::make_shared<Texture>(tex, w, h);
-    texture->SetOpaque(opaque);
-    entries_.push_front({key, &sprite, w, h, !baked, texture});
-    index_[key] = entries_.begin();
-    bytes_ += size_t(w) * size_t(h) * 4;
-    Trim();
+    std::string description =
+        sprite.path() + ' ' + std::to_string(surface->w) + 'x' + std::to_string(surface->h);
+    Insert(key, &sprite, baked ? look : RasterLook{}, surface);
     costs_.rasterSeconds +=
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     ++costs_.rasters;
-    costs_.lastRaster = sprite.path() + ' ' + std::to_string(w) + 'x' + std::to_string(h);
-    return texture;
+    costs_.lastRaster = std::move(description);
+    auto it = index_.find(key);
+    return it == index_.end() ? nullptr : it->second->texture;
 }
 
-std::shared_ptr<Texture> TextureCache::Nearest(const Sprite& sprite, int width, int height) {
+void TextureCache::SetWorkers(int threads) {
+    if (threads == workerThreads_) return;
+    workers_.reset();  // waits for the running jobs
+    pending_.clear();
+    workerThreads_ = std::max(0, threads);
+    if (workerThreads_ > 0) workers_ = std::make_unique<RasterWorkers>(workerThreads_);
+}
+
+void TextureCache::Request(const Sprite& sprite, int width, int height, const RasterLook& look,
+                           bool urgent) {
+    if (!renderer_ || !sprite.isSvg() || width < 1 || height < 1) return;
+    if (failed_.count(sprite.path())) return;
+    std::string key = KeyOf(sprite, width, height, look);
+    if (index_.count(key) || pending_.count(key)) return;
+    if (!workers_) {
+        Get(sprite, width, height, look);
+        return;
+    }
+    auto job = std::make_unique<RasterWorkers::Job>();
+    job->key = key;
+    job->owner = &sprite;
+    job->svg = sprite.bytes();
+    job->natural = sprite.pixelSize();
+    job->width = width;
+    job->height = height;
+    job->r = look.r, job->g = look.g, job->b = look.b, job->a = look.a;
+    job->flipX = look.flipX, job->flipY = look.flipY;
+    job->urgent = urgent;
+    pending_.insert(key);
+    workers_->Submit(std::move(job));
+}
+
+void TextureCache::Collect() {
+    if (!workers_) return;
+    auto finished = workers_->TakeFinished();
+    if (finished.empty()) return;
+    auto started = std::chrono::steady_clock::now();
+    for (auto& job : finished) {
+        pending_.erase(job->key);
+        if (!job->surface) continue;  // a sprite that does not decode fails again, logged, on draw
+        if (index_.count(job->key)) {
+            SDL_FreeSurface(job->surface);  // drawn before it was ready, and made then
+            continue;
+        }
+        RasterLook look{job->r, job->g, job->b, job->a, job->flipX, job->flipY};
+        Insert(job->key, static_cast<const Sprite*>(job->owner), look, job->surface);
+        ++rasterCount_;
+        ++costs_.ahead;
+    }
+    costs_.rasterSeconds +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+void TextureCache::FinishUrgent() {
+    if (!workers_) return;
+    auto started = std::chrono::steady_clock::now();
+    workers_->FinishUrgent();
+    costs_.rasterSeconds +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    Collect();
+}
+
+void TextureCache::Finish() {
+    if (!workers_) return;
+    workers_->WaitIdle();
+    Collect();
+}
+
+std::shared_ptr<Texture> TextureCache::Nearest(const Sprite& sprite, int width, int height,
+                                               const RasterLook& look, bool* baked) {
     std::list<Entry>::iterator best = entries_.end();
     long bestScore = 0;
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-        if (it->sprite != &sprite || !it->plain) continue;
+        if (it->sprite != &sprite || !(it->look.plain() || it->look == look)) continue;
         long score = std::labs(long(it->width) - width) + std::labs(long(it->height) - height);
         // Prefer rasters at least as big: scaling down looks better than scaling up.
         if (it->width < width) score += 4L * (width - it->width);
@@ -238,6 +245,7 @@ std::shared_ptr<Texture> TextureCache::Nearest(const Sprite& sprite, int width, 
     }
     if (best == entries_.end()) return nullptr;
     Touch(best);
+    if (baked) *baked = !best->look.plain();
     return best->texture;
 }
 
@@ -261,6 +269,12 @@ std::shared_ptr<Texture> TextureCache::FromSurface(SDL_Surface* surface) {
 }
 
 void TextureCache::Clear() {
+    if (workers_) {
+        workers_->WaitIdle();
+        for (auto& job : workers_->TakeFinished())
+            if (job->surface) SDL_FreeSurface(job->surface);
+    }
+    pending_.clear();
     for (auto& e : entries_) e.texture->Release();
     entries_.clear();
     index_.clear();
@@ -339,16 +353,37 @@ void RenderContext::DrawSprite(const Sprite& sprite, Vector2 center, Vector2 siz
     if (tint.a <= 0.0f) return;
     int w = int(std::lround(size.x)), h = int(std::lround(size.y));
     if (w < 1 || h < 1) return;
-    if (sprite.isSvg() && !animating) {
-        // The look holds: copy a raster with the tint and mirroring baked in.
-        if (auto tex = textures_.Get(sprite, w, h, RasterLook::Of(tint, flipX, flipY)))
-            DrawTexture(*tex, center, size, degrees, false, false, Color::White());
+    if (!sprite.isSvg()) {
+        if (auto tex = textures_.Get(sprite, w, h))
+            DrawTexture(*tex, center, size, degrees, flipX, flipY, tint);
         return;
     }
-    std::shared_ptr<Texture> tex;
-    if (sprite.isSvg()) tex = textures_.Nearest(sprite, w, h);
-    if (!tex) tex = textures_.Get(sprite, w, h);
-    if (tex) DrawTexture(*tex, center, size, degrees, flipX, flipY, tint);
+    RasterLook look = RasterLook::Of(tint, flipX, flipY);
+    std::shared_ptr<Texture> nearest;
+    bool baked = false;
+    if (!animating) {
+        // The look holds: copy a raster with the tint and mirroring baked in. While a worker
+        // makes it, a raster of another size stands in, scaled (and tinted) as it is drawn.
+        if (textures_.workers() == 0 || textures_.Cached(sprite, w, h, look) ||
+            !(nearest = textures_.Nearest(sprite, w, h, look, &baked))) {
+            if (auto tex = textures_.Get(sprite, w, h, look))
+                DrawTexture(*tex, center, size, degrees, false, false, Color::White());
+            return;
+        }
+        textures_.Request(sprite, w, h, look);
+    } else {
+        nearest = textures_.Nearest(sprite, w, h, look, &baked);
+        // A size in motion that has grown well past every raster has a sharper one made.
+        if (nearest && textures_.workers() > 0 &&
+            (nearest->width() * 4 < w * 3 || nearest->height() * 4 < h * 3))
+            textures_.Request(sprite, w, h);
+    }
+    if (!nearest) nearest = textures_.Get(sprite, w, h);
+    if (!nearest) return;
+    if (baked)
+        DrawTexture(*nearest, center, size, degrees, false, false, Color::White());
+    else
+        DrawTexture(*nearest, center, size, degrees, flipX, flipY, tint);
 }
 
 void RenderContext::FillRect(Vector2 center, Vector2 size, Color color) {
@@ -377,11 +412,17 @@ void RenderSystem::SetTarget(SDL_Renderer* renderer, int width, int height) {
     if (renderer != renderer_) {
         if (textures_) textures_->Clear();
         textures_ = renderer ? std::make_unique<TextureCache>(renderer) : nullptr;
+        if (textures_) textures_->SetWorkers(rasterWorkers_);
         renderer_ = renderer;
         ++generation_;
     }
     width_ = std::max(1, width);
     height_ = std::max(1, height);
+}
+
+void RenderSystem::SetRasterWorkers(int threads) {
+    rasterWorkers_ = std::max(0, threads);
+    if (textures_) textures_->SetWorkers(rasterWorkers_);
 }
 
 View RenderSystem::CurrentView() const {
@@ -432,6 +473,36 @@ void Collect(GameObject* o, std::vector<WorldItem>& world, std::vector<ScreenIte
 }
 }  // namespace
 
+namespace {
+void PrepareTree(GameObject* o, TextureCache& textures, const View& view, bool shown) {
+    if (o->IsPendingDestroy()) return;
+    shown = shown && o->activeSelf();
+    for (auto& c : o->components()) {
+        if (c->IsPendingDestroy()) continue;
+        if (auto* s = dynamic_cast<ScreenLayer*>(c.get())) {
+            s->PrepareRasters(textures, view, shown);  // a canvas walks its own subtree
+            return;
+        }
+        if (auto* r = dynamic_cast<Renderable*>(c.get()))
+            r->PrepareRasters(textures, view, shown && c->enabled());
+    }
+    for (auto& child : o->children()) PrepareTree(child.get(), textures, view, shown);
+}
+}  // namespace
+
+void RenderSystem::PrepareAhead(const View& view) {
+    // New objects (a level, a window, a board) are looked over for the art they will show, and
+    // their rasters made on the workers before they are first drawn.
+    uint64_t created = GameObject::createdCount();
+    if (textures_->workers() == 0 || created == preparedObjects_) return;
+    preparedObjects_ = created;
+    World::Current().ForEachRoot(
+        [&](GameObject* root) { PrepareTree(root, *textures_, view, true); });
+    // What shows this frame is made now, on every worker and this thread at once, rather than
+    // one after another as the drawing meets it.
+    textures_->FinishUrgent();
+}
+
 void RenderSystem::DrawFrame() {
     if (!renderer_) return;
     View view = CurrentView();
@@ -454,6 +525,8 @@ void RenderSystem::DrawFrame() {
     std::stable_sort(screen.begin(), screen.end(),
                      [](const ScreenItem& a, const ScreenItem& b) { return a.order < b.order; });
 
+    textures_->Collect();
+    PrepareAhead(view);
     RenderContext context(renderer_, *textures_, view);
     context.record = record_;
     for (auto& item : world) item.renderable->Render(context);

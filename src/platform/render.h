@@ -27,6 +27,7 @@ namespace engine {
 
 class Sprite;
 class Canvas;
+class RasterWorkers;
 
 // What making textures has cost so far, summed over the cache's life: benchmarks read it before
 // and after a frame to tell rasterising and text from the rest of the drawing.
@@ -35,6 +36,7 @@ struct TextureCosts {
     int rasters = 0;
     double textSeconds = 0;  // text layout and glyph rendering, texture upload included
     int texts = 0;
+    int ahead = 0;  // rasters made on worker threads and taken in (their upload is in rasterSeconds)
     std::string lastRaster;  // "path WxH" of the latest raster, to name a slow frame's cause
 };
 
@@ -107,7 +109,7 @@ private:
 // dropped past a byte budget.
 class TextureCache {
 public:
-    explicit TextureCache(SDL_Renderer* renderer, size_t budgetBytes = 96u << 20);
+    explicit TextureCache(SDL_Renderer* renderer, size_t budgetBytes = 48u << 20);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -117,12 +119,30 @@ public:
     // decoded (logged once with its path).
     std::shared_ptr<Texture> Get(const Sprite& sprite, int width, int height,
                                  const RasterLook& look = {});
-    // Any rasterised size of an SVG sprite already cached with no look baked in, preferring the
-    // nearest to the given size; nullptr if none. Lets animated sizes reuse a raster instead of
-    // making one per frame.
-    std::shared_ptr<Texture> Nearest(const Sprite& sprite, int width, int height);
+    // Any rasterised size of an SVG sprite already cached with no look or `look` baked in,
+    // preferring the nearest to the given size; nullptr if none. `baked` tells which. Lets
+    // animated sizes reuse a raster instead of making one per frame.
+    std::shared_ptr<Texture> Nearest(const Sprite& sprite, int width, int height,
+                                     const RasterLook& look = {}, bool* baked = nullptr);
     // A texture from a surface (text blocks); the surface stays owned by the caller.
     std::shared_ptr<Texture> FromSurface(SDL_Surface* surface);
+
+    // Rasters ahead of their first draw. With workers, Request() has an SVG raster made on a
+    // worker thread and Collect() takes the finished ones in; with none (the default) Request()
+    // makes it at once. Nothing is done for a raster cached or asked for already.
+    void SetWorkers(int threads);
+    int workers() const { return workerThreads_; }
+    // An `urgent` request is for something drawn this frame: FinishUrgent() waits for it.
+    void Request(const Sprite& sprite, int width, int height, const RasterLook& look = {},
+                 bool urgent = false);
+    // Makes the urgent requests (on this thread too) and takes every finished raster in.
+    void FinishUrgent();
+    // Uploads the rasters the workers finished (main thread, before drawing a frame).
+    void Collect();
+    // Waits for every request and takes it in.
+    void Finish();
+    bool Cached(const Sprite& sprite, int width, int height, const RasterLook& look = {}) const;
+    size_t pendingCount() const { return pending_.size(); }
     // Frees every texture (the renderer is about to go away).
     void Clear();
 
@@ -131,17 +151,19 @@ public:
     size_t entryCount() const { return entries_.size(); }
     int rasterCount() const { return rasterCount_; }
     TextureCosts& costs() { return costs_; }
+    static std::string KeyOf(const Sprite& sprite, int width, int height, const RasterLook& look);
 
 private:
     struct Entry {
         std::string key;
         const Sprite* sprite;
         int width, height;
-        bool plain;
+        RasterLook look;  // baked in
         std::shared_ptr<Texture> texture;
     };
     void Touch(std::list<Entry>::iterator it);
     void Trim();
+    void Insert(std::string key, const Sprite* sprite, const RasterLook& look, SDL_Surface* surface);
 
     SDL_Renderer* renderer_;
     size_t budget_;
@@ -152,6 +174,9 @@ private:
     std::unordered_map<std::string, std::list<Entry>::iterator> index_;
     std::vector<std::weak_ptr<Texture>> loose_;  // made from surfaces; released on Clear
     std::set<std::string> failed_;               // sprites that would not decode, reported once
+    std::unique_ptr<RasterWorkers> workers_;
+    int workerThreads_ = 0;
+    std::set<std::string> pending_;  // keys asked of the workers, not yet taken in
 };
 
 // How world units map onto the target's pixels this frame.
@@ -218,6 +243,9 @@ public:
     virtual int RenderSortingLayer() const = 0;
     virtual int RenderSortingOrder() const = 0;
     virtual void Render(RenderContext& context) = 0;
+    // Asks `textures` for the rasters this will draw, ahead of its first draw (also while it is
+    // inactive); `shown` when it is drawn this frame (asked as urgent). Nothing by default.
+    virtual void PrepareRasters(TextureCache& textures, const View& view, bool shown) {}
 };
 
 // A screen-space layer drawn after the world (interface canvases).
@@ -226,6 +254,8 @@ public:
     virtual ~ScreenLayer() = default;
     virtual int ScreenSortingOrder() const = 0;
     virtual void RenderScreen(RenderContext& context) = 0;
+    // As Renderable::PrepareRasters, for the layer's whole subtree, inactive parts included.
+    virtual void PrepareRasters(TextureCache& textures, const View& view, bool shown) {}
 };
 
 // Draws the world into a target each Render phase. With no target nothing is drawn (headless
@@ -238,6 +268,9 @@ public:
     void SetTarget(SDL_Renderer* renderer, int width, int height);
     SDL_Renderer* target() const { return renderer_; }
     TextureCache* textures() { return textures_.get(); }
+    // Worker threads that make rasters ahead of their first draw, for this target and the next
+    // (the window and benchmarks; 0, the default, rasterises on the main thread when drawn).
+    void SetRasterWorkers(int threads);
     // Bumped whenever the target changes; holders of textures compare it to know theirs are gone.
     uint64_t generation() const { return generation_; }
 
@@ -259,9 +292,12 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     int width_ = 720, height_ = 1280;
     uint64_t generation_ = 1;
+    int rasterWorkers_ = 0;
     std::unique_ptr<TextureCache> textures_;
     int lastDrawCalls_ = 0;
     std::vector<DrawRecord>* record_ = nullptr;
+    uint64_t preparedObjects_ = 0;  // GameObject::createdCount() at the last look ahead
+    void PrepareAhead(const View& view);
 };
 
 }  // namespace engine

@@ -150,6 +150,21 @@ void SpriteRenderer::Render(RenderContext& context) {
                        look_.Changing(pixels, color, fx, fy));
 }
 
+void SpriteRenderer::PrepareRasters(TextureCache& textures, const View& view, bool shown) {
+    const Sprite* s = sprite.Get();
+    if (!s || !s->isSvg()) return;
+    Vector3 scale = transform()->lossyScale();
+    Vector2 world = DrawSize();
+    // A scale or alpha of 0 is most likely where a tween starts; the art is made for its rest.
+    float sx = scale.x == 0 ? 1 : std::fabs(scale.x), sy = scale.y == 0 ? 1 : std::fabs(scale.y);
+    Color tint = color;
+    if (tint.a <= 0) tint.a = 1;
+    bool fx = flipX != (scale.x < 0), fy = flipY != (scale.y < 0);
+    textures.Request(*s, int(std::lround(world.x * sx * view.pixelsPerUnit)),
+                     int(std::lround(world.y * sy * view.pixelsPerUnit)),
+                     RasterLook::Of(tint, fx, fy), shown && color.a > 0);
+}
+
 WH_REGISTER_COMPONENT(SpriteRenderer, f) {
     f.Field("sprite", &SpriteRenderer::sprite);
     f.Field("color", &SpriteRenderer::color);

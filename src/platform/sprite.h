@@ -76,6 +76,7 @@ public:
     int RenderSortingLayer() const override { return sortingLayer; }
     int RenderSortingOrder() const override { return sortingOrder; }
     void Render(RenderContext& context) override;
+    void PrepareRasters(TextureCache& textures, const View& view, bool shown) override;
 
 private:
     LookTracker look_;

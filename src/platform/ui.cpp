@@ -137,29 +137,53 @@ int Canvas::DrawIndexOf(const Graphic* graphic) const {
 }
 
 namespace {
+UiQuad QuadOf(const UiFrame& frame, float scale, float targetHeight) {
+    const Affine2& m = frame.toCanvas;
+    Vector2 center = m.Apply(frame.rect.center());
+    float sx = std::sqrt(m.a * m.a + m.b * m.b), sy = std::sqrt(m.c * m.c + m.d * m.d);
+    UiQuad quad;
+    quad.center = {center.x * scale, targetHeight - center.y * scale};
+    quad.unscaled = {frame.rect.width * scale, frame.rect.height * scale};
+    quad.size = {quad.unscaled.x * sx, quad.unscaled.y * sy};
+    quad.degrees = std::atan2(m.b, m.a) * kRad2Deg;
+    quad.canvasScale = scale;
+    return quad;
+}
+
 void RenderNode(RenderContext& context, const GameObject* o, const UiFrame& frame, float scale) {
     if (!o->activeSelf() || o->IsPendingDestroy()) return;
     const View& view = context.view();
     for (auto& c : o->components()) {
         auto* g = dynamic_cast<Graphic*>(c.get());
         if (!g || !Usable(g)) continue;
-        const Affine2& m = frame.toCanvas;
-        Vector2 center = m.Apply(frame.rect.center());
-        float sx = std::sqrt(m.a * m.a + m.b * m.b), sy = std::sqrt(m.c * m.c + m.d * m.d);
-        UiQuad quad;
-        quad.center = {center.x * scale, view.height - center.y * scale};
-        quad.unscaled = {frame.rect.width * scale, frame.rect.height * scale};
-        quad.size = {quad.unscaled.x * sx, quad.unscaled.y * sy};
-        quad.degrees = std::atan2(m.b, m.a) * kRad2Deg;
-        quad.canvasScale = scale;
-        g->Draw(context, quad);
+        g->Draw(context, QuadOf(frame, scale, float(view.height)));
     }
     for (auto& child : o->children()) {
         if (!child->activeSelf()) continue;
         RenderNode(context, child.get(), ChildFrame(frame, child->transform()), scale);
     }
 }
+
+// As RenderNode, inactive objects included, asking for rasters instead of drawing.
+void PrepareNode(TextureCache& textures, const GameObject* o, const UiFrame& frame, float scale,
+                 float targetHeight, bool shown) {
+    if (o->IsPendingDestroy()) return;
+    shown = shown && o->activeSelf();
+    for (auto& c : o->components())
+        if (auto* image = dynamic_cast<const Image*>(c.get()); image && !image->IsPendingDestroy())
+            image->PrepareRaster(textures, QuadOf(frame, scale, targetHeight),
+                                 shown && image->enabled());
+    for (auto& child : o->children())
+        PrepareNode(textures, child.get(), ChildFrame(frame, child->transform()), scale,
+                    targetHeight, shown);
+}
 }  // namespace
+
+void Canvas::PrepareRasters(TextureCache& textures, const View& view, bool shown) {
+    float scale = ScaleFactor(view.width, view.height);
+    UiFrame root{Affine2{}, UiRect{0, 0, view.width / scale, view.height / scale}};
+    PrepareNode(textures, gameObject(), root, scale, float(view.height), shown && enabled());
+}
 
 void Canvas::RenderScreen(RenderContext& context) {
     const View& view = context.view();
@@ -216,6 +240,23 @@ void Image::Draw(RenderContext& context, const UiQuad& quad) {
     }
     context.DrawSprite(*s, quad.center, size, quad.degrees, flipX, false, tint,
                        look_.Changing(size, tint, flipX, false));
+}
+
+void Image::PrepareRaster(TextureCache& textures, const UiQuad& quad, bool shown) const {
+    const Sprite* s = sprite.path.empty() ? nullptr : sprite.Get();
+    if (!s || !s->isSvg()) return;
+    // A scale or alpha of 0 is most likely where a tween starts; the art is made for its rest.
+    Vector2 size = quad.size.x >= 1 && quad.size.y >= 1 ? quad.size : quad.unscaled;
+    if (preserveAspect) {
+        Vector2 natural = s->pixelSize();
+        float k = std::min(size.x / natural.x, size.y / natural.y);
+        size = natural * k;
+    }
+    Color tint = EffectiveColor();
+    bool visible = tint.a > 0;
+    if (!visible) tint.a = 1;
+    textures.Request(*s, int(std::lround(size.x)), int(std::lround(size.y)),
+                     RasterLook::Of(tint, flipX, false), shown && visible);
 }
 
 // ---- Text ----

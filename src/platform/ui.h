@@ -91,6 +91,7 @@ public:
 
     int ScreenSortingOrder() const override { return sortingOrder; }
     void RenderScreen(RenderContext& context) override;
+    void PrepareRasters(TextureCache& textures, const View& view, bool shown) override;
 
     // The screen size the interface lays out for (engine::Screen).
     static Vector2 ScreenSize();
@@ -138,6 +139,8 @@ public:
     bool flipX = false;  // mirrored left to right (the picture only, not the children)
 
     void Draw(RenderContext& context, const UiQuad& quad) override;
+    // Asks for the raster Draw would use for `quad`, ahead of the first draw.
+    void PrepareRaster(TextureCache& textures, const UiQuad& quad, bool shown) const;
 
 private:
     LookTracker look_;

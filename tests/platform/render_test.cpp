@@ -176,6 +176,96 @@ TEST_F(RenderTest, SvgIsRasterisedAtTheDrawnSizeAndCachedBySize) {
     SDL_FreeSurface(surface);
 }
 
+// A persistent 720 x 1280 software target for tests that draw several frames into one cache.
+struct Target {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    RenderSystem& rs;
+    explicit Target(RenderSystem& r, int workers = 0) : rs(r) {
+        rs.SetRasterWorkers(workers);
+        rs.SetTarget(renderer, 720, 1280);
+    }
+    ~Target() {
+        rs.SetTarget(nullptr, 720, 1280);
+        rs.SetRasterWorkers(0);
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    SDL_Surface* Draw() {
+        rs.DrawFrame();
+        SDL_RenderPresent(renderer);
+        return surface;
+    }
+};
+
+TEST_F(RenderTest, ASettledLookIsBakedIntoARasterOfTheExactDrawnSizeAndCopiedPlainly) {
+    auto* sr = Add("Textures/halves", {0, 0, 0});
+    sr->size = {2, 1};  // out of the art's aspect: 200 x 100 pixels
+    sr->flipX = true;
+    sr->color = {0.5f, 0.5f, 0.5f, 1};
+    auto& rs = tw.world.GetSubsystem<RenderSystem>();
+    Target target(rs);
+    std::vector<DrawRecord> calls;
+    rs.SetRecorder(&calls);
+    for (int i = 0; i < LookTracker::kSettleFrames + 1; ++i) target.Draw();
+    const DrawRecord& last = calls.back();
+    int w = 0, h = 0;
+    SDL_QueryTexture(last.texture, nullptr, nullptr, &w, &h);
+    EXPECT_EQ(w, 200);
+    EXPECT_EQ(h, 100);
+    EXPECT_EQ(last.w, 200) << "drawn unscaled";
+    EXPECT_EQ(last.flip, 0) << "the mirroring is in the pixels";
+    EXPECT_EQ(last.r, 255) << "the tint is in the pixels";
+    SDL_BlendMode mode;
+    SDL_GetTextureBlendMode(last.texture, &mode);
+    EXPECT_EQ(mode, SDL_BLENDMODE_NONE) << "an opaque raster drawn untinted is copied";
+    // The same picture as a tinted, mirrored, stretched copy would give: blue half left.
+    SDL_Surface* s = target.Draw();
+    EXPECT_TRUE(Near(At(s, 300, 640), 0, 0, 128, 6));
+    EXPECT_TRUE(Near(At(s, 420, 640), 128, 0, 0, 6));
+    EXPECT_TRUE(Near(At(s, 255, 640), 0, 255, 0)) << "200 pixels wide: 260..460";
+
+    // A fade: the look changes every frame, so the plain raster is tinted as it is drawn and
+    // no raster is made per frame; the faded look once it holds is baked like any other.
+    int before = rs.textures()->rasterCount();
+    for (int i = 0; i < 10; ++i) {
+        sr->color.a = 1.0f - 0.05f * float(i + 1);
+        target.Draw();
+    }
+    EXPECT_LE(rs.textures()->rasterCount(), before + 1) << "one plain raster at most";
+    for (int i = 0; i < LookTracker::kSettleFrames + 1; ++i) target.Draw();
+    SDL_GetTextureBlendMode(calls.back().texture, &mode);
+    EXPECT_EQ(mode, SDL_BLENDMODE_BLEND) << "a translucent raster blends";
+    EXPECT_EQ(calls.back().a, 255);
+    rs.SetRecorder(nullptr);
+}
+
+TEST_F(RenderTest, WorkersMakeTheArtOfNewObjectsBeforeItIsFirstDrawnOnTheMainThread) {
+    auto& rs = tw.world.GetSubsystem<RenderSystem>();
+    Target target(rs, 2);
+    TextureCache& cache = *rs.textures();
+    Add("Textures/red", {-1, 0, 0});
+    SDL_Surface* s = target.Draw();
+    EXPECT_TRUE(Near(At(s, 260, 640), 255, 0, 0)) << "what shows in its first frame is drawn";
+    EXPECT_EQ(cache.costs().rasters, 0) << "made on the workers, not one by one as drawn";
+    EXPECT_EQ(cache.costs().ahead, 1);
+
+    // A window built hidden: its art is made ahead, and showing it makes nothing more.
+    auto* hidden = Add("Textures/blue", {1, 0, 0});
+    hidden->transform()->localScale = {1.5f, 1.5f, 1};
+    hidden->gameObject()->SetActive(false);
+    for (int i = 0; i < 8; ++i) target.Draw();
+    cache.Finish();
+    const Sprite* blue = hidden->sprite.Get();
+    ASSERT_NE(blue, nullptr);
+    EXPECT_TRUE(cache.Cached(*blue, 150, 150));
+    hidden->gameObject()->SetActive(true);
+    s = target.Draw();
+    EXPECT_TRUE(Near(At(s, 460, 640), 0, 0, 255));
+    EXPECT_EQ(cache.costs().rasters, 0);
+}
+
 TEST_F(RenderTest, MissingAndBrokenImagesAreLoggedWithTheirPathAndDrawNothing) {
     LogCapture log;
     Add("Textures/missing", {-2, 0, 0});

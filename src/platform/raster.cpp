@@ -1,0 +1,190 @@
+#include "platform/raster.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/render.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace engine {
+
+namespace {
+// Allocations made while one of these lives are not reported as leaks (sanitizer builds only).
+struct LibraryLeaksIgnored {
+#if defined(__SANITIZE_ADDRESS__)
+    LibraryLeaksIgnored() { __lsan_disable(); }
+    ~LibraryLeaksIgnored() { __lsan_enable(); }
+#endif
+};
+}  // namespace
+
+SDL_Surface* RasterSvg(const std::string& svg, Vector2 natural, int width, int height,
+                       const RasterLook& look) {
+    if (width < 1 || height < 1) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), int(svg.size()));
+    // The rasteriser keeps the aspect and fits inside the box it is given, so ask for the
+    // aspect-kept size that covers the whole box; the other axis is then scaled down here, once.
+    // Art stretched far out of its aspect (a small square drawn as a screen-sized dim) would
+    // cover many times the box: it is made at the size that fits and scaled up instead.
+    float s = std::max(width / natural.x, height / natural.y);
+    float fit = std::min(width / natural.x, height / natural.y);
+    if (s > fit * 1.25f) s = fit;
+    int coverW = std::max(1, int(std::ceil(natural.x * s - 0.01f)));
+    int coverH = std::max(1, int(std::ceil(natural.y * s - 0.01f)));
+    SDL_Surface* raw;
+    {
+        // SDL_image 2.6 leaks the parsed picture of an SVG it finds to have no size (a
+        // damaged file); that is the library's, and must not fail our leak checks.
+        [[maybe_unused]] LibraryLeaksIgnored ignore;
+        raw = IMG_LoadSizedSVG_RW(rw, coverW, coverH);
+    }
+    SDL_RWclose(rw);
+    if (!raw) return nullptr;
+    SDL_Surface* out = raw->format->format == SDL_PIXELFORMAT_ARGB8888
+                           ? raw
+                           : SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (out != raw) SDL_FreeSurface(raw);
+    if (!out) return nullptr;
+    if (out->w != width || out->h != height) {
+        SDL_Surface* exact =
+            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!exact || SDL_SoftStretchLinear(out, nullptr, exact, nullptr) != 0) {
+            if (exact) SDL_FreeSurface(exact);
+            return out;  // drawn scaled instead
+        }
+        SDL_FreeSurface(out);
+        out = exact;
+    }
+    if (!look.plain()) {
+        // As the renderer tints: each channel times the tint's, over 255.
+        auto mul = [](Uint32 c, Uint32 m) { return (c * m + 127) / 255; };
+        for (int y = 0; y < out->h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+            for (int x = 0; x < out->w; ++x) {
+                Uint32 p = row[x];
+                row[x] = mul(p >> 24, look.a) << 24 | mul((p >> 16) & 0xFF, look.r) << 16 |
+                         mul((p >> 8) & 0xFF, look.g) << 8 | mul(p & 0xFF, look.b);
+            }
+            if (look.flipX) std::reverse(row, row + out->w);
+        }
+        if (look.flipY) {
+            std::vector<Uint32> swap(size_t(out->w));
+            for (int y = 0; y < out->h / 2; ++y) {
+                auto* a = static_cast<Uint8*>(out->pixels) + y * out->pitch;
+                auto* b = static_cast<Uint8*>(out->pixels) + (out->h - 1 - y) * out->pitch;
+                std::memcpy(swap.data(), a, size_t(out->w) * 4);
+                std::memcpy(a, b, size_t(out->w) * 4);
+                std::memcpy(b, swap.data(), size_t(out->w) * 4);
+            }
+        }
+    }
+    return out;
+}
+
+bool FullyOpaque(const SDL_Surface* surface) {
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                    y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
+}
+
+
+// ---- RasterWorkers ----
+
+RasterWorkers::RasterWorkers(int threads) {
+    for (int i = 0; i < std::max(1, threads); ++i) threads_.emplace_back([this] { Run(); });
+}
+
+RasterWorkers::~RasterWorkers() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+        queue_.clear();
+    }
+    wake_.notify_all();
+    for (auto& t : threads_) t.join();
+    for (auto& job : finished_)
+        if (job->surface) SDL_FreeSurface(job->surface);
+}
+
+void RasterWorkers::Submit(std::unique_ptr<Job> job) {
+    {
+        std::lock_guard lock(mutex_);
+        if (job->urgent) {
+            ++urgent_;
+            queue_.push_front(std::move(job));
+        } else {
+            queue_.push_back(std::move(job));
+        }
+    }
+    wake_.notify_one();
+}
+
+std::vector<std::unique_ptr<RasterWorkers::Job>> RasterWorkers::TakeFinished() {
+    std::lock_guard lock(mutex_);
+    return std::move(finished_);
+}
+
+void RasterWorkers::WaitIdle() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return queue_.empty() && running_ == 0; });
+}
+
+void RasterWorkers::FinishUrgent() {
+    for (;;) {
+        std::unique_ptr<Job> job;
+        {
+            std::unique_lock lock(mutex_);
+            if (urgent_ == 0) return;
+            if (queue_.empty() || !queue_.front()->urgent) {
+                // The rest are being made on the workers.
+                idle_.wait(lock, [this] { return urgent_ == 0; });
+                return;
+            }
+            job = std::move(queue_.front());
+            queue_.pop_front();
+            ++running_;
+        }
+        Make(std::move(job));
+    }
+}
+
+void RasterWorkers::Make(std::unique_ptr<Job> job) {
+    RasterLook look{job->r, job->g, job->b, job->a, job->flipX, job->flipY};
+    job->surface = RasterSvg(job->svg, job->natural, job->width, job->height, look);
+    {
+        std::lock_guard lock(mutex_);
+        --running_;
+        if (job->urgent) --urgent_;
+        finished_.push_back(std::move(job));
+    }
+    idle_.notify_all();
+}
+
+void RasterWorkers::Run() {
+    for (;;) {
+        std::unique_ptr<Job> job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+            if (stop_) return;
+            job = std::move(queue_.front());
+            queue_.pop_front();
+            ++running_;
+        }
+        Make(std::move(job));
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+// Making the pixels of SVG art: a raster at an exact size with a look baked in, and a small pool
+// of worker threads that makes rasters ahead of their first draw so the frame never waits for
+// one. Nothing here touches a renderer; the texture cache uploads what the workers hand back.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/math.h"
+
+struct SDL_Surface;
+
+namespace engine {
+
+struct RasterLook;
+
+// The SVG document `svg` of natural size `natural` rasterised at exactly `width` x `height`
+// pixels with `look` baked in, as an ARGB8888 surface (the caller frees it); nullptr when it
+// cannot be decoded. Safe to call from any thread.
+SDL_Surface* RasterSvg(const std::string& svg, Vector2 natural, int width, int height,
+                       const RasterLook& look);
+// True when every pixel of an ARGB8888 surface is fully opaque.
+bool FullyOpaque(const SDL_Surface* surface);
+
+// Rasters made on worker threads: Submit() queues one, TakeFinished() hands back those done.
+class RasterWorkers {
+public:
+    struct Job {
+        std::string key;  // the texture cache's key
+        const void* owner = nullptr;  // the sprite the raster is for (never read here)
+        std::string svg;
+        Vector2 natural;
+        int width = 0, height = 0;
+        uint8_t r = 255, g = 255, b = 255, a = 255;
+        bool flipX = false, flipY = false;
+        bool urgent = false;  // wanted by this frame: made before the others
+        SDL_Surface* surface = nullptr;  // the result; nullptr if it would not decode
+    };
+
+    explicit RasterWorkers(int threads);
+    ~RasterWorkers();  // waits for the running jobs, drops the queued ones
+    RasterWorkers(const RasterWorkers&) = delete;
+    RasterWorkers& operator=(const RasterWorkers&) = delete;
+
+    void Submit(std::unique_ptr<Job> job);
+    // The jobs finished since the last call, in the order they finished.
+    std::vector<std::unique_ptr<Job>> TakeFinished();
+    // Blocks until nothing is queued or running.
+    void WaitIdle();
+    // Makes the queued urgent jobs on the calling thread too, and returns once every urgent job
+    // is finished.
+    void FinishUrgent();
+
+private:
+    void Run();
+    void Make(std::unique_ptr<Job> job);
+
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::deque<std::unique_ptr<Job>> queue_;
+    std::vector<std::unique_ptr<Job>> finished_;
+    int running_ = 0;
+    int urgent_ = 0;  // urgent jobs queued or running
+    bool stop_ = false;
+    std::vector<std::thread> threads_;
+};
+
+}  // namespace engine
