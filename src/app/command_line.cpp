@@ -77,6 +77,8 @@ const std::vector<OptionSpec>& Specs() {
              o.autoplayThen.push_back(a);
              return app::ParseAutoplayGoal(a).has_value();
          }},
+        {"--shots", "DIR", "QA, with --autoplay: a PNG of each chapter's puzzle and the free house in DIR",
+         [](Options& o, const std::string& a) { o.shotsDir = a; return !a.empty(); }},
         {"--dump-prefs", nullptr, "print every stored preference as one JSON object and exit",
          [](Options& o, const std::string&) { return o.dumpPrefs = true; }},
         {"--dump-analytics", nullptr, "print the stored analytics events as JSON lines and exit",

@@ -18,6 +18,7 @@ HeadlessHost::~HeadlessHost() = default;
 void HeadlessHost::StepFrame() {
     clock_->Advance(kStep);
     session_->Step();
+    if (afterFrame) afterFrame();
 }
 
 void HeadlessHost::StepFrames(int frames) {

@@ -3,6 +3,7 @@
 // the autoplay bot drive the game through it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,6 +64,9 @@ public:
     static std::optional<engine::Vector2> ScreenPointOf(const engine::GameObject* object);
     // The first object with this name in any loaded scene, depth first.
     engine::GameObject* Find(const std::string& name, bool includeInactive = false);
+
+    // Runs after every frame this host steps, whoever asked for the step (QA pictures).
+    std::function<void()> afterFrame;
 
 private:
     engine::SimulatedClock* clock_ = nullptr;  // owned by the world

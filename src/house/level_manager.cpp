@@ -461,6 +461,9 @@ void LevelManager::SetMCDefaultPos() {
             if (livingroomCollider) livingroomCollider->SetEnabled(true);
         });
     }
+    // The house is framed at the camera's resting height whatever the last chapter looked at,
+    // as after a restart.
+    if (CameraMoveController* cam = CameraMoveController::Existing()) cam->ResetHeight();
     FollowMC();
     if (hudHooks.activeVLElement) hudHooks.activeVLElement(false, true);
 }

@@ -335,9 +335,13 @@ void StepAside(LevelBase& level, Aside who, bool aside) {
     if (MCController* mc = level.mcController.Get()) mc->gameObject()->SetActive(!aside);
     if (who != Aside::MC)
         if (MCCatController* cat = StoryCat()) cat->gameObject()->SetActive(!aside);
-    if (aside && who == Aside::Room && lm)
+    if (aside && who == Aside::Room && lm) {
         if (engine::GameObject* room = lm->RoomObject(LevelManager::currentHousePosition))
             room->SetActive(false);
+        // The bought cats of the room go with it; showing the room again brings them back.
+        for (auto& [id, cat] : lm->mcCatsDic)
+            if (cat && id != 0) cat->gameObject()->SetActive(false);
+    }
 }
 
 void StartBoard(LevelBase& level, int index, Aside who, std::function<void()> win,

@@ -7,6 +7,7 @@
 
 #include "app/autoplay/player.h"
 #include "app/autoplay/screen.h"
+#include "app/autoplay/shots.h"
 #include "app/headless_host.h"
 #include "core/game_manager.h"
 #include "data/player_data_prefabs.h"
@@ -215,10 +216,17 @@ int RunAutoplay(const Options& options) {
     Options o = options;
     o.headless = true;
     HeadlessHost host(o);
+    std::unique_ptr<Shots> shots;
+    if (!o.shotsDir.empty()) {
+        shots = std::make_unique<Shots>(o.shotsDir, o.width, o.height);
+        host.afterFrame = [&] { shots->AfterFrame(host); };
+    }
     AutoplayResult result = Autoplay(host, goals, [](const std::string& line) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
     });
+    // The picture of the free house needs it on screen a while after the last goal.
+    if (shots && result.reached) host.StepSeconds(Shots::HOUSE_SECONDS + 0.5);
     if (result.reached) {
         for (const AutoplayGoal& goal : goals)
             std::printf("autoplay: goal %s:%d reached\n", KindName(goal.kind), goal.level);
