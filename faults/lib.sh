@@ -7,7 +7,7 @@ if [[ ! -x $BIN ]]; then
     exit 2
 fi
 WORK=$(mktemp -d /tmp/wh_faults.XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
+trap '[[ -n ${FAULT_KEEP:-} ]] || rm -rf "$WORK"' EXIT
 
 # The whole game as the autoplay bot plays it: the story, the trick puzzles, the marshmallow
 # series. FAULT_GOAL="--until story:6" plays less.

@@ -56,7 +56,9 @@ const std::vector<OptionSpec>& Specs() {
          [](Options& o, const std::string& a) { o.scene = a; return !a.empty(); }},
         {"--data-dir", "DIR", "keep the player's data in DIR",
          [](Options& o, const std::string& a) { o.dataDir = a; return !a.empty(); }},
-        {"--settings", "FILE", "read settings from FILE over config/settings.json",
+        {"--data-root", "DIR", "read the shipped assets/ and config/ from DIR (or WH_DATA_ROOT)",
+         [](Options& o, const std::string& a) { o.dataRoot = a; return !a.empty(); }},
+        {"--settings", "FILE", "read settings from FILE over the shipped and the player's own",
          [](Options& o, const std::string& a) { o.settingsFile = a; return !a.empty(); }},
         {"--test-segment", "N", "QA: put the player in test segment N (e.g. 1711) before start",
          [](Options& o, const std::string& a) {

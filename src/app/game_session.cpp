@@ -3,31 +3,27 @@
 #include <filesystem>
 
 #include "platform/application.h"
+#include "platform/data_root.h"
 #include "platform/log.h"
 #include "platform/resources.h"
+#include "platform/screen.h"
 #include "platform/settings.h"
 #include "platform/storage.h"
 
 namespace app {
 
-namespace {
-std::filesystem::path FindAssets() {
-    // Next to the program when installed; else the source tree the program was built from.
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        auto beside = exe.parent_path() / "assets";
-        if (std::filesystem::is_directory(beside / "Scenes", ec)) return beside;
-    }
-    return std::filesystem::path(WH_SOURCE_DIR) / "assets";
-}
-}  // namespace
-
 void ApplyEnvironment(const Options& options) {
+    if (!options.dataRoot.empty())
+        engine::DataRoot::Use(engine::DataRoot::Locate({}, options.dataRoot));
     engine::Settings::Clear();
     engine::Settings::LoadFile(engine::Settings::DefaultFile());
+    // The player's own settings are optional: only a file that is there is read.
+    std::error_code ec;
+    auto own = engine::DataRoot::UserSettingsFile();
+    if (!own.empty() && std::filesystem::exists(own, ec)) engine::Settings::LoadFile(own);
     if (!options.settingsFile.empty()) engine::Settings::LoadFile(options.settingsFile);
-    engine::Resources::SetRoot(options.assetsDir.empty() ? FindAssets() : std::filesystem::path(options.assetsDir));
+    engine::Resources::SetRoot(options.assetsDir.empty() ? engine::DataRoot::Get() / "assets"
+                                                         : std::filesystem::path(options.assetsDir));
     if (!options.dataDir.empty()) engine::Storage::SetDataDirectory(options.dataDir);
     engine::Application::SetQuitting(false);
 }
@@ -36,6 +32,8 @@ GameSession::GameSession(const Options& options, std::unique_ptr<engine::ClockSo
     : options_(options) {
     ApplyEnvironment(options_);
     world_ = std::make_unique<engine::World>(std::move(clock));
+    // The screen is the size asked for from the first frame: the view and the interface fit it.
+    engine::Screen::SetSize(options_.width, options_.height);
     engine::SceneManager::LoadScene(options_.scene);
     world_->ApplySceneLoad();
 }

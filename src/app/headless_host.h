@@ -44,22 +44,32 @@ public:
         return true;
     }
 
-    // Input through the same path as a player's finger: screen pixels, origin bottom-left.
-    // Each gesture steps the frames it takes (a tap is a press frame and a release frame).
-    void Tap(engine::Vector2 screen);
-    void Hold(engine::Vector2 screen, double seconds);
-    void Drag(engine::Vector2 from, engine::Vector2 to, double seconds);
+    // The finger: input through the same path as a player's, screen pixels, origin bottom-left.
+    // Every press names the object it means to touch and is made only where a person could make
+    // it (engine::Finger): inside the screen, with that object topmost under the finger. A
+    // refused gesture presses nothing, steps no frame, returns false and is kept in
+    // `refusals()`. Each gesture steps the frames it takes (a tap is a press frame and a release
+    // frame).
+    bool Tap(const engine::GameObject* meant, engine::Vector2 screen);
+    bool Hold(const engine::GameObject* meant, engine::Vector2 screen, double seconds);
+    bool Drag(const engine::GameObject* meant, engine::Vector2 from, engine::Vector2 to,
+              double seconds);
     // A drag through several points, `secondsPerLeg` between each two.
-    void DragThrough(const std::vector<engine::Vector2>& points, double secondsPerLeg);
+    bool DragThrough(const engine::GameObject* meant, const std::vector<engine::Vector2>& points,
+                     double secondsPerLeg);
     // The finger's single steps, for gestures the ones above don't cover (hold, then move...).
     // Each steps one frame.
-    void Press(engine::Vector2 screen);
-    void MoveTo(engine::Vector2 screen);
-    void Release(engine::Vector2 screen);
-    // The same on an active object found by name: on its interface widget or its 2D collider.
-    // False (logged) when there is no such object or it has neither.
+    bool Press(const engine::GameObject* meant, engine::Vector2 screen);
+    bool MoveTo(engine::Vector2 screen);
+    bool Release(engine::Vector2 screen);
+    // The same on an active object found by name, at its ScreenPointOf. False (logged) when
+    // there is no such object, it has neither widget nor collider, or the finger refuses.
     bool TapObject(const std::string& name);
     bool DragObject(const std::string& name, engine::Vector2 toScreen, double seconds);
+    // Why a press at `screen` would not reach `meant` (empty when it would).
+    static std::string WhyNotPressable(const engine::GameObject* meant, engine::Vector2 screen);
+    // Every gesture the finger refused in this run, oldest first.
+    const std::vector<std::string>& refusals();
     // Where a player would touch the object: the middle of its widget or collider on screen.
     static std::optional<engine::Vector2> ScreenPointOf(const engine::GameObject* object);
     // The first object with this name in any loaded scene, depth first.

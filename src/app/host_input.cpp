@@ -4,6 +4,7 @@
 #include "app/headless_host.h"
 #include "platform/camera.h"
 #include "platform/collider2d.h"
+#include "platform/finger.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/ui.h"
@@ -14,61 +15,65 @@ using engine::Input;
 using engine::PointerPhase;
 using engine::Vector2;
 
-void HeadlessHost::Tap(Vector2 screen) {
-    Input::InjectPointer(PointerPhase::Down, screen);
-    StepFrame();
-    Input::InjectPointer(PointerPhase::Up, screen);
-    StepFrame();
+namespace {
+int FramesFor(double seconds) { return std::max(1, int(std::ceil(seconds / HeadlessHost::kStep - 1e-6))); }
+}  // namespace
+
+const std::vector<std::string>& HeadlessHost::refusals() {
+    return engine::Finger::Current().refusals();
 }
 
-void HeadlessHost::Hold(Vector2 screen, double seconds) {
-    Input::InjectPointer(PointerPhase::Down, screen);
+std::string HeadlessHost::WhyNotPressable(const engine::GameObject* meant, Vector2 screen) {
+    return engine::Finger::WhyNotPressable(meant, screen);
+}
+
+bool HeadlessHost::Press(const engine::GameObject* meant, Vector2 screen) {
+    if (!engine::Finger::Current().Press(meant, screen)) return false;
     StepFrame();
+    return true;
+}
+
+bool HeadlessHost::MoveTo(Vector2 screen) {
+    if (!engine::Finger::Current().Move(screen)) return false;
+    StepFrame();
+    return true;
+}
+
+bool HeadlessHost::Release(Vector2 screen) {
+    bool lifted = engine::Finger::Current().Release(screen);
+    StepFrame();
+    return lifted;
+}
+
+bool HeadlessHost::Tap(const engine::GameObject* meant, Vector2 screen) {
+    if (!Press(meant, screen)) return false;
+    return Release(screen);
+}
+
+bool HeadlessHost::Hold(const engine::GameObject* meant, Vector2 screen, double seconds) {
+    if (!Press(meant, screen)) return false;
     StepSeconds(seconds);
-    Input::InjectPointer(PointerPhase::Up, screen);
-    StepFrame();
+    return Release(screen);
 }
 
-void HeadlessHost::Drag(Vector2 from, Vector2 to, double seconds) {
-    Input::InjectPointer(PointerPhase::Down, from);
-    StepFrame();
-    int frames = std::max(1, int(std::ceil(seconds / kStep - 1e-6)));
-    for (int i = 1; i <= frames; ++i) {
-        Input::InjectPointer(PointerPhase::Move, Vector2::Lerp(from, to, float(i) / float(frames)));
-        StepFrame();
+bool HeadlessHost::Drag(const engine::GameObject* meant, Vector2 from, Vector2 to, double seconds) {
+    return DragThrough(meant, {from, to}, seconds);
+}
+
+bool HeadlessHost::DragThrough(const engine::GameObject* meant, const std::vector<Vector2>& points,
+                               double secondsPerLeg) {
+    if (points.empty()) return false;
+    std::string why;
+    if (!engine::Finger::AllOnScreen(points, why)) {
+        engine::Finger::Current().Refuse("a drag of '" + engine::Finger::PathOf(meant) + "': " + why);
+        return false;
     }
-    Input::InjectPointer(PointerPhase::Up, to);
-    StepFrame();
-}
-
-void HeadlessHost::DragThrough(const std::vector<Vector2>& points, double secondsPerLeg) {
-    if (points.empty()) return;
-    Input::InjectPointer(PointerPhase::Down, points.front());
-    StepFrame();
-    int frames = std::max(1, int(std::ceil(secondsPerLeg / kStep - 1e-6)));
+    if (!Press(meant, points.front())) return false;
+    int frames = FramesFor(secondsPerLeg);
     for (size_t leg = 1; leg < points.size(); ++leg)
-        for (int i = 1; i <= frames; ++i) {
-            Input::InjectPointer(PointerPhase::Move,
-                                 Vector2::Lerp(points[leg - 1], points[leg], float(i) / float(frames)));
-            StepFrame();
-        }
-    Input::InjectPointer(PointerPhase::Up, points.back());
-    StepFrame();
-}
-
-void HeadlessHost::Press(Vector2 screen) {
-    Input::InjectPointer(PointerPhase::Down, screen);
-    StepFrame();
-}
-
-void HeadlessHost::MoveTo(Vector2 screen) {
-    Input::InjectPointer(PointerPhase::Move, screen);
-    StepFrame();
-}
-
-void HeadlessHost::Release(Vector2 screen) {
-    Input::InjectPointer(PointerPhase::Up, screen);
-    StepFrame();
+        for (int i = 1; i <= frames; ++i)
+            MoveTo(Vector2::Lerp(points[leg - 1], points[leg], float(i) / float(frames)));
+    return Release(points.back());
 }
 
 static engine::GameObject* FindIn(engine::GameObject* o, const std::string& name, bool includeInactive) {
@@ -116,8 +121,7 @@ bool HeadlessHost::TapObject(const std::string& name) {
         engine::Debug::LogWarning("headless: nothing to tap named '" + name + "'");
         return false;
     }
-    Tap(*point);
-    return true;
+    return Tap(Find(name), *point);
 }
 
 bool HeadlessHost::DragObject(const std::string& name, Vector2 toScreen, double seconds) {
@@ -126,8 +130,7 @@ bool HeadlessHost::DragObject(const std::string& name, Vector2 toScreen, double 
         engine::Debug::LogWarning("headless: nothing to drag named '" + name + "'");
         return false;
     }
-    Drag(*point, toScreen, seconds);
-    return true;
+    return Drag(Find(name), *point, toScreen, seconds);
 }
 
 }  // namespace app

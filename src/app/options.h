@@ -15,6 +15,7 @@ struct Options {
     bool sizeSet = false;            // --size was given
     std::string scene = "Home";      // first scene
     std::string dataDir;
+    std::string dataRoot;   // the shipped data (assets/, config/); found beside the program when empty
     std::string assetsDir;  // tests: content from another folder
     std::string settingsFile;
     bool help = false;

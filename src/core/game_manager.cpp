@@ -132,7 +132,8 @@ void GameManager::CompleteLevel(bool showInter) {
     }
     d.SetCountLevel(d.CountLevel() + 1);
     if (d.lastLevel < d.currentLevel) d.lastLevel = d.currentLevel;
-    SaveDataCreatePlayer();
+    // The last good copy: damage found at the next start loses at most the level under way.
+    if (SaveDataCreatePlayer()) engine::PlayerPrefs::KeepCopy();
 
     if (d.testSegment == Utils::GetSegmentId(2)) {
         ++levelPlayOnSection;
@@ -233,5 +234,5 @@ void GameManager::OnApplicationPause(bool pause) {
 void GameManager::OnApplicationQuit() {
     if (auto* t = BaseTracking::Events())
         t->EventLevelEnd(dataCreatePlayer.currentLevel, TrackingHelper::countRetry, "quit");
-    SaveDataCreatePlayer();
+    if (SaveDataCreatePlayer()) engine::PlayerPrefs::KeepCopy();
 }

@@ -22,6 +22,7 @@
 #include "services/advertisement_manager.h"
 #include "services/base_tracking.h"
 #include "services/remote_config_handler.h"
+#include "ui/save_notice.h"
 
 WH_REGISTER_COMPONENT(SceneLoadData, f) {
     f.Field("minLoadTime", &SceneLoadData::minLoadTime);
@@ -97,6 +98,16 @@ void SceneLoadData::SetupLanguage() {
 
 engine::Routine SceneLoadData::LoadResource() {
     process = 0;
+    // The notice of a save that cannot be written or read, from the first frame on.
+    SaveNotice::Instance();
+    // A save that cannot be read is never played over by a new player: the notice says so,
+    // and the start waits here until the save reads (the notice retries).
+    if (engine::PlayerPrefs::Store().trouble() == engine::PrefStore::Trouble::Unreadable) {
+        engine::Debug::LogError("SceneLoadData: the save cannot be read; waiting until it can");
+        while (engine::PlayerPrefs::Store().trouble() == engine::PrefStore::Trouble::Unreadable)
+            co_await engine::WaitForSeconds{LOAD_STEP};
+        SetupLanguage();  // the stored choice of language reads now
+    }
     GameManager* gm = GameManager::Instance();
     if (gm)
         gm->Init();

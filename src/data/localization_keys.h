@@ -68,6 +68,10 @@ inline constexpr std::string_view kInterface[] = {
     "settings_music",
     "settings_sound",
     "settings_language",
+    "save_notice_disk_full",
+    "save_notice_read_only",
+    "save_notice_cannot_write",
+    "save_notice_unreadable",
 };
 
 // Shop entries: "item_" + item type name + "_" + variant.

@@ -296,6 +296,7 @@ void LevelManager::LoadNormalLevel(int level) {
     DataCreatePlayer* d = Record();
     std::shared_ptr<const engine::Prefab> prefab;
     std::string what = "story level " + std::to_string(level);
+    engine::Debug::Log("LevelManager: " + what + " starts");
     bool swapRoom = d && d->testSegment == Utils::GetSegmentId(1) && level > 0 && level < 32 &&
                     ((TEST_SWAP_ROOM_MASK >> level) & 1);
     if (swapRoom) {

@@ -101,6 +101,19 @@ bool EventSystem::IsDragging(int pointerId) const {
     return it != gestures_.end() && it->second.data.dragging;
 }
 
+bool EventSystem::PressedOffThisFrame(const GameObject* object) const {
+    if (!World::HasCurrent()) return false;
+    for (const PointerEvent& e : World::Current().GetSubsystem<PointerInput>().frameEvents()) {
+        if (e.phase != PointerPhase::Down) continue;
+        GameObject* hit = Raycast(e.position).gameObject;
+        bool on = false;
+        for (Transform* t = hit ? hit->transform() : nullptr; t && !on; t = t->parent())
+            on = t->gameObject() == object;
+        if (!on) return true;
+    }
+    return false;
+}
+
 void EventSystem::OnShutdown() { shutDown_ = true; }
 
 void EventSystem::OnPhase(FramePhase phase) {

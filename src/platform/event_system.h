@@ -145,6 +145,9 @@ public:
     PointerHit Raycast(Vector2 screenPos) const;
     // True while a gesture of this pointer is dragging.
     bool IsDragging(int pointerId = 0) const;
+    // True when a finger went down this frame on a point where the top-most thing is neither
+    // `object` nor under it: what popups and fields that close on a press elsewhere ask.
+    bool PressedOffThisFrame(const GameObject* object) const;
 
     void RegisterUiTarget(UiRaycastTarget* target);
     void UnregisterUiTarget(UiRaycastTarget* target);

@@ -3,9 +3,12 @@
 #include <sqlite3.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -47,19 +50,227 @@ std::filesystem::path FreeAsideName(const std::filesystem::path& file) {
 
 }  // namespace
 
+namespace {
+
+const char* TroubleName(PrefStore::Trouble t) {
+    switch (t) {
+        case PrefStore::Trouble::None: return "none";
+        case PrefStore::Trouble::DiskFull: return "the disk is full";
+        case PrefStore::Trouble::ReadOnly: return "the folder is read-only";
+        case PrefStore::Trouble::CannotWrite: return "the file cannot be written";
+        case PrefStore::Trouble::Unreadable: return "the file or its folder cannot be read";
+    }
+    return "";
+}
+
+// Whether the file (or, when there is none, its folder) cannot be read by this process. Only a
+// refusal counts: a store that is simply not there yet is a new player's.
+bool CannotRead(const std::filesystem::path& file) {
+    std::error_code ec;
+    std::filesystem::path dir = file.has_parent_path() ? file.parent_path() : ".";
+    bool exists = std::filesystem::exists(file, ec);
+    if (ec) return ec == std::errc::permission_denied;
+    if (!exists) return std::filesystem::exists(dir, ec) && ::access(dir.c_str(), R_OK | X_OK) != 0;
+    return ::access(file.c_str(), R_OK) != 0 || ::access(dir.c_str(), X_OK) != 0;
+}
+
+// Why writes to the store's folder fail, from the folder itself first and SQLite's code after.
+PrefStore::Trouble WriteTroubleOf(const std::filesystem::path& file, int sqliteCode) {
+    std::filesystem::path dir = file.has_parent_path() ? file.parent_path() : ".";
+    struct statvfs fs {};
+    if (::statvfs(dir.c_str(), &fs) == 0) {
+        if (fs.f_flag & ST_RDONLY) return PrefStore::Trouble::ReadOnly;
+        // Less room than a few pages of the store is no room.
+        if ((unsigned long long)fs.f_bavail * fs.f_frsize < 64 * 1024)
+            return PrefStore::Trouble::DiskFull;
+    }
+    if ((sqliteCode & 0xff) == SQLITE_FULL) return PrefStore::Trouble::DiskFull;
+    if (::access(dir.c_str(), W_OK) != 0 || (sqliteCode & 0xff) == SQLITE_READONLY)
+        return PrefStore::Trouble::ReadOnly;
+    return PrefStore::Trouble::CannotWrite;
+}
+
+// Every row of a store's table that reads, into `out` (keys already there are kept). With
+// `salvage` a damaged table is read from both ends, so what reads before and after the damage
+// is found. True when the whole table read.
+bool ReadRows(sqlite3* db, std::map<std::string, PrefStore::Value, std::less<>>& out,
+              bool salvage, const std::string& where);
+
+sqlite3* OpenForReading(const std::filesystem::path& file) {
+    // Read-only first; a folder that takes no writes cannot hold the side files of the log, so
+    // then the file is read as it stands, without them.
+    for (const char* mode : {"mode=ro", "immutable=1"}) {
+        sqlite3* db = nullptr;
+        std::string uri = "file:" + file.string() + "?" + mode;
+        if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI |
+                                                   SQLITE_OPEN_NOMUTEX,
+                            nullptr) == SQLITE_OK &&
+            sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr) ==
+                SQLITE_OK)
+            return db;
+        int code = sqlite3_extended_errcode(db) & 0xff;
+        sqlite3_close(db);
+        if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) return nullptr;
+    }
+    return nullptr;
+}
+
+// A store whose first hundred bytes (the header) were overwritten still has every page after
+// them: a copy with a plain header of our own page size is read instead. The path of the copy,
+// or empty when the file is too short or already has a store's header.
+std::filesystem::path MendedHeaderCopy(const std::filesystem::path& file) {
+    constexpr unsigned kPage = 4096;  // SQLite's default, which the store never changes
+    std::error_code ec;
+    auto size = std::filesystem::file_size(file, ec);
+    if (ec || size < kPage || size % kPage != 0) return {};
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in) return {};
+    std::string bytes(size_t(size), '\0');
+    bool read = std::fread(bytes.data(), 1, bytes.size(), in) == bytes.size();
+    std::fclose(in);
+    if (!read || bytes.compare(0, 16, std::string("SQLite format 3\0", 16)) == 0) return {};
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes[at + size_t(i)] = char((v >> (24 - 8 * i)) & 0xff);
+    };
+    std::fill(bytes.begin(), bytes.begin() + 100, '\0');
+    std::memcpy(bytes.data(), "SQLite format 3\0", 16);
+    bytes[16] = char(kPage >> 8);
+    bytes[17] = char(kPage & 0xff);
+    bytes[18] = bytes[19] = 1;  // no log: the copy is read as it stands
+    bytes[21] = 64;
+    bytes[22] = bytes[23] = 32;
+    put32(24, 1);                        // change counter
+    put32(28, uint32_t(size / kPage));   // pages
+    put32(40, 1);                        // schema cookie
+    put32(44, 4);                        // schema format
+    put32(56, 1);                        // UTF-8
+    put32(92, 1);
+    put32(96, uint32_t(SQLITE_VERSION_NUMBER));
+    std::filesystem::path mended = file.string() + ".mended";
+    std::FILE* out = std::fopen(mended.c_str(), "wb");
+    if (!out) return {};
+    bool wrote = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    wrote = std::fclose(out) == 0 && wrote;
+    if (!wrote) {
+        std::filesystem::remove(mended, ec);
+        return {};
+    }
+    return mended;
+}
+
+// Every row that still reads in a damaged store file, into `out` (keys already there are kept).
+void Salvage(const std::filesystem::path& file,
+             std::map<std::string, PrefStore::Value, std::less<>>& out) {
+    if (sqlite3* db = OpenForReading(file)) {
+        ReadRows(db, out, true, file.string());
+        sqlite3_close(db);
+        return;
+    }
+    std::filesystem::path mended = MendedHeaderCopy(file);
+    if (mended.empty()) return;
+    if (sqlite3* db = OpenForReading(mended)) {
+        ReadRows(db, out, true, file.string());
+        sqlite3_close(db);
+    }
+    std::error_code ec;
+    std::filesystem::remove(mended, ec);
+}
+
+}  // namespace
+
 PrefStore::PrefStore(std::filesystem::path file) : file_(std::move(file)) {
+    Open();
+}
+
+void PrefStore::Open() {
+    committed_.clear();
+    readOnly_ = false;
+    if (CannotRead(file_)) {
+        NoteTrouble(Trouble::Unreadable, "");
+        return;
+    }
     if (OpenFile() && LoadAll()) {
         MarkFile();
+        trouble_ = Trouble::None;
+        // SQLite opens a file it may not write for reading only, without a word.
+        if (sqlite3_db_readonly(db_, "main") == 1) {
+            readOnly_ = true;
+            NoteTrouble(WriteTroubleOf(file_, SQLITE_READONLY), "read it, saves wait");
+        }
         return;
     }
-    int code = db_ ? sqlite3_extended_errcode(db_) & 0xff : SQLITE_CANTOPEN;
+    int code = db_ ? sqlite3_extended_errcode(db_) : SQLITE_CANTOPEN;
     CloseFile();
     committed_.clear();
-    if (code != SQLITE_NOTADB && code != SQLITE_CORRUPT) {
-        Debug::LogError("preferences: cannot open " + file_.string() +
-                        "; changes will not be kept this run");
+    if ((code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT) {
+        RecoverDamaged();
         return;
     }
+    // It cannot be opened for writing: play from what it holds, and save once that works.
+    Trouble why = WriteTroubleOf(file_, code);
+    std::error_code ec;
+    if (!std::filesystem::exists(file_, ec)) {
+        NoteTrouble(why, "there is no store yet");
+        return;
+    }
+    if (OpenReadOnly() && LoadAll()) {
+        MarkFile();
+        NoteTrouble(why, "read it, saves wait");
+        return;
+    }
+    CloseFile();
+    committed_.clear();
+    NoteTrouble(Trouble::Unreadable, "it opens neither for writing nor for reading");
+}
+
+void PrefStore::NoteTrouble(Trouble trouble, const std::string& why) {
+    if (trouble == trouble_) return;
+    trouble_ = trouble;
+    if (trouble == Trouble::None) {
+        Debug::Log("preferences: " + file_.string() + " saves again");
+        return;
+    }
+    Debug::LogError("preferences: " + file_.string() + ": " + TroubleName(trouble) +
+                    (why.empty() ? "" : " (" + why + ")") +
+                    (trouble == Trouble::Unreadable ? "; nothing is written over it"
+                                                    : "; progress is kept in memory until saving works"));
+}
+
+PrefStore::Trouble PrefStore::trouble() const {
+    std::lock_guard lock(mutex_);
+    return trouble_;
+}
+
+bool PrefStore::RetryRead() {
+    std::lock_guard lock(mutex_);
+    if (trouble_ != Trouble::Unreadable) return true;
+    if (CannotRead(file_)) return false;
+    CloseFile();
+    trouble_ = Trouble::None;
+    // What was asked of the store while it could not be read was asked without knowing what it
+    // holds (a new player's record, at best): the store as it reads wins.
+    auto waiting = std::move(pending_);
+    bool clear = clearAll_;
+    pending_.clear();
+    clearAll_ = false;
+    Open();
+    if (trouble_ == Trouble::Unreadable) {
+        pending_ = std::move(waiting);
+        clearAll_ = clear;
+        return false;
+    }
+    Debug::Log("preferences: " + file_.string() + " reads again" +
+               (waiting.empty() && !clear ? "" : "; changes made before it read are dropped"));
+    return true;
+}
+
+bool PrefStore::OpenReadOnly() {
+    db_ = OpenForReading(file_);
+    readOnly_ = db_ != nullptr;
+    return db_ != nullptr;
+}
+
+void PrefStore::RecoverDamaged() {
     // Keep the unreadable file for whoever wants to rescue it, and start a new one.
     std::error_code ec;
     std::filesystem::path aside = FreeAsideName(file_);
@@ -70,16 +281,48 @@ PrefStore::PrefStore(std::filesystem::path file) : file_(std::move(file)) {
         if (std::filesystem::exists(side, ignored))
             std::filesystem::rename(side, aside.string() + suffix, ignored);
     }
-    Debug::LogError("preferences: " + file_.string() + " is not a readable store; kept as " +
-                    aside.string() + " and a new one started");
-    if (ec || !OpenFile() || !LoadAll()) {
-        CloseFile();
+    if (ec) {
+        // Not even set aside: it stays as it is, untouched, and nothing is written.
         committed_.clear();
-        Debug::LogError("preferences: cannot make a new store at " + file_.string() +
-                        "; changes will not be kept this run");
+        NoteTrouble(Trouble::Unreadable, "damaged, and it cannot be set aside: " + ec.message());
         return;
     }
-    MarkFile();
+    Debug::LogError("preferences: " + file_.string() + " is not a readable store; kept as " +
+                    aside.string());
+    // The last good copy, whole; else whatever rows read in the damaged file and the copy.
+    committed_.clear();
+    std::filesystem::path copy = CopyFileOf(file_);
+    bool restored = false;
+    if (std::filesystem::exists(copy, ec)) {
+        if (sqlite3* db = OpenForReading(copy)) {
+            restored = ReadRows(db, committed_, false, copy.string());
+            sqlite3_close(db);
+        }
+        if (!restored) committed_.clear();
+    }
+    if (restored) {
+        Debug::LogError("preferences: restored " + std::to_string(committed_.size()) +
+                        " keys from the last good copy " + copy.string());
+    } else {
+        size_t found = 0;
+        for (const std::filesystem::path& from : {aside, copy})
+            if (std::filesystem::exists(from, ec)) Salvage(from, committed_);
+        found = committed_.size();
+        Debug::LogError("preferences: no good copy; salvaged " + std::to_string(found) +
+                        " keys that still read");
+    }
+    if (!OpenFile() || !LoadAll()) {
+        int code = db_ ? sqlite3_extended_errcode(db_) : SQLITE_CANTOPEN;
+        CloseFile();
+        NoteTrouble(WriteTroubleOf(file_, code), "cannot make a new store");
+    } else {
+        MarkFile();
+    }
+    // What was recovered goes into the new file at the next flush (at once when there is one).
+    for (auto& [key, value] : committed_) pending_.emplace(key, value);
+    committed_.clear();
+    // A failed flush keeps it pending: nothing recovered is lost while the app runs.
+    if (db_ && !pending_.empty()) FlushLocked();
 }
 
 namespace {
@@ -161,6 +404,10 @@ PrefStore::~PrefStore() {
 bool PrefStore::Exec(const char* sql) {
     char* err = nullptr;
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) == SQLITE_OK) return true;
+    if (quiet_) {
+        sqlite3_free(err);
+        return false;
+    }
     Debug::LogError(std::string("preferences: ") + (err ? err : SqliteError(db_)));
     sqlite3_free(err);
     return false;
@@ -189,33 +436,47 @@ bool PrefStore::OpenFile() {
            sqlite3_prepare_v2(db_, "DELETE FROM prefs;", -1, &eraseAll_, nullptr) == SQLITE_OK;
 }
 
-bool PrefStore::LoadAll() {
-    Statement q;
-    if (sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs;", -1, &q.s, nullptr) !=
-        SQLITE_OK)
-        return false;
-    int rc;
-    while ((rc = sqlite3_step(q.s)) == SQLITE_ROW) {
-        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(q.s, 0)),
-                        size_t(sqlite3_column_bytes(q.s, 0)));
-        switch (sqlite3_column_int(q.s, 1)) {
-            case kInt:
-                committed_[key] = int(sqlite3_column_int64(q.s, 2));
-                break;
-            case kFloat:
-                committed_[key] = float(sqlite3_column_double(q.s, 2));
-                break;
-            case kString: {
-                const unsigned char* text = sqlite3_column_text(q.s, 2);
-                committed_[key] = std::string(text ? reinterpret_cast<const char*>(text) : "",
-                                              size_t(sqlite3_column_bytes(q.s, 2)));
-                break;
+namespace {
+bool ReadRows(sqlite3* db, std::map<std::string, PrefStore::Value, std::less<>>& out,
+              bool salvage, const std::string& where) {
+    bool whole = true;
+    for (const char* sql : {"SELECT key, kind, value FROM prefs ORDER BY key;",
+                            "SELECT key, kind, value FROM prefs ORDER BY key DESC;"}) {
+        Statement q;
+        if (sqlite3_prepare_v2(db, sql, -1, &q.s, nullptr) != SQLITE_OK) return false;
+        int rc;
+        while ((rc = sqlite3_step(q.s)) == SQLITE_ROW) {
+            std::string key(reinterpret_cast<const char*>(sqlite3_column_text(q.s, 0)),
+                            size_t(sqlite3_column_bytes(q.s, 0)));
+            if (out.count(key)) continue;
+            switch (sqlite3_column_int(q.s, 1)) {
+                case kInt:
+                    out[key] = int(sqlite3_column_int64(q.s, 2));
+                    break;
+                case kFloat:
+                    out[key] = float(sqlite3_column_double(q.s, 2));
+                    break;
+                case kString: {
+                    const unsigned char* text = sqlite3_column_text(q.s, 2);
+                    out[key] = std::string(text ? reinterpret_cast<const char*>(text) : "",
+                                           size_t(sqlite3_column_bytes(q.s, 2)));
+                    break;
+                }
+                default:
+                    Debug::LogWarning("preferences: " + where + ": key " + key +
+                                      " has an unknown kind; skipped");
             }
-            default:
-                Debug::LogWarning("preferences: key " + key + " has an unknown kind; skipped");
         }
+        if (rc == SQLITE_DONE) return whole;
+        whole = false;
+        if (!salvage) return false;
     }
-    return rc == SQLITE_DONE;
+    return whole;
+}
+}  // namespace
+
+bool PrefStore::LoadAll() {
+    return ReadRows(db_, committed_, false, file_.string());
 }
 
 void PrefStore::CloseFile() {
@@ -314,14 +575,54 @@ bool PrefStore::WriteOne(const std::string& key, const std::optional<Value>& val
     return rc == SQLITE_DONE;
 }
 
-bool PrefStore::Flush() {
-    std::lock_guard lock(mutex_);
-    if (db_ && !FileIntact()) RebuildFile();
-    if (!clearAll_ && pending_.empty()) return true;
-    if (!db_) {
-        Debug::LogError("preferences: no store file; changes not saved");
+bool PrefStore::ReopenForWriting() {
+    CloseFile();
+    if (!OpenFile()) {
+        CloseFile();
         return false;
     }
+    readOnly_ = false;
+    mark_.valid = false;
+    // The file may be the one read at start, or one made empty by a failed open: all that is
+    // known goes into it, so whatever it held, it ends up whole.
+    if (clearAll_)
+        committed_.clear();
+    else
+        for (auto& [key, value] : committed_)
+            if (!pending_.count(key)) pending_.emplace(key, value);
+    clearAll_ = false;
+    MarkFile();
+    return true;
+}
+
+bool PrefStore::Flush() {
+    std::lock_guard lock(mutex_);
+    return FlushLocked();
+}
+
+bool PrefStore::FlushLocked() {
+    if (trouble_ == Trouble::Unreadable) {
+        if (!clearAll_ && pending_.empty()) return true;
+        if (!quietUnreadable_) Debug::LogError("preferences: " + file_.string() +
+                        " could not be read; it is not written over (changes kept in memory)");
+        quietUnreadable_ = true;
+        return false;
+    }
+    if (db_ && !readOnly_ && !FileIntact()) RebuildFile();
+    if (!clearAll_ && pending_.empty()) return true;
+    // Tried again at every flush; the trouble is said once per kind (NoteTrouble).
+    if (!db_ || readOnly_) {
+        quiet_ = trouble_ != Trouble::None;
+        bool reopened = ReopenForWriting();
+        quiet_ = false;
+        if (!reopened) {
+            // Reading goes on from memory; the file stays as it was.
+            int code = db_ ? sqlite3_extended_errcode(db_) : SQLITE_CANTOPEN;
+            NoteTrouble(WriteTroubleOf(file_, code), "changes kept for the next save");
+            return false;
+        }
+    }
+    quiet_ = trouble_ != Trouble::None;
     bool ok = Exec("BEGIN IMMEDIATE;");
     if (ok && clearAll_) {
         sqlite3_reset(eraseAll_);
@@ -331,10 +632,17 @@ bool PrefStore::Flush() {
     for (auto it = pending_.begin(); ok && it != pending_.end(); ++it)
         ok = WriteOne(it->first, it->second);
     if (ok) ok = Exec("COMMIT;");
+    quiet_ = false;
     if (!ok) {
-        Debug::LogError("preferences: flush failed (" + SqliteError(db_) +
-                        "); changes kept for the next one");
+        int code = sqlite3_extended_errcode(db_);
+        if (trouble_ == Trouble::None)
+            Debug::LogError("preferences: flush failed (" + SqliteError(db_) +
+                            "); changes kept for the next one");
+        std::string why = SqliteError(db_);
         if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK;");
+        NoteTrouble(WriteTroubleOf(file_, code), why);
+        // The next flush opens the file afresh: a connection that lost write access keeps it lost.
+        readOnly_ = true;
         return false;
     }
     if (clearAll_) committed_.clear();
@@ -347,7 +655,60 @@ bool PrefStore::Flush() {
     pending_.clear();
     clearAll_ = false;
     MarkFile();
+    NoteTrouble(Trouble::None, "");
     return true;
+}
+
+std::filesystem::path PrefStore::CopyFileOf(const std::filesystem::path& file) {
+    return file.string() + ".last-good";
+}
+
+bool PrefStore::KeepCopy() {
+    std::lock_guard lock(mutex_);
+    if (!db_ || readOnly_ || trouble_ != Trouble::None) return false;
+    std::filesystem::path copy = CopyFileOf(file_);
+    std::filesystem::path temp = copy.string() + ".new";
+    std::error_code ec;
+    std::filesystem::remove(temp, ec);
+    sqlite3* out = nullptr;
+    bool ok = sqlite3_open_v2(temp.string().c_str(), &out,
+                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                              nullptr) == SQLITE_OK;
+    if (ok) {
+        // The online backup copies one consistent state of the file, committed rows only.
+        sqlite3_backup* b = sqlite3_backup_init(out, "main", db_, "main");
+        ok = b && sqlite3_backup_step(b, -1) == SQLITE_DONE;
+        ok = sqlite3_backup_finish(b) == SQLITE_OK && ok;
+        // A single file with no log beside it: the copy is read as it stands.
+        ok = ok && sqlite3_exec(out, "PRAGMA journal_mode=DELETE;", nullptr, nullptr, nullptr) ==
+                       SQLITE_OK;
+    }
+    std::string why = ok ? "" : SqliteError(out);
+    sqlite3_close(out);
+    if (ok) {
+        int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+        ok = fd >= 0 && ::fsync(fd) == 0;
+        if (fd >= 0) ::close(fd);
+        if (!ok) why = std::strerror(errno);
+    }
+    if (ok) {
+        std::filesystem::rename(temp, copy, ec);
+        ok = !ec;
+        if (ec) why = ec.message();
+    }
+    if (ok) {
+        int dir = ::open(copy.parent_path().empty() ? "." : copy.parent_path().c_str(),
+                         O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+        return true;
+    }
+    std::filesystem::remove(temp, ec);
+    Debug::LogError("preferences: cannot write the last good copy " + copy.string() + " (" +
+                    why + ")");
+    return false;
 }
 
 nlohmann::ordered_json PrefStore::ToJson() const {
@@ -405,7 +766,7 @@ void Reopen() {
 
 void Shutdown() {
     std::lock_guard lock(SlotMutex());
-    if (Slot()) Slot()->Flush();
+    if (Slot() && Slot()->Flush()) Slot()->KeepCopy();
     Slot().reset();
 }
 
@@ -438,6 +799,9 @@ void DeleteAll() {
 }
 bool Save() {
     return Store().Flush();
+}
+bool KeepCopy() {
+    return Store().KeepCopy();
 }
 
 }  // namespace PlayerPrefs

@@ -23,9 +23,21 @@ class PrefStore {
 public:
     using Value = std::variant<int, float, std::string>;
 
+    // Why the store is not saving, for the player's notice.
+    enum class Trouble {
+        None,
+        DiskFull,     // the disk has no room: saves wait until it has
+        ReadOnly,     // the folder or its disk takes no writes
+        CannotWrite,  // writes fail for another reason
+        Unreadable,   // the file or its folder cannot be read: nothing is written over it
+    };
+
     // Opens or creates the store file. A file that is not a readable store is moved aside as
-    // "<file>.corrupt-<n>" (logged) and a new one is made; if even that fails the store works
-    // in memory only and every Flush() reports failure.
+    // "<file>.corrupt-<n>" (logged); the last good copy (KeepCopy) takes its place, or, when the
+    // copy does not read either, every row that still reads in the two of them. A file that
+    // reads but cannot be written is played from, and saves are tried again at every flush. A
+    // file or folder that cannot be read is left alone: the store is empty, `trouble()` says
+    // Unreadable, and no flush writes until RetryRead() has read it.
     explicit PrefStore(std::filesystem::path file);
     // Closes without flushing: what was not flushed is gone, as after a crash.
     ~PrefStore();
@@ -50,14 +62,31 @@ public:
     bool Flush();
     bool HasPendingChanges() const;
     bool persistent() const { return db_ != nullptr; }
+    Trouble trouble() const;
+    // Reads a store that could not be read at open; true once it has been read (or already was).
+    bool RetryRead();
+    // Writes a consistent copy of what is on disk beside the store (`CopyFileOf(file())`),
+    // atomically. False (logged) when it could not.
+    bool KeepCopy();
+    // "<file>.last-good".
+    static std::filesystem::path CopyFileOf(const std::filesystem::path& file);
     const std::filesystem::path& file() const { return file_; }
 
     // Every key with its value, pending changes included, as one JSON object sorted by key.
     nlohmann::ordered_json ToJson() const;
 
 private:
+    void Open();
     bool OpenFile();
+    bool OpenReadOnly();
     bool LoadAll();
+    // A file that is not a store at open: set aside, then the copy or what can be salvaged.
+    void RecoverDamaged();
+    // After a write failed or the store was opened read-only: a writable file again, with
+    // everything in memory queued for it. False while the folder still takes no writes.
+    bool ReopenForWriting();
+    bool FlushLocked();
+    void NoteTrouble(Trouble trouble, const std::string& why);
     // Whether the file on disk is still the one this store wrote (same file, not shorter, a
     // store's header); remembers it after each open and commit.
     bool FileIntact() const;
@@ -79,6 +108,10 @@ private:
     // nullopt marks a deletion; `clearAll_` a DeleteAll() before them.
     std::map<std::string, std::optional<Value>, std::less<>> pending_;
     bool clearAll_ = false;
+    bool readOnly_ = false;
+    bool quiet_ = false;
+    bool quietUnreadable_ = false;     // a retry already said: its failures are not logged again  // opened for reading only: saves wait for write access
+    Trouble trouble_ = Trouble::None;
     struct FileMark {
         unsigned long long device = 0, inode = 0, size = 0;
         bool valid = false;
@@ -101,6 +134,8 @@ void DeleteKey(std::string_view key);
 void DeleteAll();
 // Flushes the store to disk; false (logged) when it could not.
 bool Save();
+// Writes the last good copy beside the store (after a completed level and at quit).
+bool KeepCopy();
 
 PrefStore& Store();
 // The file the app's store uses: "prefs.sqlite" in the data folder.

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/data_root.h"
 #include "platform/json_util.h"
 #include "platform/log.h"
 #include "platform/prefab.h"
@@ -13,7 +14,7 @@ namespace engine {
 
 namespace {
 std::filesystem::path& RootPath() {
-    static std::filesystem::path root = WH_SOURCE_DIR "/assets";
+    static std::filesystem::path root = DataRoot::Get() / "assets";
     return root;
 }
 std::map<std::string, std::shared_ptr<const Prefab>, std::less<>>& PrefabCache() {

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
+#include "platform/data_root.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 
@@ -19,7 +20,7 @@ std::map<std::string, std::string, std::less<>>& Values() {
 }
 }  // namespace
 
-std::filesystem::path DefaultFile() { return std::filesystem::path(WH_SOURCE_DIR) / "config/settings.json"; }
+std::filesystem::path DefaultFile() { return DataRoot::ShippedSettingsFile(); }
 
 bool LoadFile(const std::filesystem::path& file) {
     auto text = ReadFile(file);

@@ -1,5 +1,5 @@
-// The game's settings: config/settings.json, then a --settings file over it, then environment
-// variables over both (key "appVersion" is read from WH_APP_VERSION). Values are strings or
+// The game's settings: the shipped config/settings.json, the player's own settings file over
+// it, then a --settings file, then environment variables over all (key "appVersion" is read from WH_APP_VERSION). Values are strings or
 // numbers; no key or identifier lives in code, and values are never logged.
 #pragma once
 
@@ -12,7 +12,7 @@ namespace engine::Settings {
 
 // Loads a JSON object of settings over the current ones. False (logged) when unreadable.
 bool LoadFile(const std::filesystem::path& file);
-// The default settings file shipped with the game.
+// The settings file shipped with the game, under the data root.
 std::filesystem::path DefaultFile();
 void Set(std::string_view key, std::string value);
 void Clear();

@@ -339,12 +339,14 @@ void InputField::Select() {
     if (previous == this) return;
     if (previous) previous->Deselect();
     FocusedField() = this;
+    allSelected_ = selectAllOnFocus;
     Refresh();
 }
 
 void InputField::Deselect() {
     if (!isFocused()) return;
     FocusedField().Reset();
+    allSelected_ = false;
     Refresh();
     onEndEdit.Invoke(text);
 }
@@ -356,6 +358,8 @@ bool InputField::Accepts(char32_t c, size_t at) const {
         case DecimalNumber:
             return (c >= '0' && c <= '9') || (c == '-' && at == 0) ||
                    (c == '.' && text.find('.') == std::string::npos);
+        case Digits:
+            return c >= '0' && c <= '9';
         default:
             return c >= 0x20 && c != 0x7F;
     }
@@ -363,6 +367,9 @@ bool InputField::Accepts(char32_t c, size_t at) const {
 
 int InputField::Type(std::string_view utf8) {
     if (!interactable) return 0;
+    std::string before = text;
+    bool replacing = allSelected_;
+    if (replacing) text.clear();
     std::u32string current = DecodeUtf8(text);
     int taken = 0;
     for (char32_t c : DecodeUtf8(utf8)) {
@@ -373,6 +380,11 @@ int InputField::Type(std::string_view utf8) {
         AppendUtf8(text, c);
         ++taken;
     }
+    if (taken == 0 && replacing) {
+        text = std::move(before);  // nothing usable typed: the selection stays
+        return 0;
+    }
+    allSelected_ = false;
     if (taken > 0) {
         Refresh();
         onValueChanged.Invoke(text);
@@ -382,6 +394,13 @@ int InputField::Type(std::string_view utf8) {
 
 void InputField::Backspace() {
     if (text.empty() || !interactable) return;
+    if (allSelected_) {
+        allSelected_ = false;
+        text.clear();
+        Refresh();
+        onValueChanged.Invoke(text);
+        return;
+    }
     size_t cut = text.size() - 1;
     while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
     text.erase(cut);
@@ -406,7 +425,16 @@ void InputField::Refresh() {
 }
 
 void InputField::Update() {
+    EndEditOnPressElsewhere();
     Refresh();
+}
+
+void InputField::EndEditOnPressElsewhere() {
+    // The edit ends in the frame of the press, before the release that may press a button: that
+    // button then sees the typed value.
+    if (isFocused() && World::HasCurrent() &&
+        World::Current().GetSubsystem<EventSystem>().PressedOffThisFrame(gameObject()))
+        Deselect();
 }
 
 void InputField::OnDisable() {
@@ -518,6 +546,7 @@ WH_REGISTER_COMPONENT(InputField, f) {
     f.Field("contentType", &InputField::contentType);
     f.Field("characterLimit", &InputField::characterLimit);
     f.Field("interactable", &InputField::interactable);
+    f.Field("selectAllOnFocus", &InputField::selectAllOnFocus);
 }
 
 WH_REGISTER_COMPONENT(ButtonClickCounter, f) {

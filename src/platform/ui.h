@@ -235,16 +235,20 @@ private:
 };
 
 // An entry field for numbers (or free text). Focus by a tap; typed text arrives through
-// UiKeyboard; Return ends the edit.
+// UiKeyboard; Return, or a press anywhere off the field, ends the edit.
 class InputField : public Component, public IPointerClickHandler {
 public:
-    enum ContentType { Standard = 0, IntegerNumber = 1, DecimalNumber = 2 };
+    // Digits: 0 to 9 only (no sign), for counts.
+    enum ContentType { Standard = 0, IntegerNumber = 1, DecimalNumber = 2, Digits = 3 };
     Ref<Text> textComponent;
     Ref<Text> placeholder;
     std::string text;
     int contentType = IntegerNumber;
     int characterLimit = 0;  // 0: no limit
     bool interactable = true;
+    // The text is taken as selected when the field gains focus: the first character typed (or a
+    // backspace) replaces all of it rather than adding to it.
+    bool selectAllOnFocus = false;
     UiEvent<const std::string&> onValueChanged;
     UiEvent<const std::string&> onEndEdit;
 
@@ -265,6 +269,9 @@ public:
 private:
     bool Accepts(char32_t c, size_t at) const;
     void Refresh();
+    // Ends the edit when a finger goes down anywhere but on this field.
+    void EndEditOnPressElsewhere();
+    bool allSelected_ = false;
 };
 
 // Keyboard text for the focused input field; the desktop host feeds it, tests call it directly.

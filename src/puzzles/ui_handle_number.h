@@ -1,4 +1,8 @@
-// A number entry: a field, minus / plus / clear buttons and an accept button.
+// A number entry: a field, minus / plus / clear buttons and an accept button. The field takes
+// digits only, up to its character limit (DEFAULT_DIGITS when the template sets none); the first
+// digit typed replaces what is shown. What was typed counts as soon as the edit ends (Return, a
+// press anywhere off the field, or any of the entry's buttons), so the buttons and the keyboard
+// always work on the same number.
 #pragma once
 
 #include <functional>
@@ -8,6 +12,8 @@
 
 class UIHandleNumber : public engine::Component {
 public:
+    static constexpr int DEFAULT_DIGITS = 3;
+
     engine::Ref<engine::InputField> ifTextNumber;
     int currentNumber = 0;
     std::function<void(int)> success;
@@ -19,8 +25,13 @@ public:
 
     void Start() override;
 
+    // The largest number the field can show.
+    int MaxNumber() const;
+
 private:
     void Show();
+    // Takes what is being typed, if the field is being edited.
+    void CommitTyping();
 };
 
 // The entry's buttons, bound in the template: `action` is "Decrease", "Increase", "Delete" or

@@ -10,12 +10,20 @@ namespace app_tools {
 
 int DumpPrefs(std::ostream& out) {
     std::error_code ec;
+    std::filesystem::path file = engine::PlayerPrefs::DefaultFile();
     // A folder with no store yet holds no keys; looking must not make one.
-    if (!std::filesystem::exists(engine::PlayerPrefs::DefaultFile(), ec)) {
+    bool exists = std::filesystem::exists(file, ec);
+    if (!exists && !ec) {
         out << "{}\n";
         return 0;
     }
-    out << engine::PlayerPrefs::Store().ToJson().dump() << '\n';
+    engine::PrefStore& store = engine::PlayerPrefs::Store();
+    if (store.trouble() == engine::PrefStore::Trouble::Unreadable) {
+        std::cerr << "whiskerhouse: cannot read the preference store " << file.string() << ": "
+                  << (ec ? ec.message() : std::string("permission denied")) << '\n';
+        return 1;
+    }
+    out << store.ToJson().dump() << '\n';
     return out ? 0 : 1;
 }
 

@@ -97,6 +97,12 @@ void SayInTurn(LevelBase& level, std::vector<Line> lines, std::function<void()> 
 
 void Stage(LevelBase& level, HousePosition room, Vector3 mcPos, Vector3 facing) {
     if (LevelManager* lm = LevelManager::Existing()) lm->ShowRoom(room);
+    // Every chapter starts with the view at the house's own height, whatever height the chapter
+    // before left it at: the rooms' walls, perches and buttons are placed for that height.
+    if (engine::Transform* camera = CameraTransform()) {
+        Vector3 at = camera->position();
+        camera->SetPosition({at.x, 0, at.z});
+    }
     if (MCController* mc = level.mcController.Get()) {
         mc->gameObject()->SetActive(true);
         mc->ResetDefault();

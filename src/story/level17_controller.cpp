@@ -119,8 +119,10 @@ void Level17Controller::Update() {
 }
 
 void Level17Controller::Step2() {
+    // The camera stops at the bedroom's edge well left of where the step stands: the board is
+    // built in the middle of the view, so every tile is on the screen.
     StartBoard(
-        *this, stepIndex, Aside::Room, [this] { Step3(); }, nullptr);
+        *this, stepIndex, Aside::Room, [this] { Step3(); }, nullptr, BoardAt::View);
     OnStep();
 }
 

@@ -16,6 +16,7 @@
 #include "house/rooms/bed_room_controller.h"
 #include "house/rooms/living_room_controller.h"
 #include "platform/collider2d.h"
+#include "platform/event_system.h"
 #include "platform/log.h"
 #include "platform/prefab_fields.h"
 #include "platform/tween.h"
@@ -128,6 +129,23 @@ void HUDPanelController::Start() {
     InstallHooks();  // the level manager may have woken after this panel
 }
 
+void HUDPanelController::Update() {
+    // The hint closes on a press anywhere off it; the press goes on to what it landed on. The
+    // presses on an ad over the game (its close button) are the ad's.
+    if (hint && hint->activeInHierarchy() && !ui_actions::AdOnScreen() &&
+        engine::EventSystem::Current().PressedOffThisFrame(hint.Get()))
+        HideHint();
+}
+
+void HUDPanelController::HideHint() {
+    Show(hint, false);
+}
+
+bool HUDPanelController::LevelTakesButtons() {
+    LevelManager* lm = LevelManager::Existing();
+    return !lm || lm->isGameplaying;  // without a house there is no level to protect
+}
+
 void HUDPanelController::OnDestroy() {
     if (instance_.Get() == this) instance_.Reset();
 }
@@ -141,11 +159,17 @@ void HUDPanelController::BindButtons() {
             if (HUDPanelController* h = self.Get()) op(*h);
         });
     };
-    bind(hintButton, [](HUDPanelController& h) { h.Hint(); });
-    bind(skipButton, [](HUDPanelController& h) { h.SkipLevel(); });
-    bind(retryButton, [](HUDPanelController& h) { h.ResetLevel(); });
+    bind(hintButton, [](HUDPanelController& h) {
+        if (LevelTakesButtons()) h.Hint();
+    });
+    bind(skipButton, [](HUDPanelController& h) {
+        if (LevelTakesButtons()) h.SkipLevel();
+    });
+    bind(retryButton, [](HUDPanelController& h) {
+        if (LevelTakesButtons()) h.ResetLevel();
+    });
     bind(coinButton, [](HUDPanelController& h) { h.GetReward(); });
-    bind(closeHintButton, [](HUDPanelController& h) { Show(h.hint, false); });
+    bind(closeHintButton, [](HUDPanelController& h) { h.HideHint(); });
     bind(catShopButton, [](HUDPanelController& h) { h.OpenShop(!h.shopOpen()); });
     bind(rateBtn, [](HUDPanelController& h) { h.OnRate(); });
     bind(laterBtn, [](HUDPanelController& h) { h.RateLater(); });
@@ -198,6 +222,7 @@ void HUDPanelController::UpdateLevel() {
     }
     _countShowHint = 0;
     Show(_endGameWindow, false);
+    HideHint();
 }
 
 void HUDPanelController::ChangePoint() {
@@ -205,6 +230,8 @@ void HUDPanelController::ChangePoint() {
 }
 
 void HUDPanelController::ActiveVLElement(bool active, bool activeMainplay) {
+    // The hint belongs to the level being played: it goes when the level ends or is left.
+    if (!active) HideHint();
     Show(textLevel, active);
     Show(buttonAction, active);
     Show(catShopButton, activeMainplay && !active);
@@ -271,6 +298,7 @@ void HUDPanelController::ResetLevel() {
                 engine::Debug::LogError("HUDPanelController: no story level to play again");
             break;
         case GameType::VexaLumo:
+            HideHint();
             if (LevelManager* lm = LevelManager::Existing())
                 lm->LoadVLLevel(PlayerDataPrefabs::VEXALUMO_LEVEL());
             _countShowHint = 0;
@@ -287,7 +315,8 @@ void HUDPanelController::Hint() {
     engine::Ref<HUDPanelController> self = this;
     ui_actions::ShowVideo(QuillmarkPopupName::GAME_PLAY, QuillmarkButtonName::GAMEPLAY_HINT_BUTTON,
                           [self] {
-                              if (self) self->ShowHint();
+                              // A hint for a level already over would only hang there.
+                              if (self && LevelTakesButtons()) self->ShowHint();
                           });
 }
 
@@ -328,9 +357,11 @@ void HUDPanelController::SkipLevel() {
     ui_actions::ShowVideo(QuillmarkPopupName::GAME_PLAY, QuillmarkButtonName::GAMEPLAY_SKIP_BUTTON,
                           [self] {
                               HUDPanelController* h = self.Get();
-                              if (!h) return;
-                              if (LevelManager* lm = LevelManager::Existing())
-                                  lm->ShowResult(h->transform(), Result::True, true);
+                              LevelManager* lm = LevelManager::Existing();
+                              // Won or ended while the video played: one end is enough.
+                              if (!h || !lm || !LevelTakesButtons()) return;
+                              lm->isGameplaying = false;
+                              lm->ShowResult(h->transform(), Result::True, true);
                               h->_countShowHint = 0;
                           });
 }

@@ -111,9 +111,14 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
+    // The in-level buttons (hint, skip, retry) take presses only while the level can still be
+    // played: not while a right answer is being resolved or the end window is on its way.
+    static bool LevelTakesButtons();
+    void HideHint();
     void OnShowEndGame(bool isWin);
     void BindButtons();
     void InstallHooks();

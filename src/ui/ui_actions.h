@@ -42,6 +42,12 @@ inline bool HaveVideo() {
     return ads && ads->HaveAds();
 }
 
+// An ad is on screen over the game: presses then belong to it.
+inline bool AdOnScreen() {
+    AdvertisementManager* s = AdvertisementManager::Instance();
+    return s && s->IsShowingAd();
+}
+
 // A rewarded video whose failed and skipped outcomes only log.
 inline void ShowVideo(std::string_view location, std::string_view buttonName,
                       std::function<void()> finished) {

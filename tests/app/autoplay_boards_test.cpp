@@ -160,7 +160,8 @@ TEST(AutoplayBoards, ADressUpBoardPlayedPartWayIsFinishedFromWhereItStands) {
         ASSERT_TRUE(out);
         board = out->board;
         collections = out->collections;
-        host->Drag(ScreenOf(game->ItemAt(d.row, d.col)->transform()->position()),
+        host->Drag(game->ItemAt(d.row, d.col)->gameObject(),
+                   ScreenOf(game->ItemAt(d.row, d.col)->transform()->position()),
                    ScreenOf(game->ItemAt(d.endRow(), d.endCol())->transform()->position()), 0.4);
         host->StepSeconds(0.3);
     }
@@ -203,7 +204,8 @@ TEST(AutoplayBoards, APairLinkPairTakenByOtherHandsIsPlannedAround) {
     ASSERT_FALSE(moves.empty());
     PairLinkMove other = moves.back();
     for (Point p : {other.p1, other.p2})
-        host->Tap(*app::HeadlessHost::ScreenPointOf(game->GetItem(p)->gameObject()));
+        ASSERT_TRUE(host->Tap(game->GetItem(p)->gameObject(),
+                              *app::HeadlessHost::ScreenPointOf(game->GetItem(p)->gameObject())));
     host->StepSeconds(PikachuGameplay::LINE_SECONDS + 0.05);
     ASSERT_NE(PairLinkSolver::FromGameplay(*game), now);
 

@@ -60,9 +60,86 @@ TEST(HeadlessHostInput, TapsAndDragsReachCollidersThroughTheCamera) {
     EXPECT_GT(point->y, 640);
     ASSERT_TRUE(host.TapObject("Ball"));
     EXPECT_EQ(probe->clicks, 1);
-    host.Tap({10, 10});  // empty screen corner
+    EXPECT_TRUE(host.Tap(nullptr, {10, 10}));  // empty screen corner
     EXPECT_EQ(probe->clicks, 1);
     ASSERT_TRUE(host.DragObject("Ball", {100, 100}, 0.25));
     EXPECT_EQ(probe->drags, 1);
     EXPECT_EQ(probe->clicks, 1);  // a drag is no click
+}
+
+namespace {
+// A button on the screen and, over it, a window with a dimmed backdrop, as the game's windows are.
+struct CoveredButton {
+    engine::GameObject* button = nullptr;
+    engine::GameObject* window = nullptr;
+    int clicks = 0;
+    explicit CoveredButton(HeadlessHost& host) {
+        auto* hud = engine::GameObject::Create("Hud");
+        hud->AddComponent<engine::Canvas>();
+        button = engine::GameObject::Create("Button", hud->transform());
+        auto* rect = button->AddComponent<engine::RectTransform>();
+        rect->sizeDelta = {200, 100};
+        button->AddComponent<engine::Image>();
+        button->AddComponent<engine::Button>()->onClick.AddListener([this] { ++clicks; });
+        window = engine::GameObject::Create("Window");
+        window->AddComponent<engine::Canvas>()->sortingOrder = 10;
+        auto* dim = engine::GameObject::Create("Dim", window->transform());
+        auto* dimRect = dim->AddComponent<engine::RectTransform>();
+        dimRect->anchorMin = {0, 0};
+        dimRect->anchorMax = {1, 1};
+        dim->AddComponent<engine::Image>();
+        host.StepFrame();
+    }
+};
+}  // namespace
+
+TEST(HeadlessHostFinger, RefusesPressesUnderAWindowAndOffTheScreen) {
+    testing_support::TempAssets assets;
+    assets.Write("Scenes/Probe.json", R"({"objects": [
+        {"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]}]})");
+    Options o;
+    o.scene = "Probe";
+    o.assetsDir = assets.root().string();
+    HeadlessHost host(o);
+    host.StepFrame();
+    CoveredButton ui(host);
+    auto middle = HeadlessHost::ScreenPointOf(ui.button);
+    ASSERT_TRUE(middle);
+
+    // Under the open window the button is refused, and the refusal names what covers it.
+    EXPECT_FALSE(host.Tap(ui.button, *middle));
+    EXPECT_FALSE(host.TapObject("Button"));
+    EXPECT_EQ(ui.clicks, 0);
+    ASSERT_EQ(host.refusals().size(), 2u);
+    EXPECT_NE(host.refusals()[0].find("'Hud/Button'"), std::string::npos) << host.refusals()[0];
+    EXPECT_NE(host.refusals()[0].find("covered by 'Window/Dim'"), std::string::npos)
+        << host.refusals()[0];
+    // The press a person would make there lands on the window.
+    EXPECT_TRUE(host.Tap(host.Find("Dim"), *middle));
+    EXPECT_EQ(ui.clicks, 0);
+
+    // Once the window is closed the same press reaches the button.
+    ui.window->SetActive(false);
+    host.StepFrame();
+    EXPECT_TRUE(host.Tap(ui.button, *middle));
+    EXPECT_EQ(ui.clicks, 1);
+
+    // Off the screen nothing is pressed, whatever is meant, and a drag never leaves the screen.
+    size_t before = host.refusals().size();
+    double time = host.clock().RealSeconds();
+    struct Case {
+        const char* what;
+        engine::Vector2 at;
+    } offScreen[] = {{"left", {-1, 640}}, {"right", {720, 640}}, {"below", {360, -5}},
+                     {"above", {360, 1280}}};
+    for (const Case& c : offScreen) {
+        EXPECT_FALSE(host.Tap(ui.button, c.at)) << c.what;
+        EXPECT_FALSE(host.Tap(nullptr, c.at)) << c.what;
+        EXPECT_FALSE(host.Drag(ui.button, *middle, c.at, 0.2)) << c.what;
+    }
+    EXPECT_EQ(ui.clicks, 1);
+    EXPECT_EQ(host.refusals().size(), before + 12);
+    EXPECT_NE(host.refusals()[before].find("off the 720x1280 screen"), std::string::npos)
+        << host.refusals()[before];
+    EXPECT_EQ(host.clock().RealSeconds(), time) << "a refused gesture steps no frame";
 }

@@ -21,6 +21,7 @@
 #include "house/rooms/living_room_controller.h"
 #include "platform/camera.h"
 #include "platform/prefs.h"
+#include "platform/screen.h"
 #include "platform/ui.h"
 #include "support/app_start.h"
 #include "support/saves.h"
@@ -62,6 +63,32 @@ struct HouseScenario : ::testing::Test {
         engine::Vector3 s = engine::Camera::main()->WorldToScreenPoint(world);
         return {s.x, s.y};
     }
+    // The floor of the room the MC is in: what a tap meant as a walk order presses.
+    engine::GameObject* Floor() {
+        switch (LevelManager::currentHousePosition) {
+            case HousePosition::Garden:
+                return lm()->gardenCollider->gameObject();
+            case HousePosition::LivingRoom:
+                return lm()->livingroomCollider->gameObject();
+            case HousePosition::BedRoom:
+                return lm()->bedRoomCollider->gameObject();
+        }
+        return nullptr;
+    }
+    // Walks as a player does towards a world point off the screen: a tap on the floor near the
+    // screen's edge on its side, again until it is in sight (at most a few walks).
+    void WalkInSightOf(engine::Vector3 world) {
+        for (int walk = 0; walk < 6; ++walk) {
+            engine::Vector2 s = ScreenOf(world);
+            float w = float(engine::Screen::width());
+            if (s.x >= 40 && s.x <= w - 40) return;
+            engine::Vector2 edge{s.x < 40 ? 40.0f : w - 40, ScreenOf({0, -4.5f, 0}).y};
+            ASSERT_TRUE(host->Tap(Floor(), edge)) << "a walk towards " << world.x;
+            ASSERT_TRUE(host->StepUntil([&] { return !mc()->walking; }, 10));
+            host->StepFrames(2);
+        }
+        FAIL() << "x " << world.x << " never came in sight";
+    }
     // The camera's x limits in the room on screen.
     void Limits(float& lower, float& upper) {
         ASSERT_TRUE(CameraMoveController::Existing()->Limits(lower, upper));
@@ -75,6 +102,9 @@ struct HouseScenario : ::testing::Test {
         EXPECT_LE(CameraX(), upper + 1e-3);
     }
     void GoThrough(const std::string& door, HousePosition to) {
+        engine::GameObject* doorObject = host->Find(door);
+        ASSERT_NE(doorObject, nullptr) << door;
+        WalkInSightOf(doorObject->transform()->position());
         ASSERT_TRUE(host->TapObject(door)) << door;
         bool arrived = host->StepUntil(
             [&] { return LevelManager::currentHousePosition == to && !mc()->walking; }, 12);
@@ -109,7 +139,8 @@ TEST_F(HouseScenario, TheMCWalksWhereTheFloorIsTappedAndTheCameraFollows) {
         float x, y;
     } cases[] = {{2.5f, -3.0f}, {-5.5f, -4.5f}, {5.8f, -1.5f}};
     for (const Case& c : cases) {
-        host->Tap(ScreenOf({c.x, c.y, 0}));
+        WalkInSightOf({c.x, c.y, 0});
+        ASSERT_TRUE(host->Tap(Floor(), ScreenOf({c.x, c.y, 0})));
         ASSERT_TRUE(host->StepUntil([&] { return mc()->walking; }, 1)) << c.x;
         for (int i = 0; i < 20; ++i) {
             host->StepFrames(3);
@@ -138,7 +169,8 @@ TEST_F(HouseScenario, EveryDoorLeadsToTheNextRoomAndBack) {
 
 TEST_F(HouseScenario, TheRoomAndThePlaceOfTheMCSurviveARestart) {
     GoThrough("GoToBedRoom", HousePosition::BedRoom);
-    host->Tap(ScreenOf({16.0f, -3.5f, 0}));
+    WalkInSightOf({16.0f, -3.5f, 0});
+    ASSERT_TRUE(host->Tap(Floor(), ScreenOf({16.0f, -3.5f, 0})));
     ASSERT_TRUE(host->StepUntil([&] { return mc()->walking; }, 1));
     ASSERT_TRUE(host->StepUntil([&] { return !mc()->walking; }, 8));
     engine::Vector3 before = McPos();
@@ -194,7 +226,7 @@ TEST_F(HouseScenario, TheTVStartsTheNextTrickPuzzleAndTapsWaitWhileItPlays) {
     ASSERT_TRUE(tv && tv->activeInHierarchy());
     auto point = app::HeadlessHost::ScreenPointOf(tv);
     ASSERT_TRUE(point);
-    host->Tap(*point);
+    ASSERT_TRUE(host->Tap(tv, *point));
     host->StepFrames(2);
     ASSERT_TRUE(lm()->currentLevel);
     EXPECT_EQ(lm()->currentLevel->name, "VL3");
@@ -202,7 +234,7 @@ TEST_F(HouseScenario, TheTVStartsTheNextTrickPuzzleAndTapsWaitWhileItPlays) {
     EXPECT_FALSE(lm()->livingRoomObj->hand->activeSelf());
 
     engine::Vector3 at = McPos();
-    host->Tap(ScreenOf({at.x + 2, -3, 0}));
+    EXPECT_TRUE(host->Tap(nullptr, ScreenOf({at.x + 2, -3, 0})));
     host->StepSeconds(1);
     EXPECT_FALSE(mc()->walking);  // a level is being played
     EXPECT_NEAR(McPos().x, at.x, 1e-3);
@@ -218,7 +250,7 @@ TEST_F(HouseScenario, TheTVStartsTheNextTrickPuzzleAndTapsWaitWhileItPlays) {
     EXPECT_TRUE(lm()->canMCMove);
     host->StepSeconds(3);
     EXPECT_TRUE(lm()->livingRoomObj->hand->activeSelf());  // the hint hand's timer ran again
-    host->Tap(*point);                                     // and the TV takes taps again
+    ASSERT_TRUE(host->Tap(tv, *point));                    // and the TV takes taps again
     host->StepFrames(2);
     ASSERT_TRUE(lm()->currentLevel);
     EXPECT_EQ(lm()->currentLevel->name, "VL4");
@@ -236,7 +268,10 @@ TEST_F(HouseScenario, ATapOnTheInterfaceIsNoWalkOrder) {
     button->AddComponent<engine::Image>();
     host->StepFrame();
     engine::Vector3 at = McPos();
-    host->Tap(ScreenOf({at.x + 2, -5.5f, 0}));
+    // The finger over the floor presses the button that covers it.
+    engine::Vector2 point = ScreenOf({at.x + 2, -5.5f, 0});
+    EXPECT_FALSE(host->Tap(Floor(), point));
+    EXPECT_TRUE(host->Tap(button, point));
     host->StepSeconds(1);
     EXPECT_FALSE(mc()->walking);
     EXPECT_NEAR(McPos().x, at.x, 1e-3);
@@ -258,18 +293,19 @@ TEST_F(HouseScenario, ATapThatBeganInALevelOrOnTheInterfaceIsNoWalkOrder) {
     struct Case {
         const char* what;
         std::function<void()> atPress, beforeRelease;
+        engine::GameObject* pressed;  // what the finger lands on
     } cases[] = {
         {"a level ends under the finger", [&] { lm()->isGameplaying = true; },
-         [&] { lm()->isGameplaying = false; }},
+         [&] { lm()->isGameplaying = false; }, Floor()},
         {"a window closes under the finger", [&] { canvasObject->SetActive(true); },
-         [&] { canvasObject->SetActive(false); }},
+         [&] { canvasObject->SetActive(false); }, button},
     };
     for (const Case& c : cases) {
         engine::Vector3 at = McPos();
         engine::Vector2 floor = ScreenOf({at.x + 2, -5.5f, 0});
         c.atPress();
         host->StepFrame();
-        host->Press(floor);
+        ASSERT_TRUE(host->Press(c.pressed, floor)) << c.what;
         c.beforeRelease();
         host->Release(floor);
         host->StepSeconds(1);
@@ -278,7 +314,7 @@ TEST_F(HouseScenario, ATapThatBeganInALevelOrOnTheInterfaceIsNoWalkOrder) {
     }
     // A tap that begins and ends in the house still walks.
     engine::Vector3 at = McPos();
-    host->Tap(ScreenOf({at.x + 2, -5.5f, 0}));
+    ASSERT_TRUE(host->Tap(Floor(), ScreenOf({at.x + 2, -5.5f, 0})));
     host->StepSeconds(2);
     EXPECT_GT(McPos().x, at.x + 1);
 }
@@ -383,7 +419,7 @@ TEST(HouseTutorial, TheFirstFloorTapPassesTheMoveTutorial) {
 
     engine::Vector3 to{mc->transform()->position().x + 2.5f, -3.5f, 0};
     engine::Vector3 screen = engine::Camera::main()->WorldToScreenPoint(to);
-    host.Tap({screen.x, screen.y});
+    ASSERT_TRUE(host.Tap(lm->livingroomCollider->gameObject(), {screen.x, screen.y}));
     host.StepFrames(2);
     EXPECT_TRUE(PlayerDataPrefabs::PASS_MOVE_TUTORIAL());
     EXPECT_FALSE(lm->moveTutorial->activeSelf());
@@ -404,6 +440,10 @@ TEST(HouseContent, AMissingDoorPointCancelsTheRoomChange) {
     LevelManager* lm = LevelManager::Existing();
     engine::Destroy(lm->livingNodes->Find("LivingToGardenEndPoint")->gameObject());
     host.StepFrame();
+    // The garden door is left of the screen: a walk to the left brings it in sight.
+    engine::Vector3 floor = engine::Camera::main()->WorldToScreenPoint({0, -4.5f, 0});
+    ASSERT_TRUE(host.Tap(lm->livingroomCollider->gameObject(), {40, floor.y}));
+    ASSERT_TRUE(host.StepUntil([&] { return !lm->mcController->walking; }, 10));
     LogCapture logs;
     ASSERT_TRUE(host.TapObject("GoToGarden"));
     host.StepSeconds(3);

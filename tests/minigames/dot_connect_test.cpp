@@ -163,7 +163,9 @@ protected:
     }
     // Empty panel between the two groups.
     Vector2 Nowhere() { return ScreenOfWorld(puzzle->transform()->position()); }
-    void Drag(int from, Vector2 to) { host->Drag(ScreenOf(from), to, 0.3); }
+    void Drag(int from, Vector2 to) {
+        ASSERT_TRUE(host->Drag(Point(from)->gameObject(), ScreenOf(from), to, 0.3));
+    }
     void Drag(int from, int to) { Drag(from, ScreenOf(to)); }
 
     // A point of the other group that is not `from`'s partner.
@@ -233,7 +235,7 @@ TEST_F(DotConnectScene, ADropElsewhereTakesTheLineBack) {
     EXPECT_EQ(Point(from)->Linked(), nullptr);
     // A press on nothing forgets the point that was dragged.
     EXPECT_EQ(puzzle->currentIndexSelect, from);
-    host->Tap(Nowhere());
+    ASSERT_TRUE(host->Tap(nullptr, Nowhere()));
     EXPECT_EQ(puzzle->currentIndexSelect, -1);
 
     // Onto a point of its own group: no hit, so no loss either.

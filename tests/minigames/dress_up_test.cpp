@@ -405,7 +405,7 @@ void PlayToTheWin(app::HeadlessHost& host, Match2Gameplay* game, int chapter) {
         MatchDragItem* target = game->ItemAt(d.endRow(), d.endCol());
         Vector3 from = cam->WorldToScreenPoint(piece->transform()->position());
         Vector3 to = cam->WorldToScreenPoint(target->transform()->position());
-        host.Drag({from.x, from.y}, {to.x, to.y}, 0.4);
+        ASSERT_TRUE(host.Drag(piece->gameObject(), {from.x, from.y}, {to.x, to.y}, 0.4));
         host.StepSeconds(0.3);
     }
     EXPECT_EQ(game->matchCount, 2) << chapter;

@@ -224,7 +224,7 @@ public:
         while (!Over() && host_.clock().RealSeconds() < end) {
             bool tutorial = game_->tutorial && game_->tutorial->activeSelf();
             if (tutorial || (ScansFired() > handled && game_->canScan && CoverOverCat())) {
-                host_.Hold({360, 1000}, 5.0);
+                host_.Hold(nullptr, {360, 1000}, 5.0);
                 handled = ScansFired();
                 ++holds;
                 continue;
@@ -297,7 +297,7 @@ TEST(HnSScenario, RunningStraightIntoAScanIsCaughtOnce) {
     EXPECT_FALSE(game->moving);
     // The lights may go on seeing the cat: nothing more happens, input is ignored.
     float x = game->moveObj->transform()->position().x;
-    host.Tap({360, 1000});
+    host.Tap(nullptr, {360, 1000});
     host.StepSeconds(4);
     EXPECT_EQ(run.loses, 1);
     EXPECT_EQ(game->moveObj->transform()->position().x, x);
@@ -311,7 +311,7 @@ TEST(HnSScenario, StandingStillInTheOpenIsNoHidingPlace) {
     run.TapPlay();
     ASSERT_TRUE(host.StepUntil([&] { return run.ScansFired() == 1; }, 20));
     EXPECT_FALSE(run.CoverOverCat());
-    host.Hold({360, 1000}, 5.0);
+    host.Hold(nullptr, {360, 1000}, 5.0);
     EXPECT_EQ(run.loses, 1);
     EXPECT_EQ(run.wins, 0);
 }
@@ -346,7 +346,7 @@ TEST(HnSScenario, TheCourseScrollsBySpeedEachFrameAndPadsChangeItForTwoSeconds) 
     auto* game = host.Find("Host")->GetComponentInChildren<HnSGameplay>();
     HnSRun run(host, game);
     // Before the chase a release off the play button sets nothing going.
-    host.Tap({360, 1000});
+    host.Tap(nullptr, {360, 1000});
     host.StepFrames(10);
     EXPECT_EQ(game->moveObj->transform()->localPosition.x, 0);
     run.TapPlay();
@@ -357,7 +357,7 @@ TEST(HnSScenario, TheCourseScrollsBySpeedEachFrameAndPadsChangeItForTwoSeconds) 
     // A held finger stops the cat: only the frame of the press still scrolls.
     float x1 = game->moveObj->transform()->localPosition.x;
     float back = game->backProp->transform()->localPosition.x;
-    host.Hold({360, 1000}, 0.5);
+    host.Hold(nullptr, {360, 1000}, 0.5);
     EXPECT_TRUE(game->moving);  // running again after the release
     EXPECT_NEAR(game->moveObj->transform()->localPosition.x, x1 - game->originSpeed, 1e-4);
     EXPECT_NEAR(game->backProp->transform()->localPosition.x,
@@ -365,7 +365,7 @@ TEST(HnSScenario, TheCourseScrollsBySpeedEachFrameAndPadsChangeItForTwoSeconds) 
 
     // Past the first scan behind its cover, then on to the fast pad.
     ASSERT_TRUE(host.StepUntil([&] { return run.ScansFired() == 1 && run.CoverOverCat(); }, 20));
-    host.Hold({360, 1000}, 5.0);
+    host.Hold(nullptr, {360, 1000}, 5.0);
     ASSERT_TRUE(host.StepUntil([&] { return game->Speed() > game->originSpeed; }, 20));
     EXPECT_FLOAT_EQ(game->Speed(), game->originSpeed * 2);
     EXPECT_FLOAT_EQ(game->catAnim->timeScale, catPace * 2);
@@ -394,13 +394,13 @@ TEST(HnSScenario, TheTutorialPausesAndTheCatCannotBeLetGoDuringAScan) {
     EXPECT_EQ(game->moveObj->transform()->localPosition.x, x);
 
     // A press goes on; letting go while the seeker scans brings the tutorial back.
-    host.Hold({360, 1000}, 1.5);
+    host.Hold(nullptr, {360, 1000}, 1.5);
     EXPECT_TRUE(game->isScan);
     EXPECT_TRUE(game->tutorial->activeSelf());
     EXPECT_EQ(Time::timeScale(), 0);
     EXPECT_EQ(run.loses, 0);
     // Hold through the scan, then run on to the finish.
-    host.Hold({360, 1000}, 4.0);
+    host.Hold(nullptr, {360, 1000}, 4.0);
     EXPECT_FALSE(game->isScan);
     EXPECT_EQ(Time::timeScale(), 1);
     run.PlayCarefully(60);

@@ -679,8 +679,12 @@ TEST(MarshmallowScenario, TheFixtureBoardIsWonByTapsAndReportsTheWinOnce) {
     host.StepSeconds(1.2);
     EXPECT_EQ(standalone->wins, 1);
     // Taps on a won board do nothing, and the win is not reported again.
-    ASSERT_TRUE(host.TapObject("Box0"));
-    ASSERT_TRUE(host.TapObject("Box1"));
+    // (the boxes take no taps now: the finger lands on whatever is there)
+    for (const char* box : {"Box0", "Box1"}) {
+        auto at = app::HeadlessHost::ScreenPointOf(host.Find(box));
+        ASSERT_TRUE(at);
+        ASSERT_TRUE(host.Tap(nullptr, *at));
+    }
     host.StepSeconds(3);
     EXPECT_EQ(standalone->wins, 1);
     EXPECT_TRUE(Solver::IsSolved(game->CurrentBoard()));

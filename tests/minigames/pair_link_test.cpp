@@ -253,7 +253,14 @@ protected:
         ASSERT_NE(item, nullptr) << p.x << "," << p.y;
         auto screen = HeadlessHost::ScreenPointOf(item->gameObject());
         ASSERT_TRUE(screen);
-        host->Tap(*screen);
+        ASSERT_TRUE(host->Tap(item->gameObject(), *screen));
+    }
+
+    // A finger where the tile is drawn, whatever takes it there.
+    void TapCellSpot(Point p) {
+        auto screen = HeadlessHost::ScreenPointOf(board->GetItem(p)->gameObject());
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(host->Tap(nullptr, *screen));
     }
 
     bool Highlighted(Point p) { return board->GetItem(p)->selected->activeSelf(); }
@@ -328,7 +335,7 @@ TEST_F(PairLinkBoardTest, AFoundPairShowsItsPathThenVanishesAndTapsWaitMeanwhile
 
     // Inside the half second a tap on another tile does nothing.
     host->StepSeconds(0.2);
-    TapCell(other);
+    TapCellSpot(other);
     EXPECT_FALSE(Highlighted(other));
     EXPECT_EQ(board->currentSelect.Get(), board->GetItem(first.p1));
 
@@ -344,7 +351,7 @@ TEST_F(PairLinkBoardTest, AFoundPairShowsItsPathThenVanishesAndTapsWaitMeanwhile
     TapCell(other);
     EXPECT_TRUE(Highlighted(other));
     // A cleared tile takes no taps.
-    TapCell(first.p1);
+    TapCellSpot(first.p1);
     EXPECT_EQ(board->currentSelect.Get(), board->GetItem(other));
 }
 

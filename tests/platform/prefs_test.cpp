@@ -241,3 +241,87 @@ TEST(PlayerPrefs, TheAppStoreLivesInTheDataFolderAndDumpsAsOneSortedObject) {
     EXPECT_EQ(engine::PlayerPrefs::Store().ToJson().dump(),
               R"({"VolumeMusic":0.1,"alpha":1,"zeta":"z"})");
 }
+
+namespace {
+
+void Overwrite(const std::filesystem::path& file, size_t at, const std::string& bytes) {
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(std::streamoff(at));
+    f.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+// A store holding `values` whose last good copy holds `copied`, closed cleanly.
+void MakeStoreWithCopy(const std::filesystem::path& file, int copied, int values) {
+    PrefStore s(file);
+    for (int i = 0; i < 40; ++i) s.SetString("key" + std::to_string(i), std::string(200, 'x'));
+    s.SetInt("level", copied);
+    ASSERT_TRUE(s.Flush());
+    ASSERT_TRUE(s.KeepCopy());
+    s.SetInt("level", values);
+    ASSERT_TRUE(s.Flush());
+}
+
+}  // namespace
+
+// A store found damaged at start: set aside, then the last good copy, or, with the copy
+// damaged too, every row that still reads in either.
+TEST(PrefStore, AStoreDamagedAtStartComesBackFromItsCopyOrFromWhatStillReads) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> damage;
+        bool damageCopy;
+        int level;           // what "level" reads after the restart; 0: gone
+        const char* logged;  // what the log must say
+    };
+    auto garbage = [](const std::filesystem::path& f) {
+        Overwrite(f, 0, std::string(std::filesystem::file_size(f), '\x5a'));
+    };
+    auto cut = [](const std::filesystem::path& f) {
+        std::filesystem::resize_file(f, std::filesystem::file_size(f) / 2);
+    };
+    auto header = [](const std::filesystem::path& f) { Overwrite(f, 0, std::string(100, '\0')); };
+    const Case cases[] = {
+        {"garbage, copy good", garbage, false, 3, "from the last good copy"},
+        {"cut, copy good", cut, false, 3, "from the last good copy"},
+        {"zeroed header, copy good", header, false, 3, "from the last good copy"},
+        // The rows after the header are all there: the newest value is salvaged.
+        {"zeroed header, copy cut", header, true, 4, "salvaged"},
+        {"garbage, copy cut", garbage, true, 0, "salvaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDataDir data;
+        auto file = data.dir() / "p.sqlite";
+        MakeStoreWithCopy(file, 3, 4);
+        c.damage(file);
+        if (c.damageCopy) cut(PrefStore::CopyFileOf(file));
+        LogCapture log;
+        {
+            PrefStore s(file);
+            EXPECT_TRUE(log.Contains("kept as"));
+            EXPECT_TRUE(log.Contains(c.logged));
+            EXPECT_EQ(s.trouble(), PrefStore::Trouble::None);
+            EXPECT_EQ(s.GetInt("level"), c.level);
+            if (c.level == 3) EXPECT_EQ(s.GetString("key39").size(), 200u);
+        }
+        // What came back is on disk at once, and the damaged file is kept for a rescue.
+        EXPECT_EQ(PrefStore(file).GetInt("level"), c.level);
+        EXPECT_TRUE(std::filesystem::exists(file.string() + ".corrupt-1"));
+    }
+}
+
+TEST(PrefStore, TheLastGoodCopyHoldsWhatWasFlushedAndReplacesTheOldOneWhole) {
+    TempDataDir data;
+    auto file = data.dir() / "p.sqlite";
+    PrefStore s(file);
+    s.SetInt("level", 1);
+    ASSERT_TRUE(s.Flush());
+    ASSERT_TRUE(s.KeepCopy());
+    s.SetInt("level", 2);
+    s.SetInt("unflushed", 1);
+    ASSERT_TRUE(s.KeepCopy());  // a copy is of the file: what is not flushed is not in it
+    PrefStore copy(PrefStore::CopyFileOf(file));
+    EXPECT_EQ(copy.GetInt("level"), 1);
+    EXPECT_FALSE(copy.HasKey("unflushed"));
+    EXPECT_FALSE(std::filesystem::exists(PrefStore::CopyFileOf(file).string() + ".new"));
+}

@@ -76,23 +76,6 @@ struct LateTricks : trick_test::TrickFixture {
         EXPECT_FALSE(lm()->isGameplaying);
         EXPECT_EQ(endGames, std::vector<bool>{true});
     }
-    // A HUD button that costs a video: tapped, the test ad watched and closed.
-    void TapForVideo(const std::string& button) {
-        ASSERT_TRUE(host->StepUntil([&] { return Shown(button); }, 5)) << button;
-        ASSERT_TRUE(host->StepUntil([] { return ui_actions::HaveVideo(); }, 60))
-            << "no video loads";
-        ASSERT_TRUE(host->TapObject(button));
-        engine::AdNetwork& ads = engine::AdNetwork::Current();
-        auto closable = [&] {
-            engine::TestAdCard* card = ads.showingCard();
-            return card && card->closeButton &&
-                   card->closeButton->gameObject()->activeInHierarchy();
-        };
-        ASSERT_TRUE(host->StepUntil(closable, 40)) << "no video after " << button;
-        ASSERT_TRUE(host->TapObject(ads.showingCard()->closeButton->gameObject()->name));
-        host->StepSeconds(0.5);
-        EXPECT_FALSE(ads.IsShowingFullscreen());
-    }
     std::string HintText() {
         HUDPanelController* hud = HUDPanelController::Instance();
         return hud && hud->textHint ? hud->textHint->text : "<none>";
@@ -184,7 +167,7 @@ TEST_F(LateTricks, TheRedShirtTakenOffTheManCalmsTheBull) {
     // Pressing the man takes the shirt off; it follows the finger and is dropped on release.
     // While it is carried he stands in his vest, and wears it again once it is dropped.
     EXPECT_FALSE(Shown("ManBare"));
-    host->Press(man);
+    ASSERT_TRUE(host->Press(host->Find("ManScared"), man));
     EXPECT_TRUE(Shown("Shirt"));
     EXPECT_TRUE(c->isShirtCanMove);
     EXPECT_TRUE(Shown("ManBare"));
@@ -204,7 +187,7 @@ TEST_F(LateTricks, TheRedShirtTakenOffTheManCalmsTheBull) {
     ExpectRunning(0);
 
     // A finger that did not start on the man moves nothing, even over the bull.
-    host->Drag(man + Vector2{0, 400}, bull, 0.3);
+    host->Drag(nullptr, man + Vector2{0, 400}, bull, 0.3);
     host->StepSeconds(0.5);
     ExpectRunning(0);
     EXPECT_TRUE(Shown("BullAngry"));
@@ -213,7 +196,7 @@ TEST_F(LateTricks, TheRedShirtTakenOffTheManCalmsTheBull) {
     host->StepSeconds(0.5);
     ExpectRunning(1);
 
-    host->Press(man);
+    ASSERT_TRUE(host->Press(host->Find("ManScared"), man));
     Slide(man, bull);
     EXPECT_TRUE(Shown("BullCalm"));
     EXPECT_TRUE(Shown("ManCalm"));
@@ -238,7 +221,7 @@ TEST_F(LateTricks, TheMaskFitsOnlyWhileHeldAtThirtyToThirtyTwoDegrees) {
     };
     EXPECT_FLOAT_EQ(c->MaskAngle(), 0);
 
-    host->Press(finger(59));
+    ASSERT_TRUE(host->Press(nullptr, finger(59)));  // the mask turns to any finger
     EXPECT_NEAR(c->MaskAngle(), 0, 0.01);
     for (float d : {70.0f, 80.0f, 88.0f}) host->MoveTo(finger(d));
     EXPECT_NEAR(c->MaskAngle(), 29, 0.01);
@@ -254,7 +237,7 @@ TEST_F(LateTricks, TheMaskFitsOnlyWhileHeldAtThirtyToThirtyTwoDegrees) {
     ExpectRunning(1);
 
     // Past the fit and back: 33 and 29 are not it; the frame at 31 is.
-    host->Press(finger(59));
+    ASSERT_TRUE(host->Press(nullptr, finger(59)));  // the mask turns to any finger
     host->MoveTo(finger(92));
     EXPECT_NEAR(c->MaskAngle(), 33, 0.01);
     EXPECT_TRUE(Shown("Girl"));
@@ -281,7 +264,7 @@ TEST_F(LateTricks, TheMaskSwingingBackCannotFit) {
         return centre + Vector2{std::cos(a), std::sin(a)} * 200;
     };
     // Turned well past the fit, let go: on its way back to 0 it sweeps through 30-32.
-    host->Press(finger(59));
+    ASSERT_TRUE(host->Press(nullptr, finger(59)));  // the mask turns to any finger
     for (float d : {80.0f, 100.0f, 120.0f, 140.0f}) host->MoveTo(finger(d));
     host->Release(finger(140));
     host->StepSeconds(1);
@@ -298,7 +281,7 @@ TEST_F(LateTricks, TheGermsFallToTheSmokeInTheirOrderAndTheDoctorGrows) {
     Vector2 germ[3] = {At("Germ1"), At("Germ2"), At("Germ3")};
 
     // The third germ first: nothing happens to it, and letting go is a wrong move.
-    host->Press(smoke);
+    ASSERT_TRUE(host->Press(host->Find("Smoke"), smoke));
     Slide(smoke, germ[2]);
     host->StepSeconds(0.5);
     EXPECT_EQ(c->index, 0);
@@ -307,7 +290,7 @@ TEST_F(LateTricks, TheGermsFallToTheSmokeInTheirOrderAndTheDoctorGrows) {
     host->StepSeconds(1);
     ExpectRunning(1);
 
-    host->Press(smoke);
+    ASSERT_TRUE(host->Press(host->Find("Smoke"), smoke));
     Slide(smoke, germ[0]);
     EXPECT_EQ(c->index, 1);
     EXPECT_FALSE(host->Find("Germ1")->GetComponent<engine::Image>()->enabled());
@@ -336,13 +319,13 @@ TEST_F(LateTricks, SoapOnTheHandsLathersThenTheVirusesAreGone) {
     Play(18);
     Vector2 soap = At("Soap"), hands = At("Hands");
     // Dropped beside the hands: the lose sound, and the soap slides back.
-    host->Drag(soap, hands + Vector2{300, -200}, 0.3);
+    host->Drag(host->Find("Soap"), soap, hands + Vector2{300, -200}, 0.3);
     host->StepSeconds(1);
     ExpectRunning(1);
     EXPECT_NEAR(At("Soap").x, soap.x, 1e-3);
     EXPECT_NEAR(At("Soap").y, soap.y, 1e-3);
 
-    host->Press(soap);
+    ASSERT_TRUE(host->Press(host->Find("Soap"), soap));
     Slide(soap, hands);
     EXPECT_TRUE(Shown("Lather"));
     EXPECT_FALSE(Shown("Hands"));
@@ -365,7 +348,7 @@ TEST_F(LateTricks, OnlyTheWolfEatsTheMeatAndThenItIsTheOneToTap) {
     Play(19);
     Vector2 meat = At("Meat");
     // A real sheep does not eat meat; tapping any sheep before is a guess.
-    host->Drag(meat, At("Sheep4"), 0.3);
+    host->Drag(host->Find("Meat"), meat, At("Sheep4"), 0.3);
     host->StepSeconds(1);
     ExpectRunning(1);
     ASSERT_TRUE(host->TapObject("FakeSheep"));
@@ -373,7 +356,7 @@ TEST_F(LateTricks, OnlyTheWolfEatsTheMeatAndThenItIsTheOneToTap) {
     host->StepSeconds(1);
     ExpectRunning(3);
 
-    host->Drag(meat, At("FakeSheep"), 0.3);
+    host->Drag(host->Find("Meat"), meat, At("FakeSheep"), 0.3);
     EXPECT_TRUE(Shown("SheepMlem"));
     EXPECT_FALSE(Shown("FakeSheep"));
     host->StepSeconds(1);
@@ -392,14 +375,14 @@ TEST_F(LateTricks, OnlyTheWolfEatsTheMeatAndThenItIsTheOneToTap) {
 TEST_F(LateTricks, TheWordLightDraggedIntoTheLampWins) {
     Play(20);
     Vector2 word = At("QuestionDrag"), bulb = At("Bulb");
-    host->Drag(word, bulb + Vector2{-350, 0}, 0.3);
+    host->Drag(host->Find("QuestionDrag"), word, bulb + Vector2{-350, 0}, 0.3);
     host->StepSeconds(1);
     ExpectRunning(1);
     EXPECT_NEAR(At("QuestionDrag").y, word.y, 1e-3);
 
     Vector2 middle{360, 640};
     uint32_t wall = PixelAt(middle);
-    host->Drag(word, bulb, 0.3);
+    host->Drag(host->Find("QuestionDrag"), word, bulb, 0.3);
     host->StepSeconds(1);
     EXPECT_EQ(Loses(), 1);
     ExpectWon();
@@ -421,7 +404,7 @@ TEST_F(LateTricks, HintsRetryAndSkipFromTheHud) {
 
     // One germ down, then a retry: the same puzzle from the start.
     Vector2 smoke = At("Smoke");
-    host->Press(smoke);
+    ASSERT_TRUE(host->Press(host->Find("Smoke"), smoke));
     Slide(smoke, At("Germ1"));
     host->Release(At("Germ1"));
     auto* first = host->Find("Level117");

@@ -16,6 +16,8 @@
 #include "core/event_dispatcher.h"
 #include "data/player_data_prefabs.h"
 #include "house/level_manager.h"
+#include "platform/ad_network.h"
+#include "platform/ad_network_card.h"
 #include "platform/audio.h"
 #include "platform/screenshot.h"
 #include "platform/text.h"
@@ -25,6 +27,7 @@
 #include "support/saves.h"
 #include "support/temp_data_dir.h"
 #include "ui/hud_panel_controller.h"
+#include "ui/ui_actions.h"
 
 namespace trick_test {
 
@@ -98,6 +101,23 @@ struct TrickFixture : ::testing::Test {
         auto* go = host->Find(name, true);
         EXPECT_NE(go, nullptr) << name;
         return go ? LevelBaseController::PointOf(go->transform()) : Vector2{};
+    }
+    // A HUD button that costs a video: tapped, the test ad watched and closed.
+    void TapForVideo(const std::string& button) {
+        ASSERT_TRUE(host->StepUntil([&] { return Shown(button); }, 5)) << button;
+        ASSERT_TRUE(host->StepUntil([] { return ui_actions::HaveVideo(); }, 60))
+            << "no video loads";
+        ASSERT_TRUE(host->TapObject(button));
+        engine::AdNetwork& ads = engine::AdNetwork::Current();
+        auto closable = [&] {
+            engine::TestAdCard* card = ads.showingCard();
+            return card && card->closeButton &&
+                   card->closeButton->gameObject()->activeInHierarchy();
+        };
+        ASSERT_TRUE(host->StepUntil(closable, 40)) << "no video after " << button;
+        ASSERT_TRUE(host->TapObject(ads.showingCard()->closeButton->gameObject()->name));
+        host->StepSeconds(0.5);
+        EXPECT_FALSE(ads.IsShowingFullscreen());
     }
     // With WH_SCREENSHOT_DIR set, the screen as it is now in `file`.
     void Shot(const std::string& file) {

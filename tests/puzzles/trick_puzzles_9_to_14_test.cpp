@@ -124,7 +124,7 @@ TEST_F(TrickNineToFourteen, TheFishBehindTheSuitCountOnlyOnceItIsDraggedAway) {
     EXPECT_GT(At("Suit").y, left.y + 5);  // drifting up
     EXPECT_NEAR(At("Suit").x, left.x, 1e-3);
     // A press stops the drift; the release lets it start again from there.
-    host->Press(At("Suit"));
+    ASSERT_TRUE(host->Press(host->Find("Suit"), At("Suit")));
     Vector2 held = At("Suit");
     host->StepSeconds(0.3);
     EXPECT_NEAR(At("Suit").y, held.y, 1e-3);
@@ -209,8 +209,9 @@ TEST_F(TrickNineToFourteen, TheMilkGoesToTheMotherCowNotTheBull) {
 
 namespace {
 // Holds a runner down for a while, one press through the host's finger.
-void HoldRunner(app::HeadlessHost& host, Vector2 at, double seconds) {
-    host.Press(at);
+void HoldRunner(app::HeadlessHost& host, const engine::GameObject* runner, Vector2 at,
+                double seconds) {
+    ASSERT_TRUE(host.Press(runner, at));
     host.StepSeconds(seconds);
     host.Release(at);
 }
@@ -229,7 +230,7 @@ TEST_F(TrickNineToFourteen, TheRaceIsLostWhenTheBoyArrivesFirst) {
     EXPECT_FALSE(Shown("ButtonRun"));
     // Holding the girl stops her body and her legs; the boy runs on and arrives first.
     Vector2 girl = At("Girl");
-    host->Press(girl);
+    ASSERT_TRUE(host->Press(host->Find("Girl"), girl));
     host->StepSeconds(0.5);
     EXPECT_EQ(c->speedGirl, 0);
     EXPECT_EQ(c->girl->timeScale, 0);
@@ -277,10 +278,10 @@ TEST_F(TrickNineToFourteen, TheRaceIsWonWhenGrandmaArrivesFirst) {
     ASSERT_NE(c, nullptr);
     ASSERT_TRUE(host->TapObject("ButtonRun"));
     // One finger, turn by turn: the boy, then the girl, then the boy again.
-    HoldRunner(*host, At("Boy"), 2.5);
-    HoldRunner(*host, At("Girl"), 2.5);
+    HoldRunner(*host, host->Find("Boy"), At("Boy"), 2.5);
+    HoldRunner(*host, host->Find("Girl"), At("Girl"), 2.5);
     Shot("trick_13_racing.png");
-    HoldRunner(*host, At("Boy"), 1.0);
+    HoldRunner(*host, host->Find("Boy"), At("Boy"), 1.0);
     ASSERT_TRUE(host->StepUntil([&] { return !lm()->isGameplaying; }, 15));
     EXPECT_LE(LevelBaseController::Distance(c->rootGranny.Get(), c->destinationGranny.Get()),
               c->deltaDistance);
@@ -309,7 +310,7 @@ TEST_F(TrickNineToFourteen, TheFlashlightFollowsTheFingerAndSevenStarsWin) {
     auto* cam = engine::Camera::main();
     ASSERT_NE(cam, nullptr);
     engine::Vector3 s = cam->WorldToScreenPoint(star->transform()->position());
-    host->Press({s.x + 150, s.y});
+    ASSERT_TRUE(host->Press(nullptr, {s.x + 150, s.y}));  // the flashlight follows any finger
     ASSERT_NE(c->currentBomb.Get(), nullptr);
     auto* light = c->currentBomb->GetComponent<engine::Light2D>();
     ASSERT_NE(light, nullptr);

@@ -161,7 +161,7 @@ TEST_F(TrickScenario, TheQuarrellingKidsArePulledApart) {
     EXPECT_NEAR(at("Girl").x, girlHome.x, 1e-3);
 
     // Far enough is measured every frame: won while the girl is still being pulled.
-    ASSERT_TRUE(host->DragObject("Girl", girlHome + engine::Vector2{-300, 0}, 0.3));
+    ASSERT_TRUE(host->DragObject("Girl", {4, girlHome.y}, 0.3));  // to the screen's left edge
     host->StepSeconds(1);
     EXPECT_FALSE(lm()->isGameplaying);
     EXPECT_TRUE(Shown("Calm"));
@@ -183,6 +183,43 @@ TEST_F(TrickScenario, TheLeapYearFebruaryTakesExactlyTwentyNine) {
         EXPECT_EQ(lm()->isGameplaying, answer != 29);
     }
     EXPECT_EQ(endGames, std::vector<bool>{true});
+}
+
+// Typed on a keyboard: the first digit replaces the 0 shown, and the edit ends (and counts) with
+// the answer button, Return, a tap off the field, or another of the entry's buttons.
+TEST_F(TrickScenario, ATypedNumberIsTheOneAnswered) {
+    struct Case {
+        const char* typed;
+        const char* end;  // how the edit ends before the answer
+        const char* shown;
+        bool wins;
+    } cases[] = {
+        {"29", "Accept", "29", true},     {"29", "Return", "29", true},
+        {"29", "Calendar", "29", true},   {"28", "Plus", "29", true},
+        {"2a9-", "Return", "29", true},   {"2999", "Return", "299", false},
+        {"30", "Minus", "29", true},      {"29", "Clear", "0", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " then " + c.end);
+        Boot();
+        Play(8);
+        auto* field = host->Find("Field")->GetComponent<engine::InputField>();
+        EXPECT_EQ(field->text, "0");
+        ASSERT_TRUE(host->TapObject("Field"));
+        ASSERT_TRUE(field->isFocused());
+        engine::UiKeyboard::InjectText(c.typed);
+        if (std::string(c.end) == "Return")
+            engine::UiKeyboard::InjectKey(engine::UiKeyboard::Key::Return);
+        else if (std::string(c.end) == "Calendar")
+            ASSERT_TRUE(host->Tap(nullptr, At("Calendar")));  // the picture takes no press: a tap outside
+        else if (std::string(c.end) != "Accept")
+            ASSERT_TRUE(host->TapObject(c.end));
+        EXPECT_EQ(field->text, c.shown);
+        ASSERT_TRUE(host->TapObject("Accept"));
+        host->StepSeconds(1);
+        EXPECT_EQ(lm()->isGameplaying, !c.wins);
+        EXPECT_EQ(endGames, c.wins ? std::vector<bool>{true} : std::vector<bool>{});
+    }
 }
 
 // The question in three scripts far from English, each drawn with the fonts at hand.

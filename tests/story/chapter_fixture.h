@@ -46,6 +46,7 @@
 #include "platform/collider2d.h"
 #include "platform/light2d.h"
 #include "platform/physics2d.h"
+#include "platform/screen.h"
 #include "platform/screenshot.h"
 #include "platform/skeleton_state.h"
 #include "story/balance_puzzle.h"
@@ -161,15 +162,38 @@ struct ChapterFixture : ::testing::Test {
     void CloseBubble(const std::string& text, double wait = 15) {
         WaitBubbleTyped(text, wait);
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(host->TapObject("TapArea"));
+        ASSERT_TRUE(TapBubbleLayer());
         host->StepSeconds(0.1);
     }
-    // Taps the screen point of `go`, shown or not; false when it has no screen point.
+    // A tap on the shown bubble's text, which the bubble layer takes.
+    bool TapBubbleLayer() {
+        BubbleController* layer = BubbleController::Instance();
+        if (!layer || !layer->currentText) return false;
+        auto at = app::HeadlessHost::ScreenPointOf(layer->currentText->gameObject());
+        return at && host->Tap(layer->gameObject(), *at);
+    }
+    // Taps the screen point of `go`; false when it has no screen point or the finger cannot
+    // reach it there.
     bool TapAt(const engine::GameObject* go) {
         auto screen = go ? app::HeadlessHost::ScreenPointOf(go) : std::nullopt;
         if (!screen) return false;
-        host->Tap(*screen);
-        return true;
+        return host->Tap(go, *screen);
+    }
+    // A finger where `go` is drawn while it takes no taps: whatever lies there gets the press.
+    void TapSpot(const engine::GameObject* go) {
+        auto screen = go ? app::HeadlessHost::ScreenPointOf(go) : std::nullopt;
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(host->Tap(nullptr, *screen));
+        host->StepFrames(2);
+    }
+    // A finger that sweeps across the screen from `from` to `to` (world), kept on the screen.
+    void Sweep(Vector3 from, Vector3 to, double seconds) {
+        auto clamp = [](Vector2 p) {
+            p.x = std::clamp(p.x, 2.0f, float(engine::Screen::width() - 2));
+            p.y = std::clamp(p.y, 2.0f, float(engine::Screen::height() - 2));
+            return p;
+        };
+        host->Drag(nullptr, clamp(ScreenOf(from)), clamp(ScreenOf(to)), seconds);
     }
     void Tap(engine::GameObject* go) {
         ASSERT_NE(go, nullptr);
@@ -261,7 +285,8 @@ struct ChapterFixture : ::testing::Test {
         ASSERT_TRUE(solution);
         for (size_t i = 0; i < solution->size(); ++i) {
             const auto& d = (*solution)[i];
-            host->Drag(ScreenOf(game->ItemAt(d.row, d.col)->transform()->position()),
+            host->Drag(game->ItemAt(d.row, d.col)->gameObject(),
+                       ScreenOf(game->ItemAt(d.row, d.col)->transform()->position()),
                        ScreenOf(game->ItemAt(d.endRow(), d.endCol())->transform()->position()),
                        0.4);
             host->StepSeconds(0.3);
@@ -280,7 +305,8 @@ struct ChapterFixture : ::testing::Test {
             auto a = PointOf(*puzzle, answer.links[i].from);
             auto b = PointOf(*puzzle, answer.links[i].to);
             ASSERT_TRUE(a && b) << "a point is off the screen";
-            host->Drag(*a, *b, 0.3);
+            ASSERT_TRUE(host->Drag(puzzle->connects[size_t(answer.links[i].from)]->gameObject(), *a,
+                                   *b, 0.3));
             host->StepSeconds(0.2);
             Midway(i, answer.links.size(), midway);
         }
@@ -296,7 +322,8 @@ struct ChapterFixture : ::testing::Test {
         auto a = PointOf(*puzzle, answer.links[0].from);
         auto b = PointOf(*puzzle, answer.links[1].to);
         ASSERT_TRUE(a && b);
-        host->Drag(*a, *b, 0.3);
+        ASSERT_TRUE(host->Drag(puzzle->connects[size_t(answer.links[0].from)]->gameObject(), *a, *b,
+                               0.3));
         host->StepSeconds(1.5);
     }
     static std::optional<Vector2> PointOf(const ConnectGameplay& puzzle, int index) {
@@ -315,7 +342,7 @@ struct ChapterFixture : ::testing::Test {
             host->StepUntil([&] { return game->playBtn && Shown(game->playBtn->name); }, 5));
         auto play = app::HeadlessHost::ScreenPointOf(game->playBtn.Get());
         ASSERT_TRUE(play);
-        host->Tap(*play);
+        ASSERT_TRUE(host->Tap(game->playBtn.Get(), *play));
         engine::Ref<HnSGameplay> g = game;
         int handled = 0;
         bool called = false;
@@ -328,7 +355,7 @@ struct ChapterFixture : ::testing::Test {
                 midway();
             }
             if (tutorial || (careful && fired > handled && g->canScan && CoverOverCat(*g))) {
-                host->Hold(*play, 5.0);
+                host->Hold(nullptr, *play, 5.0);  // the board reads a finger anywhere
                 handled = g ? ScansFired(*g) : handled;
                 continue;
             }
@@ -363,7 +390,7 @@ struct ChapterFixture : ::testing::Test {
     void TapTheTv(LevelBase* level) {
         EXPECT_TRUE(level->isPlayable);
         EXPECT_TRUE(HandShown());
-        host->Tap({700, 200});
+        EXPECT_TRUE(host->Tap(nullptr, {700, 200}));
         host->StepFrames(2);
         EXPECT_EQ(level->stepIndex, 2);
         ASSERT_TRUE(host->TapObject("Op1"));
@@ -374,7 +401,8 @@ struct ChapterFixture : ::testing::Test {
     }
     // Carries a piece by the finger and lets it go at `to` (world).
     void DragPiece(DragObject* piece, Vector3 to) {
-        host->Drag(ScreenOf(piece->transform()->position()), ScreenOf(to), 0.3);
+        EXPECT_TRUE(host->Drag(piece->gameObject(), ScreenOf(piece->transform()->position()),
+                               ScreenOf(to), 0.3));
         host->StepSeconds(0.2);
     }
     // Every piece still on the scale goes down to the shelf, highest first.

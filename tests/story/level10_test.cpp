@@ -103,7 +103,7 @@ TEST_F(Chapter10, InSegment1712TheTvOpensAMarshmallowBoard) {
             auto screen =
                 app::HeadlessHost::ScreenPointOf(board->lstBox[size_t(box)]->gameObject());
             ASSERT_TRUE(screen);
-            host->Tap(*screen);
+            ASSERT_TRUE(host->Tap(board->lstBox[size_t(box)]->gameObject(), *screen));
             host->StepFrames(2);
         }
     }

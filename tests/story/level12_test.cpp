@@ -47,7 +47,7 @@ TEST_F(Chapter12, TheCatLeapsAlongTheWallAndTheChoiceComesBeforeTheLine) {
     ASSERT_NE(l, nullptr);
     // A tap on the hand before it is offered does nothing.
     host->StepSeconds(0.5);
-    Tap(l->hand.Get());
+    TapSpot(l->hand.Get());
     EXPECT_EQ(l->stepIndex, 1);
     PlayToTheBoard();
     ASSERT_FALSE(HasFatalFailure());

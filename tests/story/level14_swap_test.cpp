@@ -30,7 +30,7 @@ struct TestRoomLevel14 : ChapterFixture {
         ASSERT_TRUE(host->StepUntil([&] { return !cat->activeInHierarchy(); }, 5))
             << "the cat runs off and is gone";
         // A tap on the hand before it is offered does nothing.
-        Tap(l->hand.Get());
+        TapSpot(l->hand.Get());
         CloseBubble("Hey, where are you going?");
         ASSERT_TRUE(Shown(l->hand.Get()));
         EXPECT_TRUE(l->isPlayable);
@@ -46,7 +46,7 @@ struct TestRoomLevel14 : ChapterFixture {
         ASSERT_TRUE(host->StepUntil([&] { return Shown(FindCat()); }, 3));
         Shot(shot_);
         // The bubble ignores taps on itself; its button starts the board.
-        ASSERT_TRUE(host->TapObject("TapArea"));
+        ASSERT_TRUE(TapBubbleLayer());
         host->StepFrames(2);
         EXPECT_EQ(l->stepIndex, 2);
         Tap(FindCat());

@@ -38,11 +38,11 @@ struct Chapter1 : story_test::ChapterFixture {
         int rows = 0;
         for (int pass = 0; pass < 6 && stain->RemainingAlpha() >= 0.0001f; ++pass)
             for (float y = -half.y - 0.2f; y <= half.y + 0.25f; y += 0.4f) {
-                host->Drag(ScreenOf({c.x - half.x - 0.8f, c.y + y, 0}),
-                           ScreenOf({c.x + half.x + 0.8f, c.y + y, 0}), 0.5);
+                Sweep({c.x - half.x - 0.8f, c.y + y, 0},
+                      {c.x + half.x + 0.8f, c.y + y, 0}, 0.5);
                 // Half-way through the floor: the picture of the chapter.
                 if (++rows == 3 && shotFile) {
-                    host->Hold(ScreenOf({c.x + 0.4f, c.y + 0.2f, 0}), 0.1);
+                    host->Hold(nullptr, ScreenOf({c.x + 0.4f, c.y + 0.2f, 0}), 0.1);
                     EXPECT_TRUE(engine::Screenshot::SavePng(host->world(), shotFile, 720, 1280));
                 }
             }

@@ -30,7 +30,7 @@ struct Chapter3 : story_test::ChapterFixture {
         EXPECT_TRUE(PlayerDataPrefabs::LIVINGROOM_UNLOCK_CABINET());
         EXPECT_TRUE(l->isPlayable);
         // A tap on the bubble itself does not answer it.
-        ASSERT_TRUE(host->TapObject("TapArea"));
+        ASSERT_TRUE(TapBubbleLayer());
         host->StepSeconds(0.5);
         EXPECT_EQ(bubbles->currentContent, findCat);
         EXPECT_EQ(l->stepIndex, 1);

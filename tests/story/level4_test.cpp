@@ -29,8 +29,8 @@ struct Chapter4 : story_test::ChapterFixture {
             for (float y = -half.y - 0.2f; y <= half.y + 0.25f; y += 0.4f) {
                 // Once clean the finger lifts: more sweeps would tap the closing bubble away.
                 if (dust->RemainingAlpha() < 0.0001f) return;
-                host->Drag(ScreenOf({c.x - half.x - 0.8f, c.y + y, 0}),
-                           ScreenOf({c.x + half.x + 0.8f, c.y + y, 0}), 0.5);
+                Sweep({c.x - half.x - 0.8f, c.y + y, 0},
+                      {c.x + half.x + 0.8f, c.y + y, 0}, 0.5);
             }
     }
     void PlayToTheMop() {
@@ -65,7 +65,7 @@ TEST_F(Chapter4, PlayedFromTheQuestionThroughTheMopToTheCarpetAndTheEndWindow) {
     Mop([&] {
         // The mop's place is where the finger is, without an offset.
         Vector2 at = ScreenOf({1.9f, -3.5f, 0});
-        host->Press(at);
+        ASSERT_TRUE(host->Press(nullptr, at));
         host->StepFrames(2);
         Vector3 world = engine::Camera::main()->ScreenToWorldPoint({at.x, at.y, 0});
         EXPECT_NEAR(mop->transform()->position().x, world.x, 1e-3);
@@ -77,7 +77,7 @@ TEST_F(Chapter4, PlayedFromTheQuestionThroughTheMopToTheCarpetAndTheEndWindow) {
     EXPECT_EQ(l->stepIndex, 3);
     EXPECT_FALSE(l->isPlayable);
     // Mopping on over the clean floor ends nothing a second time.
-    host->Hold(ScreenOf({0.2f, -2.9f, 0}), 0.3);
+    host->Hold(nullptr, ScreenOf({0.2f, -2.9f, 0}), 0.3);
     EXPECT_EQ(l->stepIndex, 3);
 
     CloseBubble(" What a nice carpet here.");

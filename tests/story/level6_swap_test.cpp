@@ -43,7 +43,7 @@ struct TestRoomChapter6 : story_test::ChapterFixture {
         WaitBubbleTyped("Where are you now ?");
         EXPECT_NEAR(CameraX(), l->bedRoomMCPos->position().x - 4, 0.01);
         EXPECT_FALSE(Shown("AddBedButton"));
-        ASSERT_TRUE(host->TapObject("TapArea"));
+        ASSERT_TRUE(TapBubbleLayer());
         host->StepSeconds(0.2);
         EXPECT_TRUE(PlayerDataPrefabs::BEDROOM_UNLOCK_BED());
         TapWhenShown("AddBedButton");

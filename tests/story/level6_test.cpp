@@ -29,7 +29,7 @@ struct Chapter6 : story_test::ChapterFixture {
         EXPECT_FALSE(l->camFollow);
         EXPECT_NEAR(CameraX(), -3.6f, 0.05) << "the camera pans to the living room's left edge";
         EXPECT_FALSE(Shown("TapHand"));
-        ASSERT_TRUE(host->TapObject("TapArea"));
+        ASSERT_TRUE(TapBubbleLayer());
         host->StepSeconds(0.2);
         EXPECT_TRUE(l->isPlayable);
         TapWhenShown("TapHand");
@@ -45,7 +45,7 @@ struct Chapter6 : story_test::ChapterFixture {
         EXPECT_TRUE(PlayerDataPrefabs::GARDEN_UNLOCK_SWING());
         EXPECT_TRUE(l->isPlayable);
         // The find-cat bubble has no close of its own: a tap on it leaves the chapter waiting.
-        ASSERT_TRUE(host->TapObject("TapArea"));
+        ASSERT_TRUE(TapBubbleLayer());
         host->StepSeconds(0.3);
         EXPECT_EQ(l->stepIndex, 2);
         TapWhenShown("FindCatButton");

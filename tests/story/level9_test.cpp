@@ -78,7 +78,7 @@ struct Chapter9 : story_test::ChapterFixture {
             if (host->StepUntil([&] { return endGames.size() != resultsBefore; }, 0)) break;
             bool tutorial = game->tutorial && game->tutorial->activeSelf();
             if (tutorial || (careful && fired() > handled && game->canScan && covered())) {
-                host->Hold({360, 1000}, 5.0);
+                host->Hold(nullptr, {360, 1000}, 5.0);
                 handled = fired();
                 continue;
             }
@@ -108,7 +108,7 @@ TEST_F(Chapter9, ALostCourseIsRetriedAndWonForThePot) {
     ASSERT_TRUE(host->StepUntil([&] { return retry->activeInHierarchy(); }, 10));
     auto retryAt = app::HeadlessHost::ScreenPointOf(retry);
     ASSERT_TRUE(retryAt);
-    host->Tap(*retryAt);
+    ASSERT_TRUE(host->Tap(retry, *retryAt));
     host->StepSeconds(0.5);
     EXPECT_FALSE(WindowOpenAs(false));
     EXPECT_EQ(level()->stepIndex, 2) << "the retry goes on with the chapter's course";
@@ -137,7 +137,7 @@ TEST_F(Chapter9, ALostCourseIsRetriedAndWonForThePot) {
     EXPECT_NEAR(cat->transform()->position().x, catEnd.x, 0.01);
     EXPECT_EQ(cat->transform()->localEulerAngles.y, 180);
     host->StepSeconds(thanks.size() * BubbleController::CHARACTER_SECONDS);
-    ASSERT_TRUE(host->TapObject("TapArea"));
+    ASSERT_TRUE(TapBubbleLayer());
     EXPECT_EQ(endGames.size(), 1u) << "the window waits for the pot";
     ASSERT_TRUE(host->StepUntil([&] { return Shown("ChooseFreeButton"); }, 5));
     ASSERT_TRUE(host->TapObject("ChooseFreeButton"));

@@ -73,7 +73,7 @@ TEST_F(StoryEnd, Chapter20sNextButtonOpensTheFreeHouse) {
     engine::Camera* cam = engine::Camera::main();
     Vector3 target{before.x + 2, -3.5f, 0};
     Vector3 screen = cam->WorldToScreenPoint(target);
-    host->Tap({screen.x, screen.y});
+    ASSERT_TRUE(host->Tap(nullptr, {screen.x, screen.y}));
     host->StepSeconds(3);
     EXPECT_GT(Vector3::Distance(MCAt(), before), 1.0f);
 }

@@ -120,13 +120,14 @@ TEST_F(SettingsWindowTest, SlidersSetAndKeepTheMusicAndEffectVolumes) {
     // A tap in the middle of a slider is half volume; a drag past its left end is silence.
     auto middle = app::HeadlessHost::ScreenPointOf(host->Find("SoundSlider"));
     ASSERT_TRUE(middle);
-    host->Tap(*middle);
+    ASSERT_TRUE(host->Tap(host->Find("SoundSlider"), *middle));
     EXPECT_NEAR(SoundManager::Instance()->GetSoundFxVolume(), 0.5f, 0.01f);
     EXPECT_NEAR(engine::PlayerPrefs::GetFloat("VolumeSoundFx", -1), 0.5f, 0.01f);
     EXPECT_EQ(TextOf("SoundValue"), "50%");
     auto music = app::HeadlessHost::ScreenPointOf(host->Find("MusicSlider"));
     ASSERT_TRUE(music);
-    host->Drag(*music, {music->x - 600, music->y}, 0.3);
+    // Off its left end, to the screen's edge.
+    ASSERT_TRUE(host->Drag(host->Find("MusicSlider"), *music, {0, music->y}, 0.3));
     EXPECT_EQ(SoundManager::Instance()->GetMusicVolume(), 0);
     EXPECT_EQ(engine::PlayerPrefs::GetFloat("VolumeMusic", -1), 0);
     EXPECT_EQ(TextOf("MusicValue"), "0%");

@@ -158,8 +158,13 @@ AutoplayResult Autoplay(HeadlessHost& host, const std::vector<AutoplayGoal>& goa
             if (CounterOf(p, goal.kind) >= goal.level) break;
 
             std::string failure;
+            size_t refused = host.refusals().size();
             autoplay::Outcome o = Look(players, host, goal, failure);
             now = host.clock().RealSeconds();
+            if (host.refusals().size() > refused)
+                return {false, "the finger was refused: " + host.refusals()[refused] + " (" +
+                                   std::string(KindName(goal.kind)) + " goal " +
+                                   std::to_string(goal.level) + "; " + DescribeScreen(host) + ")"};
             if (o == autoplay::Outcome::Acted) lastAction = now;
             auto where = [&] {
                 return std::string(KindName(goal.kind)) + " goal " + std::to_string(goal.level) +
@@ -186,8 +191,11 @@ AutoplayResult PlayScreen(HeadlessHost& host, const std::function<bool()>& done,
     AutoplayGoal goal;
     while (!done()) {
         std::string failure;
+        size_t refused = host.refusals().size();
         if (Look(players, host, goal, failure) == autoplay::Outcome::Acted)
             lastAction = host.clock().RealSeconds();
+        if (host.refusals().size() > refused)
+            return {false, "the finger was refused: " + host.refusals()[refused]};
         double now = host.clock().RealSeconds();
         if (now - lastAction >= limits.idleSeconds)
             return {false, "nothing to do for " + std::to_string(int(limits.idleSeconds)) + " s" +

@@ -20,8 +20,7 @@ std::optional<engine::Vector2> ScreenOfWorld(engine::Vector3 world) {
 bool TapAt(HeadlessHost& host, const engine::GameObject* o) {
     auto point = HeadlessHost::ScreenPointOf(o);
     if (!point) return false;
-    host.Tap(*point);
-    return true;
+    return host.Tap(o, *point);
 }
 
 bool TapButton(HeadlessHost& host, const engine::Ref<engine::Button>& button) {

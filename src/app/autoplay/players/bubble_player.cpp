@@ -27,8 +27,13 @@ public:
             }
             return Outcome::Acted;
         }
+        // The whole layer takes the tap once its tap area is on; a player taps the bubble itself.
         engine::Collider2D* area = bubbles->collider.Get();
-        if (!area || !area->isActiveAndEnabled() || !TapAt(c.host, area->gameObject())) {
+        engine::Text* text = bubbles->currentText.Get();
+        auto at = area && area->isActiveAndEnabled() && text
+                      ? HeadlessHost::ScreenPointOf(text->gameObject())
+                      : std::nullopt;
+        if (!at || !c.host.Tap(bubbles->gameObject(), *at)) {
             c.failure = "the bubble's tap area is off";
             return Outcome::Waiting;
         }

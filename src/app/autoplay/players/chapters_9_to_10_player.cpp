@@ -59,7 +59,7 @@ private:
             c.failure = "the balance puzzle's pieces are off the screen";
             return Outcome::Waiting;
         }
-        c.host.Drag(*a, *b, 0.3);
+        c.host.Drag(top->gameObject(), *a, *b, 0.3);
         return Outcome::Acted;
     }
 };

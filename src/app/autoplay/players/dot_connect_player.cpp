@@ -38,7 +38,7 @@ public:
             if (puzzle != puzzle_.Get() || link.from != lastFrom_) tries_ = 1;
             puzzle_ = puzzle;
             lastFrom_ = link.from;
-            c.host.Drag(*a, *b, 0.3);
+            c.host.Drag(from->gameObject(), *a, *b, 0.3);
             c.host.StepFrames(2);
             return Outcome::Acted;
         }

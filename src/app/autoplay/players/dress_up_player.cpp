@@ -128,7 +128,7 @@ public:
         auto to = ScreenOfWorld(target->transform()->position());
         if (!from || !to) return Outcome::Waiting;
         auto out = DressUpSolver::Apply(expected_, collections_, d);
-        c.host.Drag(*from, *to, 0.4);
+        c.host.Drag(piece->gameObject(), *from, *to, 0.4);
         // Merges and corner fills run on after the finger lifts.
         c.host.StepSeconds(Match2Gameplay::MERGE_SECONDS + Match2Gameplay::MERGE_CHECK_DELAY);
         if (out) {

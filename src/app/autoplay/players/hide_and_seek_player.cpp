@@ -40,7 +40,7 @@ public:
         bool tutorial = game->tutorial && game->tutorial->activeSelf();
         int fired = ScansFired(*game);
         if (tutorial || (fired > handled_ && game->canScan && CoverOverCat(*game))) {
-            c.host.Hold(at, kHoldSeconds);
+            c.host.Hold(nullptr, at, kHoldSeconds);
             // A board won during the hold may be gone with its chapter's step.
             if (HnSGameplay* still = board_.Get()) handled_ = ScansFired(*still);
             return Outcome::Acted;

@@ -25,7 +25,7 @@ class HousePlayer : public Player {
             c.failure = "the way to " + target->name + " is off screen and no floor to walk on";
             return Outcome::Waiting;
         }
-        c.host.Tap(*at);
+        c.host.Tap(floor->gameObject(), *at);
         MCController* mc = lm.mcController.Get();
         c.host.StepUntil([&] { return !mc || !mc->walking; }, 15);
         return Outcome::Acted;
@@ -54,7 +54,7 @@ public:
             if (Outcome o = ComeInSight(c, *lm, door); o != Outcome::None) return o;
             auto doorPoint = OnScreenPointOf(door);
             if (!doorPoint) return Outcome::Waiting;
-            host.Tap(*doorPoint);
+            host.Tap(door, *doorPoint);
             // A walk through a door counts once it has brought the MC somewhere else.
             bool moved =
                 host.StepUntil([&] { return LevelManager::currentHousePosition != at; }, 15);
@@ -65,7 +65,7 @@ public:
                                            : LivingRoomEntrance(lm->livingRoomObj.Get());
         if (Outcome o = ComeInSight(c, *lm, entrance); o != Outcome::None) return o;
         auto entrancePoint = OnScreenPointOf(entrance);
-        if (entrancePoint) host.Tap(*entrancePoint);
+        if (entrancePoint) host.Tap(entrance, *entrancePoint);
         if (!entrancePoint) {
             c.failure = want == HousePosition::BedRoom ? "no bedside table to tap" : "no TV to tap";
             return Outcome::Waiting;

@@ -25,7 +25,7 @@ public:
             c.failure = "no bare spot of the floor to tap for the walking hint";
             return Outcome::Waiting;
         }
-        c.host.Tap(*at);
+        c.host.Tap(floor->gameObject(), *at);
         return Outcome::Acted;
     }
 };

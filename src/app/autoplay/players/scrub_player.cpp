@@ -1,8 +1,11 @@
 // The scrub: a stain shown in the current step of a playable chapter is mopped row by row, as a
 // player sweeps a finger across it, until it is clean.
+#include <algorithm>
+
 #include "app/autoplay/player.h"
 #include "app/autoplay/screen.h"
 #include "platform/destructible.h"
+#include "platform/screen.h"
 #include "story/level_base.h"
 
 namespace app::autoplay {
@@ -27,7 +30,12 @@ public:
             auto from = ScreenOfWorld({centre.x - half.x - 0.8f, centre.y + y, 0});
             auto to = ScreenOfWorld({centre.x + half.x + 0.8f, centre.y + y, 0});
             if (!from || !to) return Outcome::Waiting;
-            c.host.Drag(*from, *to, 0.5);
+            // A finger sweeps a little past the stain, but no further than the screen's edge.
+            float right = float(engine::Screen::width() - 2);
+            from->x = std::clamp(from->x, 2.0f, right);
+            to->x = std::clamp(to->x, 2.0f, right);
+            // The stain reads the finger wherever it sweeps.
+            if (!c.host.Drag(nullptr, *from, *to, 0.5)) return Outcome::Waiting;
             // The drag may have ended the chapter's step, or the level with it.
             if (!stain || stain->RemainingAlpha() < kClean) return Outcome::Acted;
         }

@@ -65,8 +65,7 @@ bool TapOpen(HeadlessHost& host, engine::Button* button, std::string& failure) {
         failure = "every point of " + button->gameObject()->name + " is covered";
         return false;
     }
-    host.Tap(*p);
-    return true;
+    return host.Tap(button->gameObject(), *p);
 }
 
 // One thing to do in the shop.

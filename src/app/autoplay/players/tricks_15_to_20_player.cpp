@@ -31,8 +31,8 @@ void Slide(HeadlessHost& host, Vector2 from, Vector2 to, float stepPixels = 20) 
     for (int i = 1; i <= steps; ++i) host.MoveTo(Vector2::Lerp(from, to, float(i) / float(steps)));
 }
 
-void DragBetween(HeadlessHost& host, Vector2 from, Vector2 to) {
-    host.Press(from);
+void DragBetween(HeadlessHost& host, const engine::GameObject* meant, Vector2 from, Vector2 to) {
+    if (!host.Press(meant, from)) return;
     Slide(host, from, to);
     host.StepFrames(3);
     host.Release(to);
@@ -69,7 +69,8 @@ private:
             return Outcome::Waiting;
         }
         Vector2 man = PointOf(p->manSkel->transform()), bull = PointOf(p->to.Get());
-        host.Press(man);  // the press takes the shirt off; the same finger carries it
+        // The press on the man takes the shirt off; the same finger carries it.
+        if (!host.Press(p->manSkel.Get(), man)) return Outcome::Waiting;
         Slide(host, man, bull);
         host.StepFrames(3);
         host.Release(bull);
@@ -89,7 +90,7 @@ private:
             (Level28Controller_::FIT_MIN + Level28Controller_::FIT_MAX) / 2 - p->rotationOffset;
         while (fit - start > 180) fit -= 360;
         while (start - fit > 180) fit += 360;
-        host.Press(finger(start));
+        if (!host.Press(nullptr, finger(start))) return Outcome::Waiting;  // the mask turns to any finger
         int steps = std::max(1, int(std::ceil(std::fabs(fit - start))));
         for (int i = 1; i <= steps && !p->isComplete; ++i)
             host.MoveTo(finger(start + (fit - start) * float(i) / float(steps)));
@@ -100,7 +101,7 @@ private:
     Outcome Germs(HeadlessHost& host, Context& c, Level30Controller_* p) {
         if (!p->smoke || p->isCorrect) return Outcome::Waiting;
         Vector2 at = PointOf(p->smoke.Get());
-        host.Press(at);
+        if (!host.Press(p->smoke->gameObject(), at)) return Outcome::Waiting;
         engine::Ref<Level30Controller_> self(p);
         while (self && self->currentEnemyCorrect) {
             int index = self->index;
@@ -129,7 +130,8 @@ private:
             c.failure = "trick puzzle: no meat or no sheep";
             return Outcome::Waiting;
         }
-        DragBetween(host, PointOf(p->meat->transform()), PointOf(p->fakeSheep->transform()));
+        DragBetween(host, p->meat.Get(), PointOf(p->meat->transform()),
+                    PointOf(p->fakeSheep->transform()));
         host.StepSeconds(0.6);  // the meat goes back to its plate
         return Outcome::Acted;
     }
@@ -139,7 +141,7 @@ private:
             c.failure = "trick puzzle: nothing to drag";
             return Outcome::Waiting;
         }
-        DragBetween(host, PointOf(p->from.Get()), PointOf(p->to.Get()));
+        DragBetween(host, p->from->gameObject(), PointOf(p->from.Get()), PointOf(p->to.Get()));
         return Settle(host);
     }
 };

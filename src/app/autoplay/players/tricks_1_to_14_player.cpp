@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/autoplay/player.h"
+#include "app/autoplay/players/house_floor.h"
 #include "app/autoplay/screen.h"
 #include "house/house_types.h"
 #include "house/level_manager.h"
@@ -70,8 +71,7 @@ std::optional<Vector2> PressPointOn(const engine::GameObject* target) {
 bool TapOn(HeadlessHost& host, const engine::GameObject* target) {
     auto p = PressPointOn(target);
     if (!p) return false;
-    host.Tap(*p);
-    return true;
+    return host.Tap(target, *p);
 }
 
 bool DragOn(HeadlessHost& host, const engine::GameObject* target, Vector2 to, double seconds) {
@@ -79,8 +79,7 @@ bool DragOn(HeadlessHost& host, const engine::GameObject* target, Vector2 to, do
     if (!p) return false;
     // The press point keeps its offset from the object's middle, so the middle lands on `to`.
     Vector2 middle = PointOf(target->transform());
-    host.Drag(*p, to + (*p - middle), seconds);
-    return true;
+    return host.Drag(target, *p, to + (*p - middle), seconds);
 }
 
 // A screen point at least `distance` from `anchor`, as near the direction of `towards` as the
@@ -269,7 +268,7 @@ private:
         for (float y = h * 0.72f; y >= h * 0.3f; y -= 110, ++row)
             for (float x = 60; x <= w - 60; x += 30) path.push_back({row % 2 ? w - x : x, y});
         std::set<engine::GameObject*> seen;
-        host.Press(path.front());
+        if (!host.Press(nullptr, path.front())) return 0;  // the flashlight follows any finger
         for (const Vector2& at : path) {
             host.MoveTo(at);
             auto* light =
@@ -311,7 +310,7 @@ private:
                 c.failure = "no runner to hold back";
                 return false;
             }
-            host.Press(*at);
+            if (!host.Press(hold->gameObject(), *at)) return false;
             host.StepSeconds(chunk);
             host.Release(*at);
         }
@@ -341,7 +340,9 @@ public:
         if (!at || (at->x > 40 && at->x < w - 40)) return Outcome::None;
         auto feet = ScreenOfWorld(mc->transform()->position());
         if (!feet) return Outcome::None;
-        c.host.Tap({at->x < 40 ? 60.0f : w - 60, feet->y});
+        engine::Collider2D* floor = FloorOf(*lm);
+        if (!floor) return Outcome::None;
+        c.host.Tap(floor->gameObject(), {at->x < 40 ? 60.0f : w - 60, feet->y});
         bool walked = c.host.StepUntil([&] { return !mc->walking; }, 10);
         return walked ? Outcome::Acted : Outcome::Waiting;
     }
