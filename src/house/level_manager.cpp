@@ -18,6 +18,7 @@
 #include "house/rooms/garden_controller.h"
 #include "house/rooms/living_room_controller.h"
 #include "platform/animation.h"
+#include "platform/camera.h"
 #include "platform/event_system.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -458,7 +459,10 @@ void LevelManager::SetMCDefaultPos() {
     } else {
         mc->ActiveAI(false);
         Extensions::StartDelayMethod(this, 1.0f, [this] {
-            if (moveTutorial) moveTutorial->SetActive(true);
+            if (moveTutorial) {
+                PlaceMoveTutorial();
+                moveTutorial->SetActive(true);
+            }
             if (livingroomCollider) livingroomCollider->SetEnabled(true);
         });
     }
@@ -467,6 +471,19 @@ void LevelManager::SetMCDefaultPos() {
     if (CameraMoveController* cam = CameraMoveController::Existing()) cam->ResetHeight();
     FollowMC();
     if (hudHooks.activeVLElement) hudHooks.activeVLElement(false, true);
+}
+
+void LevelManager::PlaceMoveTutorial() {
+    engine::Camera* cam = engine::Camera::main();
+    MCController* mc = mcController.Get();
+    if (!moveTutorial || !cam || !mc) return;
+    // On the floor beside the MC, on the side of the screen with more room, so the ring is
+    // always in view wherever the camera stopped.
+    float camX = cam->transform()->position().x;
+    float mcX = mc->transform()->position().x;
+    float x = mcX + (mcX <= camX ? MOVE_TUTORIAL_SIDE : -MOVE_TUTORIAL_SIDE);
+    engine::Vector3 at = moveTutorial->transform()->position();
+    moveTutorial->transform()->SetPosition({x, at.y, at.z});
 }
 
 void LevelManager::Update() {
@@ -565,11 +582,7 @@ void LevelManager::MoveMC(engine::Vector2 pos) {
     if (!canMCMove) return;
     MCController* mc = mcController.Get();
     if (!mc) return;
-    if (!PlayerDataPrefabs::PASS_MOVE_TUTORIAL()) {
-        PlayerDataPrefabs::PASS_MOVE_TUTORIAL(1);
-        if (moveTutorial) moveTutorial->SetActive(false);
-        mc->ActiveAI(true);
-    }
+    PassMoveTutorial(mc);
     engine::Ref<LevelManager> self = this;
     mc->SetTargetPos(pos.x, pos.y, 0, true, [self, pos] {
         if (LevelManager* lm = self.Get()) lm->ShooCatsNear(pos);
@@ -585,6 +598,13 @@ void LevelManager::ShooCatsNear(engine::Vector2 pos) {
         if (RandNumber::Random(0, 100) < SHOO_PERCENT)
             RandomCatPosition(cat->catID, true, cat->catPosition, false);
     }
+}
+
+void LevelManager::PassMoveTutorial(MCController* mc) {
+    if (PlayerDataPrefabs::PASS_MOVE_TUTORIAL()) return;
+    PlayerDataPrefabs::PASS_MOVE_TUTORIAL(1);
+    if (moveTutorial) moveTutorial->SetActive(false);
+    mc->ActiveAI(true);
 }
 
 void LevelManager::MCGoToOtherRoom(HousePosition to) {
@@ -605,6 +625,9 @@ void LevelManager::MCGoToOtherRoom(HousePosition to) {
         return;  // already in the living room
     }
     if (!exit) return;
+    // A door is a walk order too: before any floor tap the MC's walker is still switched off
+    // and would tread on the spot for ever.
+    PassMoveTutorial(mc);
     engine::Vector3 door = exit->position();
     engine::Ref<LevelManager> self = this;
     mc->SetTargetPos(door.x, door.y, 0, false, [self, from, to] {

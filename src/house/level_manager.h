@@ -56,6 +56,8 @@ public:
     static constexpr float SHOO_DISTANCE = 1.0f;
     static constexpr int SHOO_PERCENT = 80;
     static constexpr float SHOW_RESULT_DELAY = 0.5f;
+    // How far beside the MC the "tap to move" hint stands.
+    static constexpr float MOVE_TUTORIAL_SIDE = 1.8f;
     static constexpr int TEST_SWAP_ROOM_MASK = 0x7C7C0;  // story levels 6-10 and 14-18
 
     // Shared run-time state of the play scene (reset with every new run of the app).
@@ -113,6 +115,10 @@ public:
     // lost `notForceLose` step only plays the lose sound.
     void ShowResult(engine::Transform* destination, Result result, bool notForceLose);
     void SetMCDefaultPos();
+    // Puts the "tap to move" hint on the floor beside the MC, inside the view.
+    void PlaceMoveTutorial();
+    // The first walk order (a floor or a door tap): the hint goes and the MC's walker starts.
+    void PassMoveTutorial(MCController* mc);
     void MoveMC(engine::Vector2 pos);
     void MCGoToOtherRoom(HousePosition to);
 
