@@ -321,13 +321,7 @@ void LevelManager::LoadNormalLevel(int level) {
     currentLevel = InstantiateLevel(prefab, levelsParentTranform.Get(), what);
     if (!currentLevel) isGameplaying = false;
 
-    if (level > 5) {
-        if (hudHooks.showCatShopButton) hudHooks.showCatShopButton(true);
-        bool canBuy = hudHooks.checkCanBuyNewCat && hudHooks.checkCanBuyNewCat();
-        if (hudHooks.showCatShopNoti) hudHooks.showCatShopNoti(canBuy);
-    } else if (hudHooks.showCatShopButton) {
-        hudHooks.showCatShopButton(false);
-    }
+    ShowStoryShopButton(level);
     RequestInterstitial();
     canMCMove = false;
     currentGameType = GameType::Story;
@@ -438,6 +432,16 @@ void LevelManager::ShowResult(engine::Transform* destination, Result result, boo
 }
 
 // ---- the free house ----
+
+void LevelManager::ShowStoryShopButton(int level) {
+    if (level > 5) {
+        if (hudHooks.showCatShopButton) hudHooks.showCatShopButton(true);
+        bool canBuy = hudHooks.checkCanBuyNewCat && hudHooks.checkCanBuyNewCat();
+        if (hudHooks.showCatShopNoti) hudHooks.showCatShopNoti(canBuy);
+    } else if (hudHooks.showCatShopButton) {
+        hudHooks.showCatShopButton(false);
+    }
+}
 
 void LevelManager::SetMCDefaultPos() {
     ShowRoom(PlayerDataPrefabs::LAST_HOUSE_POSITION());

@@ -115,6 +115,9 @@ public:
     // lost `notForceLose` step only plays the lose sound.
     void ShowResult(engine::Transform* destination, Result result, bool notForceLose);
     void SetMCDefaultPos();
+    // The HUD's shop button for story level `level`: shown past level 5 (with its marker when
+    // a new cat is affordable), hidden up to it.
+    void ShowStoryShopButton(int level);
     // Puts the "tap to move" hint on the floor beside the MC, inside the view.
     void PlaceMoveTutorial();
     // The first walk order (a floor or a door tap): the hint goes and the MC's walker starts.
