@@ -12,6 +12,8 @@ trap '[[ -n ${FAULT_KEEP:-} ]] || rm -rf "$WORK"' EXIT
 # The whole game as the autoplay bot plays it: the story, the trick puzzles, the marshmallow
 # series. FAULT_GOAL="--until story:6" plays less.
 read -r -a WHOLE_GAME <<<"${FAULT_GOAL:---until story:21 --then vl:21 --then mm:21}"
+# The framing watcher fails a run on a breach; those awaiting their mend are listed apart.
+WATCH=(--framing-waivers tools/framing-waivers.txt)
 
 # "story vl mm coins" of the save in data folder $1.
 counters() {

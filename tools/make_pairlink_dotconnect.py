@@ -392,7 +392,7 @@ def clears(m, pairs):
     return True
 
 
-def make_board(rng, ordinary, hard):
+def make_board(rng, ordinary, hard, copies=1, far_at=3):
     for _ in range(4000):
         m = [[0] * N for _ in range(N)]
         specials = []
@@ -411,7 +411,7 @@ def make_board(rng, ordinary, hard):
                 ok = False
         if not ok:
             continue
-        kinds = rng.sample(range(1, len(KINDS) + 1), ordinary)
+        kinds = [k for k in rng.sample(range(1, len(KINDS) + 1), ordinary) for _ in range(copies)]
         pairs = []
         for k in kinds:
             empty = [(x, y) for x in range(N) for y in range(N) if m[x][y] == 0]
@@ -427,7 +427,7 @@ def make_board(rng, ordinary, hard):
                     if b == a:
                         continue
                     m[a[0]][a[1]] = m[b[0]][b[1]] = k
-                    far = abs(a[0] - b[0]) + abs(a[1] - b[1]) >= 3
+                    far = abs(a[0] - b[0]) + abs(a[1] - b[1]) >= far_at
                     if joins(m, a, b) and far:
                         pairs.append((a, b))
                         placed = True
@@ -460,6 +460,12 @@ PAIR_LINK_BOARDS = {
     2: ("table", 5), 5: ("tv", 6), 8: ("lamp", 6), 12: ("wall", 7),
     13: ("floor", 8), 16: ("dresser", 8), 17: ("wardrobe", 9), 20: ("catfood", 10),
 }
+
+# The later chapters ask for choices: each kind comes in two pairs, so which two tiles of a kind
+# go together matters, on fuller boards whose pairs lie further apart. chapter -> (kinds, seed).
+# Two of a kind can now spoil each other, so these are only kept once the game's tests prove
+# that no order of play gets stuck (tests/minigames/pair_link_test.cpp).
+CHOICE_BOARDS = {12: (5, 1202), 13: (6, 1301), 16: (6, 1602), 17: (7, 1701), 20: (7, 2004)}
 
 CELL = 0.9
 
@@ -588,7 +594,12 @@ def main():
     make_dot_connect_art()
     rng = random.Random(20240817)
     for chapter, (picture, ordinary) in PAIR_LINK_BOARDS.items():
+        # Every board is drawn from the shared stream as before, so the boards that follow it
+        # (the dot-connect ones too) come out the same; a choice board then takes its place.
         m, specials = make_board(rng, ordinary, hard=chapter >= 13)
+        if chapter in CHOICE_BOARDS:
+            kinds, seed = CHOICE_BOARDS[chapter]
+            m, specials = make_board(random.Random(seed), kinds, hard=True, copies=2, far_at=4)
         write(f"Prefabs/MiniGames/PairLink/Level{chapter}.json", dump(pair_link_prefab(chapter, picture, m, specials)))
         print(f"pair-link {chapter}:")
         for row in m:

@@ -344,7 +344,9 @@ def make_16():
     mask = art(L, 'Mask', 300, 300,
                f'<g transform="rotate({MASK_TILT} 150 150)">{cat_mask(150, 160)}</g>')
     children = [
-        node('Backdrop', (0, 0), (720, 1280), bg),
+        # The backdrop takes the presses: a finger on the puzzle is the puzzle's, one on the HUD
+        # is not.
+        node('Backdrop', (0, 0), (720, 1280), bg, raycast=True),
         node('Girl', (0, -150), (400, 700), girl),
         node('GirlMask', (0, -150), (400, 700), girl_mask, active=False),
         node('Mask', (0, -10), (300, 300), mask),
@@ -589,6 +591,24 @@ def lamp():
             f'<ellipse cx="150" cy="500" rx="90" ry="26" fill="{P["brown"]}" {st("cocoa", 6)}/>')
 
 
+def lamp_glow():
+    # The bulb alight and the warm cone it throws, drawn over the lamp once the word is in it.
+    return (f'<defs><radialGradient id="glow" cx="50%" cy="37%" r="60%">'
+            f'<stop offset="0" stop-color="{P["butter"]}" stop-opacity="0.95"/>'
+            f'<stop offset="1" stop-color="{P["butter"]}" stop-opacity="0"/></radialGradient></defs>\n'
+            f'<path d="M50 170 L250 170 L300 540 L0 540 Z" fill="url(#glow)" opacity="0.55"/>\n'
+            f'<circle cx="150" cy="200" r="60" fill="url(#glow)"/>\n'
+            f'<circle cx="150" cy="200" r="34" fill="{P["butter"]}" {st("cocoa", 5)}/>\n'
+            f'<path d="M150 120 L150 96 M92 150 L72 136 M208 150 L228 136" {st("butter", 8)}/>')
+
+
+def room_light():
+    # Warm light over the whole room, brightest round the lamp (at 480, 730 on the screen).
+    return (f'<rect x="0" y="0" width="720" height="1280" fill="{P["butter"]}" opacity="0.16"/>\n'
+            + ''.join(f'<circle cx="480" cy="730" r="{r}" fill="{P["butter"]}" opacity="0.06"/>\n'
+                      for r in (560, 480, 400, 330, 260, 200, 150, 100)))
+
+
 def make_20():
     L = 120
     bg = backdrop(L, 'navy', 'cocoa', 900,
@@ -603,14 +623,20 @@ def make_20():
                   f'<rect x="320" y="780" width="60" height="180" rx="24" fill="{P["rust"]}" '
                   f'{st("cocoa", 8)}/>')
     lamp_art = art(L, 'Lamp', 300, 540, lamp())
+    lit = art(L, 'LampLit', 300, 540, lamp_glow())
+    light = art(L, 'RoomLight', 720, 1280, room_light())
     children = [
         node('Backdrop', (0, 0), (720, 1280), bg),
+        node('RoomLight', (0, 0), (720, 1280), light, active=False),
         node('Lamp', (120, -160), (300, 540), lamp_art, children=[
             node('Bulb', (0, 70), (80, 80)),
+            node('Lit', (0, 0), (300, 540), lit, active=False),
         ]),
     ]
+    # The word in the lamp switches it on and the room lights up; the win follows.
     template(L, {'type': 'LevelDragOneStep', 'deltaDistance': 90,
-                 'from': ref('Title/QuestionDrag'), 'to': ref('Lamp/Bulb')},
+                 'from': ref('Title/QuestionDrag'), 'to': ref('Lamp/Bulb'),
+                 'showOnDone': [ref('Lamp/Lit'), ref('RoomLight')], 'winDelay': 0.6},
              children, drag_word=True)
 
 

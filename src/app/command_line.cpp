@@ -3,14 +3,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/autoplay/autoplay.h"
 #include "app/desktop_host.h"
+#include "app/framing_watcher.h"
 #include "app/headless_host.h"
 #include "core/game_manager.h"
+#include "core/rand_number.h"
 #include "services/dump_tools.h"
 #include "app/options.h"
 
@@ -29,6 +33,23 @@ bool ParseDouble(const std::string& s, double& out) {
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
     return !s.empty() && end && *end == '\0' && out >= 0;
+}
+
+// "yyyy-MM-ddTHH:mm:ss" (a trailing Z is allowed; a space may stand for the T) or "yyyy-MM-dd"
+// for midnight, always UTC.
+std::optional<engine::DateTime> ParseClock(const std::string& s) {
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0, used = 0;
+    char sep = 0;
+    if (std::sscanf(s.c_str(), "%4d-%2d-%2d%n", &y, &mo, &d, &used) == 3 && used == int(s.size()))
+        return engine::DateTime::FromCivil(y, mo, d, 0, 0, 0, engine::DateTimeKind::Utc);
+    used = 0;
+    if (std::sscanf(s.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d%n", &y, &mo, &d, &sep, &h, &mi, &sec,
+                    &used) != 7 ||
+        (sep != 'T' && sep != ' '))
+        return std::nullopt;
+    std::string_view rest = std::string_view(s).substr(size_t(used));
+    if (!rest.empty() && rest != "Z") return std::nullopt;
+    return engine::DateTime::FromCivil(y, mo, d, h, mi, sec, engine::DateTimeKind::Utc);
 }
 
 bool ParseSize(const std::string& s, int& w, int& h) {
@@ -67,6 +88,16 @@ const std::vector<OptionSpec>& Specs() {
              o.testSegment = int(v);
              return true;
          }},
+        {"--clock", "UTC", "QA: start the headless device clock at UTC (2026-03-01T08:00:00)",
+         [](Options& o, const std::string& a) { return (o.clockStart = ParseClock(a)).has_value(); }},
+        {"--seed", "N", "QA: seed the random draws with N (headless runs log the seed they use)",
+         [](Options& o, const std::string& a) {
+             char* end = nullptr;
+             unsigned long long v = std::strtoull(a.c_str(), &end, 10);
+             if (a.empty() || a[0] == '-' || *end != '\0' || v > 0xFFFFFFFFull) return false;
+             o.seed = uint32_t(v);
+             return true;
+         }},
         {"--autoplay", nullptr, "a bot plays headless until --until's goal (default story:21)",
          [](Options& o, const std::string&) { return o.autoplay = o.headless = true; }},
         {"--until", "GOAL", "the bot's goal: story:N, vl:N or mm:N (that counter reaches N)",
@@ -81,6 +112,12 @@ const std::vector<OptionSpec>& Specs() {
          }},
         {"--shots", "DIR", "QA, with --autoplay: a PNG of each chapter's puzzle and the free house in DIR",
          [](Options& o, const std::string& a) { o.shotsDir = a; return !a.empty(); }},
+        {"--framing-survey", nullptr,
+         "the bot plays on past framing breaches and lists them all at the end (still fails)",
+         [](Options& o, const std::string&) { return o.framingSurvey = true; }},
+        {"--framing-waivers", "FILE",
+         "framing breaches listed in FILE (known, awaiting a mend) fail nothing",
+         [](Options& o, const std::string& a) { o.framingWaivers = a; return !a.empty(); }},
         {"--dump-prefs", nullptr, "print every stored preference as one JSON object and exit",
          [](Options& o, const std::string&) { return o.dumpPrefs = true; }},
         {"--dump-analytics", nullptr, "print the stored analytics events as JSON lines and exit",
@@ -147,6 +184,23 @@ int RunFromCommandLine(int argc, char** argv) {
         return rc;
     }
     if (options.testSegment) GameManager::qaTestSegment = options.testSegment;
+    if (options.clockStart && !options.headless) {
+        std::fprintf(stderr, "whiskerhouse: --clock sets the headless clock; add --headless\n");
+        return 2;
+    }
+    if (options.seed && !options.headless) RandNumber::Seed(*options.seed);
+    if (options.headless) {
+        // The simulated clock starts at the same moment every run, so it cannot seed the
+        // draws (every fresh install drew the same segment): a run without --seed takes one
+        // from the system and names it, so the run can be repeated.
+        if (!options.seed) {
+            options.seed = std::random_device{}();
+            std::fprintf(stderr, "whiskerhouse: random seed %u\n", unsigned(*options.seed));
+        }
+        RandNumber::Seed(*options.seed);
+    }
+    if (!options.framingWaivers.empty() && !FramingWatcher::LoadWaivers(options.framingWaivers))
+        return 2;
     if (options.autoplay) return RunAutoplay(options);
     if (options.headless) return RunHeadless(options);
     return RunDesktop(options);

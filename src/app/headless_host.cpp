@@ -1,6 +1,8 @@
 #include "app/headless_host.h"
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/log.h"
 #include "platform/screenshot.h"
@@ -8,7 +10,8 @@
 namespace app {
 
 HeadlessHost::HeadlessHost(const Options& options, engine::DateTime utcStart, int64_t utcOffsetSeconds) {
-    auto clock = std::make_unique<engine::SimulatedClock>(utcStart, utcOffsetSeconds);
+    auto clock = std::make_unique<engine::SimulatedClock>(options.clockStart.value_or(utcStart),
+                                                          utcOffsetSeconds);
     clock_ = clock.get();
     session_ = std::make_unique<GameSession>(options, std::move(clock));
 }
@@ -17,8 +20,11 @@ HeadlessHost::~HeadlessHost() = default;
 
 void HeadlessHost::StepFrame() {
     clock_->Advance(kStep);
+    auto started = std::chrono::steady_clock::now();
     session_->Step();
-    if (afterFrame) afterFrame();
+    double updateSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    watcher_.Check();
+    if (afterFrame_) afterFrame_(updateSeconds);
 }
 
 void HeadlessHost::StepFrames(int frames) {
@@ -35,6 +41,10 @@ int RunHeadless(const Options& options) {
     HeadlessHost host(options);
     double seconds = options.seconds.value_or(1.0);
     host.StepSeconds(seconds);
+    if (host.watcher().breach()) {
+        std::fprintf(stderr, "%s\n", host.watcher().Summary().c_str());
+        return 1;
+    }
     if (!options.screenshot.empty() &&
         !engine::Screenshot::SavePng(host.world(), options.screenshot, options.width, options.height))
         return 1;

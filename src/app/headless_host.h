@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/framing_watcher.h"
 #include "app/game_session.h"
 #include "platform/clock.h"
 #include "platform/math.h"
@@ -30,6 +31,11 @@ public:
 
     // Advances real time by one step, then runs a frame.
     void StepFrame();
+    // Called after every frame the host steps, with the seconds that frame's update took
+    // (benchmarks draw and time each frame there); empty for none.
+    void SetAfterFrame(std::function<void(double updateSeconds)> hook) {
+        afterFrame_ = std::move(hook);
+    }
     void StepFrames(int frames);
     // Steps until at least `seconds` more of simulated real time have passed.
     void StepSeconds(double seconds);
@@ -75,12 +81,14 @@ public:
     // The first object with this name in any loaded scene, depth first.
     engine::GameObject* Find(const std::string& name, bool includeInactive = false);
 
-    // Runs after every frame this host steps, whoever asked for the step (QA pictures).
-    std::function<void()> afterFrame;
+    // The framing watcher, on from the start: it looks at every frame stepped.
+    FramingWatcher& watcher() { return watcher_; }
 
 private:
     engine::SimulatedClock* clock_ = nullptr;  // owned by the world
+    FramingWatcher watcher_;
     std::unique_ptr<GameSession> session_;
+    std::function<void(double)> afterFrame_;
 };
 
 // Runs the game headless as the options say; the process exit code.

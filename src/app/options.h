@@ -1,9 +1,12 @@
 // What the command line asked for.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/date_time.h"
 
 namespace app {
 
@@ -22,10 +25,14 @@ struct Options {
     bool dumpPrefs = false;
     bool dumpAnalytics = false;
     std::optional<int> testSegment;  // QA: the player's segment before start
+    std::optional<engine::DateTime> clockStart;  // QA: the headless device clock's UTC start
+    std::optional<uint32_t> seed;                // QA: the random draw's seed
     bool autoplay = false;           // the bot plays (headless)
     std::string autoplayUntil;       // its goal: "story:N", "vl:N" or "mm:N"
     std::vector<std::string> autoplayThen;  // goals played in turn after that one
     std::string shotsDir;                   // QA: the bot's pictures of each puzzle and the house
+    std::string framingWaivers;      // a file of framing breaches known and awaiting a mend
+    bool framingSurvey = false;      // the bot plays on past framing breaches and lists them all
 };
 
 }  // namespace app

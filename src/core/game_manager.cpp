@@ -121,6 +121,10 @@ void GameManager::CompleteLevel(bool showInter) {
     GameType played = CurrentGameType();
     switch (played) {
         case GameType::Story:
+            // A story level shows no result mark, so its win is reported here, with the
+            // level just played.
+            TrackingHelper::ReportLevelWin(TrackingHelper::levelInPlay ? TrackingHelper::levelInPlay
+                                                                       : d.currentLevel);
             d.currentLevel = d.lastLevel + 1;
             break;
         case GameType::VexaLumo:
@@ -130,6 +134,7 @@ void GameManager::CompleteLevel(bool showInter) {
             PlayerDataPrefabs::MARSHMALLOW_LEVEL(PlayerDataPrefabs::MARSHMALLOW_LEVEL() + 1);
             break;
     }
+    TrackingHelper::levelInPlay = 0;  // the next level, if any, sets its own
     d.SetCountLevel(d.CountLevel() + 1);
     if (d.lastLevel < d.currentLevel) d.lastLevel = d.currentLevel;
     // The last good copy: damage found at the next start loses at most the level under way.
@@ -233,6 +238,8 @@ void GameManager::OnApplicationPause(bool pause) {
 
 void GameManager::OnApplicationQuit() {
     if (auto* t = BaseTracking::Events())
-        t->EventLevelEnd(dataCreatePlayer.currentLevel, TrackingHelper::countRetry, "quit");
+        t->EventLevelEnd(TrackingHelper::levelInPlay ? TrackingHelper::levelInPlay
+                                                     : dataCreatePlayer.currentLevel,
+                         TrackingHelper::countRetry, "quit");
     if (SaveDataCreatePlayer()) engine::PlayerPrefs::KeepCopy();
 }

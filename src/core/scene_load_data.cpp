@@ -8,6 +8,7 @@
 #include "core/game_manager.h"
 #include "data/locale.h"
 #include "data/localization.h"
+#include "data/localization_keys.h"
 #include "data/player_data_prefabs.h"
 #include "data/time_in_game.h"
 #include "data/utility_game_clock.h"
@@ -67,9 +68,7 @@ void SceneLoadData::Awake() {
     StartCoroutine(LoadResource());
 }
 
-void SceneLoadData::OnDestroy() {
-    newDayCheck.Dispose();
-}
+void SceneLoadData::OnDestroy() {}
 
 void SceneLoadData::SetupLanguage() {
     Localization& localization = Localization::Current();
@@ -91,7 +90,8 @@ void SceneLoadData::SetupLanguage() {
         language = ParseSystemLanguage(engine::Application::systemLanguage())
                        .value_or(SystemLanguage::Unknown);
     }
-    localization.SetLocalCultureInfo(Locale::GetCultureInfoByLanguage(*language));
+    localization.SetLocalCultureInfo(Kelvo::Localization::LocalizeProvider::CultureWithTable(
+        Locale::GetCultureInfoByLanguage(*language), LocalizationKeys::CATEGORY));
     // CJK texts that name no language of their own take the game language's glyphs.
     engine::FontLibrary::Get().SetDefaultLanguage(localization.cultureInfo().Name());
 }
@@ -178,7 +178,12 @@ double SceneLoadData::SecondsToNextDay(engine::DateTime lastLoginUtc, engine::Da
     return nextUtc.SecondsSince(nowUtc);
 }
 
-void SceneLoadData::CheckNewDay() {
+void SceneLoadData::CheckNewDayNow() {
+    static bool hooked = false;
+    if (!hooked) {
+        hooked = true;
+        engine::World::AddNewRunHook([] { newDayCheck = {}; });  // a new run checks afresh
+    }
     GameManager* gm = GameManager::Instance();
     if (!gm) {
         engine::Debug::LogError("SceneLoadData: no GameManager for the new-day check");
@@ -198,13 +203,7 @@ void SceneLoadData::CheckNewDay() {
     }
 
     newDayCheck.Dispose();
-    engine::Ref<SceneLoadData> self = this;
-    newDayCheck = engine::Reactive::Timer(
-        remaining,
-        [self] {
-            if (SceneLoadData* s = self.Get()) s->CheckNewDay();
-        },
-        this);
+    newDayCheck = engine::Reactive::Timer(remaining, [] { CheckNewDayNow(); }, gm);
 }
 
 engine::Routine SceneLoadData::DoLoadTargetLevelAsync(std::string sceneName) {

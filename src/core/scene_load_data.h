@@ -38,7 +38,9 @@ public:
     static std::span<const OldDecorKey> OldDecorKeys();
 
     float minLoadTime = 1.0f;        // seconds before the play scene may become active
-    engine::Disposable newDayCheck;  // the pending new-day timer
+    // The pending new-day timer. It belongs to the game manager, not to this scene: the check
+    // at the coming midnight must still happen long after the loading screen has gone.
+    static inline engine::Disposable newDayCheck;
     float process = 0;               // set to 0 when loading starts
     engine::DateTime startTime;      // local time at wake-up
 
@@ -53,7 +55,10 @@ public:
     void ConvertOldData();
     // Starts a new login day once local midnight has passed since the last one, and arms the
     // check again for the coming midnight.
-    void CheckNewDay();
+    void CheckNewDay() { CheckNewDayNow(); }
+    // The same check, from anywhere: the time manager runs it again when the network time
+    // comes, which is usually after the loading scene's own check.
+    static void CheckNewDayNow();
     // Loads `sceneName` with activation held back until `minLoadTime` has passed.
     engine::Routine DoLoadTargetLevelAsync(std::string sceneName);
 

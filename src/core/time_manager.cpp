@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "core/scene_load_data.h"
 #include "data/utility_game_clock.h"
 #include "platform/http.h"
 #include "platform/log.h"
@@ -81,10 +82,21 @@ void TimeManager::Awake() {
     UpdateTime();
 }
 
+bool TimeManager::Plausible(engine::DateTime utc) {
+    static const engine::DateTime kEarliest =
+        *engine::DateTime::FromCivil(EARLIEST_YEAR, 1, 1, 0, 0, 0, engine::DateTimeKind::Utc);
+    static const engine::DateTime kLatest =
+        *engine::DateTime::FromCivil(LATEST_YEAR, 1, 1, 0, 0, 0, engine::DateTimeKind::Utc);
+    return !(utc < kEarliest) && utc < kLatest;
+}
+
 void TimeManager::UpdateTime() {
     engine::Ref<TimeManager> self = this;
     startTime = StartCoroutine(GetTime([self](bool ok) {
-        if (ok && self) engine::Debug::Log("Current time " + self->currentTime.ToString());
+        if (!ok || !self) return;
+        engine::Debug::Log("Current time " + self->currentTime.ToString());
+        // The loading scene checked for a new day before the answer came: again, by this time.
+        if (!SceneLoadData::newDayCheck.Empty()) SceneLoadData::CheckNewDayNow();
     }));
 }
 
@@ -117,6 +129,12 @@ engine::Routine TimeManager::GetTime(std::function<void(bool)> callBack) {
     auto parsed = date ? ParseHttpDate(*date) : std::nullopt;
     if (!parsed) {
         engine::Debug::LogWarning("TimeManager: the time host sent no readable Date header");
+        finish(false);
+        co_return;
+    }
+    if (!Plausible(*parsed)) {
+        engine::Debug::LogWarning("TimeManager: the time host's date " + parsed->ToString() +
+                                  " cannot be now; the device clock stands");
         finish(false);
         co_return;
     }

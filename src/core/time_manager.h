@@ -24,6 +24,12 @@ public:
     // `callBack(true)` once the time is stored, `callBack(false)` when there is none.
     engine::Routine GetTime(std::function<void(bool)> callBack);
 
+    // A server date outside these years is refused (logged) and the device clock stands: none
+    // can come before this version of the game was made, and one past the end is a broken host.
+    static constexpr int EARLIEST_YEAR = 2026;
+    static constexpr int LATEST_YEAR = 2100;
+    static bool Plausible(engine::DateTime utc);
+
     // Reads an HTTP date exactly as "ddd, dd MMM yyyy HH:mm:ss 'GMT'" (English names) as UTC;
     // nullopt for anything else, a weekday that does not match the date included.
     static std::optional<engine::DateTime> ParseHttpDate(std::string_view text);

@@ -27,7 +27,14 @@ std::string CleanValue(std::string_view piece) {
 
 }  // namespace
 
+std::string_view CSVReader::WithoutByteOrderMark(std::string_view text) {
+    constexpr std::string_view kMark = "\xEF\xBB\xBF";
+    return text.substr(0, kMark.size()) == kMark ? text.substr(kMark.size()) : text;
+}
+
 std::vector<std::string_view> CSVReader::SplitLines(std::string_view text) {
+    // A spreadsheet saving as UTF-8 puts a byte-order mark before the first column's name.
+    text = WithoutByteOrderMark(text);
     // The separators are tried in the order CR LF, LF CR, LF, CR at each position.
     std::vector<std::string_view> lines;
     size_t start = 0, i = 0;

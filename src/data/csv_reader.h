@@ -26,4 +26,6 @@ public:
 
     // The text split at each line end, as the reader sees it (empty lines kept).
     static std::vector<std::string_view> SplitLines(std::string_view text);
+    // The text after a UTF-8 byte-order mark at its start, if it has one.
+    static std::string_view WithoutByteOrderMark(std::string_view text);
 };

@@ -1,5 +1,7 @@
 #include "data/kelvo_csv_reader.h"
 
+#include "data/csv_reader.h"
+
 #include <cxxabi.h>
 
 #include <charconv>
@@ -221,6 +223,7 @@ std::string TrimEnd(std::string_view s) {
 }  // namespace
 
 CsvReader::Rows CsvReader::ParseCsv(std::string_view text, char separator) {
+    text = CSVReader::WithoutByteOrderMark(text);
     Rows rows;
     std::vector<std::string> row;
     std::string field;

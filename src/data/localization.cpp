@@ -53,6 +53,16 @@ std::string LocalizeProvider::TablePath(const CultureInfo& culture, std::string_
     return "Localization/" + code + "/" + std::string(category);
 }
 
+CultureInfo LocalizeProvider::CultureWithTable(const CultureInfo& wanted,
+                                               std::string_view category) {
+    if (engine::Resources::Locate(TablePath(wanted, category), {".txt", ".csv", ".json", ".xml"}))
+        return wanted;
+    CultureInfo english{std::string(Locale::DEFAULT_CULTURE)};
+    engine::Debug::Log("language: no texts in " + wanted.Name() + "; " + english.Name() +
+                       " is shown");
+    return english;
+}
+
 std::shared_ptr<const LanguageData> LocalizeProvider::LoadTable(std::string_view category,
                                                                 std::string& cause) {
     if (category.empty()) {

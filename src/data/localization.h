@@ -50,6 +50,9 @@ public:
 
     // "Localization/" + culture code in lower case without "-" + "/" + category.
     static std::string TablePath(const CultureInfo& culture, std::string_view category);
+    // `wanted` when the game has its table of `category`; else English (logged), so a device
+    // language the game does not speak shows English texts rather than missing-text markers.
+    static CultureInfo CultureWithTable(const CultureInfo& wanted, std::string_view category);
 
     Localization* localization;
     std::map<std::string, std::shared_ptr<const LanguageData>, std::less<>> data;

@@ -61,6 +61,8 @@ inline constexpr std::string_view kInterface[] = {
     "mm_undo",
     "mm_restart",
     "mm_extra_box",
+    "mm_no_moves",
+    "no_video",
     "vl_start_race",
     "hns_hold",
     "hns_release",

@@ -1,6 +1,9 @@
 #include "data/utility_game.h"
 
+#include "data/record_repair.h"
+#include "platform/clock.h"
 #include "platform/log.h"
+#include "platform/world.h"
 #include "platform/prefs.h"
 
 namespace UtilityGame {
@@ -38,6 +41,17 @@ DataCreatePlayer LoadDataCreatePlayer(bool& newData) {
         return DataCreatePlayer();
     }
     newData = false;
+    RecordClock clock;
+    if (engine::World::HasCurrent()) {
+        clock = {engine::World::Current().clock().UtcNow(), engine::World::Current().clock().LocalNow()};
+    } else {
+        auto system = engine::MakeSystemClock();
+        clock = {system->UtcNow(), system->LocalNow()};
+    }
+    for (const std::string& repair : RepairRecord(*record, problems, clock))
+        engine::Debug::LogWarning("The saved player record is repaired: " + repair);
+    for (const std::string& repair : RepairLevelCounters())
+        engine::Debug::LogWarning("The saved progress is repaired: " + repair);
     return *record;
 }
 

@@ -1,5 +1,6 @@
 #include "house/camera_move_controller.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "house/mc_controller.h"
@@ -34,6 +35,25 @@ void CameraMoveController::MeasureCamera() {
     engine::Vector2 size = cam->VisibleSize();
     float aspect = size.y > 0 ? size.x / size.y : engine::Camera::kDesignAspect;
     camHalfWidth = aspect * cam->VisibleHalfHeight();
+}
+
+float CameraMoveController::FitWiderView(float x) const {
+    const engine::Camera* cam = GetComponent<engine::Camera>();
+    float lower = 0, upper = 0;
+    if (!cam || !Limits(lower, upper) || lower > upper) return x;
+    float design = engine::Camera::kDesignAspect * cam->orthographicSize;
+    float left = leftEdge->transform()->position().x, right = rightEdge->transform()->position().x;
+    // A step that looks well past the room's edge on purpose (a pan to the next room) is left
+    // alone; a design frame that grazes the edge is brought in with the rest.
+    constexpr float kGraze = 0.7f;
+    if (x - design < left - kGraze || x + design > right + kGraze) return x;
+    return std::clamp(x, lower, upper);
+}
+
+void CameraMoveController::LateUpdate() {
+    engine::Vector3 at = transform()->position();
+    float x = FitWiderView(at.x);
+    if (x != at.x) transform()->SetPosition({x, at.y, at.z});
 }
 
 bool CameraMoveController::Limits(float& lower, float& upper) const {

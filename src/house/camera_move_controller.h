@@ -23,6 +23,13 @@ public:
     static CameraMoveController* Existing() { return IsNull() ? nullptr : Instance(); }
 
     void Awake() override;
+    // The view never shows bare background past the shown room's edges by a little: wherever the
+    // portrait design frame lies inside the room or just grazes an edge, the view (wider than
+    // the design frame on a wider screen) is kept inside it. A pan well past an edge, to the
+    // next room, is left alone.
+    void LateUpdate() override;
+    // The camera x `x` with that rule applied.
+    float FitWiderView(float x) const;
 
     // Moves the camera to `pos` with x kept in [left edge + camHalfWidth, right edge -
     // camHalfWidth]. Without both edges x is not clamped.

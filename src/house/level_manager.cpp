@@ -33,6 +33,7 @@
 #include "services/base_tracking.h"
 #include "services/sound_manager.h"
 #include "services/tracking_helper.h"
+#include "house/test_room_choice.h"
 
 WH_REGISTER_COMPONENT(LevelManager, f) {
     f.Field("success", &LevelManager::success);
@@ -298,8 +299,9 @@ void LevelManager::LoadNormalLevel(int level) {
     std::shared_ptr<const engine::Prefab> prefab;
     std::string what = "story level " + std::to_string(level);
     engine::Debug::Log("LevelManager: " + what + " starts");
-    bool swapRoom = d && d->testSegment == Utils::GetSegmentId(1) && level > 0 && level < 32 &&
-                    ((TEST_SWAP_ROOM_MASK >> level) & 1);
+    bool segmentSwaps = d && d->testSegment == Utils::GetSegmentId(1) && level > 0 &&
+                        level < 32 && ((TEST_SWAP_ROOM_MASK >> level) & 1);
+    bool swapRoom = PlayTestRoomVariant(level, segmentSwaps);
     if (swapRoom) {
         std::string path = "Prefabs/Levels/TestSwapRoom/Level" + std::to_string(level);
         prefab = engine::Resources::LoadPrefab(path);
@@ -312,9 +314,7 @@ void LevelManager::LoadNormalLevel(int level) {
         return;
     }
 
-    if (auto* events = BaseTracking::Events())
-        events->EventLevelCheck(QuillmarkEventName::LEVEL_START, d ? d->currentLevel : level,
-                                TrackingHelper::countRetry);
+    ReportLevelStart(d ? d->currentLevel : level);
     if (d) d->SetGameCount(d->GameCount() + 1);
     isGameplaying = true;
 
@@ -340,6 +340,7 @@ void LevelManager::LoadVLLevel(int level) {
     ClearObjectAttach();
     if (currentLevel) engine::Destroy(currentLevel.Get());
     currentLevel.Reset();
+    ReportLevelStart(TOTAL_STORY_LEVEL + level);
     if (DataCreatePlayer* d = Record()) d->SetGameCount(d->GameCount() + 1);
     isGameplaying = true;
 
@@ -364,6 +365,7 @@ void LevelManager::LoadMarshMallowLevel(int level) {
     ClearObjectAttach();
     if (currentLevel) engine::Destroy(currentLevel.Get());
     currentLevel.Reset();
+    ReportLevelStart(TOTAL_STORY_LEVEL + TOTAL_VL_LEVEL + level);
     if (DataCreatePlayer* d = Record()) d->SetGameCount(d->GameCount() + 1);
     isGameplaying = true;
 
@@ -389,7 +391,14 @@ void LevelManager::LoadMarshMallowLevel(int level) {
         engine::Debug::LogWarning("LevelManager: no marshmallow board to start");
 }
 
+void LevelManager::ReportLevelStart(int levelId) {
+    TrackingHelper::levelInPlay = levelId;
+    if (auto* events = BaseTracking::Events())
+        events->EventLevelCheck(QuillmarkEventName::LEVEL_START, levelId, TrackingHelper::countRetry);
+}
+
 void LevelManager::DestroyLevel() {
+    TrackingHelper::levelInPlay = 0;
     ClearObjectAttach();
     if (currentLevel) engine::Destroy(currentLevel.Get());
     currentLevel.Reset();

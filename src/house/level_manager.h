@@ -109,6 +109,8 @@ public:
     void LoadVLLevel(int level);
     void LoadMarshMallowLevel(int level);
     void DestroyLevel();
+    // "level_start" for the level about to show, under its analytics id.
+    void ReportLevelStart(int levelId);
     void AddObjectAttach(engine::GameObject* obj);
     void ClearObjectAttach();
     // The win or lose mark at `destination` (after the story), then the end-of-level event; a

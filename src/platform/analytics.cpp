@@ -1,5 +1,7 @@
 #include "platform/analytics.h"
 
+#include "platform/analytics_upload.h"
+
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -8,6 +10,7 @@
 
 #include "platform/log.h"
 #include "platform/storage.h"
+#include "platform/world.h"
 
 namespace engine::Analytics {
 
@@ -26,7 +29,8 @@ constexpr const char* kSchema =
     " name TEXT NOT NULL,"
     " type TEXT NOT NULL CHECK(type IN ('text', 'integer', 'real')),"
     " value NOT NULL,"
-    " PRIMARY KEY(record_id, position)) WITHOUT ROWID;";
+    " PRIMARY KEY(record_id, position)) WITHOUT ROWID;"
+    "CREATE TABLE IF NOT EXISTS upload_state(key TEXT PRIMARY KEY, value TEXT NOT NULL);";
 
 std::string TimeText(DateTime utc) {
     int64_t ms = (utc.ticks % DateTime::kTicksPerSecond) / 10'000;
@@ -166,8 +170,7 @@ void AnalyticsService::CheckAndFixDependenciesAsync(std::function<void(Dependenc
         std::lock_guard lock(mutex_);
         if (file_.empty()) file_ = DefaultFile();
     }
-    std::lock_guard lock(workersMutex_);
-    workers_.emplace_back([this, done = std::move(done)] {
+    auto check = [this, done = std::move(done)] {
         DependencyStatus status;
         {
             std::lock_guard inner(mutex_);
@@ -175,7 +178,24 @@ void AnalyticsService::CheckAndFixDependenciesAsync(std::function<void(Dependenc
                                         : DependencyStatus::UnavailableOther;
         }
         if (done) done(status);
-    });
+    };
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads: the check runs at the start of the next frame.
+    if (World::HasCurrent()) {
+        World::Current().PostToMainThread(std::move(check));
+        return;
+    }
+    check();
+#else
+    std::lock_guard lock(workersMutex_);
+    workers_.emplace_back(std::move(check));
+#endif
+}
+
+std::string AnalyticsService::InstallId() {
+    std::lock_guard lock(mutex_);
+    if (!EnsureOpenLocked()) return "";
+    return EnsureInstallId(db_);
 }
 
 bool AnalyticsService::Insert(std::string_view kind, std::string_view name, std::string_view value,
@@ -219,6 +239,7 @@ bool AnalyticsService::Insert(std::string_view kind, std::string_view name, std:
         sqlite3_reset(s);
     }
     if (ok) ok = Exec(db_, "COMMIT;");
+    if (ok) Storage::Persist();
     if (!ok) {
         Debug::LogError("analytics store: cannot keep " + std::string(kind) + " " +
                         std::string(name) + ": " + sqlite3_errmsg(db_));

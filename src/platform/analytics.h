@@ -113,6 +113,9 @@ public:
     void SetUserId(std::string_view userId, DateTime utc);
     void SetCurrentScreen(std::string_view screenName, std::string_view screenClass, DateTime utc);
     void SetAnalyticsCollectionEnabled(bool enabled);
+    // The install id kept in the store (made with it; see analytics_upload.h); empty when the
+    // store cannot be opened.
+    std::string InstallId();
 
     // The store file; by default "analytics.sqlite" in the data folder, resolved on first use.
     void SetFile(std::filesystem::path file);

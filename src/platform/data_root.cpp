@@ -29,6 +29,9 @@ std::filesystem::path ProgramFolder() {
         folder = base;
         SDL_free(base);
     }
+#ifdef __EMSCRIPTEN__
+    if (folder.empty()) folder = "/";  // the browser build packs its data at the root
+#endif
     return folder;
 }
 

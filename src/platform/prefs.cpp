@@ -798,7 +798,9 @@ void DeleteAll() {
     Store().DeleteAll();
 }
 bool Save() {
-    return Store().Flush();
+    bool ok = Store().Flush();
+    if (ok) Storage::Persist();
+    return ok;
 }
 bool KeepCopy() {
     return Store().KeepCopy();

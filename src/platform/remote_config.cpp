@@ -163,6 +163,12 @@ void RemoteConfigService::FetchAsync(double cacheExpirationSeconds,
         later(std::move(done), TaskStatus::Faulted);
         return;
     }
+    // The server answers per app version and rolls keys out to a share of installs, so it is
+    // told both: the version and the analytics store's random install id (nothing of the device).
+    url += url.find('?') == std::string::npos ? '?' : '&';
+    url += "app_version=" + Settings::GetString("appVersion");
+    std::string install = Analytics::Service().InstallId();
+    if (!install.empty()) url += "&install=" + install;
     uint64_t id = nextFetchId_++;
     pending_ = Pending{id, world.time().realtimeSinceStartup + TimeLimitSeconds(), std::move(done)};
     info_.lastFetchStatus = LastFetchStatus::Pending;

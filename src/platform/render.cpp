@@ -4,7 +4,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <set>
 
 #include "platform/camera.h"
@@ -43,6 +46,15 @@ void Texture::Release() {
     texture_ = nullptr;
 }
 
+TextCostScope::TextCostScope(TextureCosts& costs)
+    : costs_(costs), started_(std::chrono::steady_clock::now()) {}
+
+TextCostScope::~TextCostScope() {
+    costs_.textSeconds +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+    ++costs_.texts;
+}
+
 // ---- TextureCache ----
 
 namespace {
@@ -78,12 +90,95 @@ void TextureCache::Trim() {
     }
 }
 
-std::shared_ptr<Texture> TextureCache::Get(const Sprite& sprite, int width, int height) {
+namespace {
+// The SVG rasterised at exactly `width` x `height` with `look` baked in, as an ARGB8888 surface
+// the renderer takes without converting; nullptr when it cannot be decoded.
+SDL_Surface* RasterSvg(const Sprite& sprite, int width, int height, const RasterLook& look) {
+    SDL_RWops* rw = SDL_RWFromConstMem(sprite.bytes().data(), int(sprite.bytes().size()));
+    // The rasteriser keeps the aspect and fits inside the box it is given, so ask for the
+    // aspect-kept size that covers the whole box; the other axis is then scaled down here, once.
+    Vector2 natural = sprite.pixelSize();
+    float s = std::max(width / natural.x, height / natural.y);
+    int coverW = std::max(1, int(std::ceil(natural.x * s - 0.01f)));
+    int coverH = std::max(1, int(std::ceil(natural.y * s - 0.01f)));
+    SDL_Surface* raw;
+    {
+        // SDL_image 2.6 leaks the parsed picture of an SVG it finds to have no size (a
+        // damaged file); that is the library's, and must not fail our leak checks.
+        LibraryLeaksIgnored ignore;
+        raw = IMG_LoadSizedSVG_RW(rw, coverW, coverH);
+    }
+    SDL_RWclose(rw);
+    if (!raw) return nullptr;
+    SDL_Surface* out = raw->format->format == SDL_PIXELFORMAT_ARGB8888
+                           ? raw
+                           : SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (out != raw) SDL_FreeSurface(raw);
+    if (!out) return nullptr;
+    if (out->w != width || out->h != height) {
+        SDL_Surface* exact =
+            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!exact || SDL_SoftStretchLinear(out, nullptr, exact, nullptr) != 0) {
+            if (exact) SDL_FreeSurface(exact);
+            return out;  // drawn scaled instead
+        }
+        SDL_FreeSurface(out);
+        out = exact;
+    }
+    if (!look.plain()) {
+        // As the renderer tints: each channel times the tint's, over 255.
+        auto mul = [](Uint32 c, Uint32 m) { return (c * m + 127) / 255; };
+        for (int y = 0; y < out->h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+            for (int x = 0; x < out->w; ++x) {
+                Uint32 p = row[x];
+                row[x] = mul(p >> 24, look.a) << 24 | mul((p >> 16) & 0xFF, look.r) << 16 |
+                         mul((p >> 8) & 0xFF, look.g) << 8 | mul(p & 0xFF, look.b);
+            }
+            if (look.flipX) std::reverse(row, row + out->w);
+        }
+        if (look.flipY) {
+            std::vector<Uint32> swap(size_t(out->w));
+            for (int y = 0; y < out->h / 2; ++y) {
+                auto* a = static_cast<Uint8*>(out->pixels) + y * out->pitch;
+                auto* b = static_cast<Uint8*>(out->pixels) + (out->h - 1 - y) * out->pitch;
+                std::memcpy(swap.data(), a, size_t(out->w) * 4);
+                std::memcpy(a, b, size_t(out->w) * 4);
+                std::memcpy(b, swap.data(), size_t(out->w) * 4);
+            }
+        }
+    }
+    return out;
+}
+
+bool FullyOpaque(const SDL_Surface* surface) {
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                    y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
+}
+
+std::string LookKey(const RasterLook& look) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "~%02x%02x%02x%02x%s%s", look.r, look.g, look.b, look.a,
+                  look.flipX ? "x" : "", look.flipY ? "y" : "");
+    return buf;
+}
+}  // namespace
+
+std::shared_ptr<Texture> TextureCache::Get(const Sprite& sprite, int width, int height,
+                                           const RasterLook& look) {
     if (!renderer_) return nullptr;
     std::string key = sprite.path();
+    bool baked = sprite.isSvg() && !look.plain();
     if (sprite.isSvg()) {
         if (width < 1 || height < 1) return nullptr;
         key += '#' + std::to_string(width) + 'x' + std::to_string(height);
+        if (baked) key += LookKey(look);
     }
     if (auto it = index_.find(key); it != index_.end()) {
         Touch(it->second);
@@ -91,30 +186,20 @@ std::shared_ptr<Texture> TextureCache::Get(const Sprite& sprite, int width, int 
     }
     if (failed_.count(sprite.path())) return nullptr;
 
-    SDL_RWops* rw = SDL_RWFromConstMem(sprite.bytes().data(), int(sprite.bytes().size()));
+    auto started = std::chrono::steady_clock::now();
     SDL_Surface* surface = nullptr;
     if (sprite.isSvg()) {
-        // The rasteriser keeps the aspect and fits inside the box it is given, so ask for the
-        // aspect-kept size that covers the whole box; the other axis is then scaled down.
-        Vector2 natural = sprite.pixelSize();
-        float s = std::max(width / natural.x, height / natural.y);
-        int rw_ = std::max(1, int(std::ceil(natural.x * s - 0.01f)));
-        int rh_ = std::max(1, int(std::ceil(natural.y * s - 0.01f)));
-        {
-            // SDL_image 2.6 leaks the parsed picture of an SVG it finds to have no size (a
-            // damaged file); that is the library's, and must not fail our leak checks.
-            LibraryLeaksIgnored ignore;
-            surface = IMG_LoadSizedSVG_RW(rw, rw_, rh_);
-        }
+        surface = RasterSvg(sprite, width, height, baked ? look : RasterLook{});
         ++rasterCount_;
     } else {
-        surface = IMG_Load_RW(rw, 0);
+        SDL_RWops* rw = SDL_RWFromConstMem(sprite.bytes().data(), int(sprite.bytes().size()));
+        surface = IMG_Load_RW(rw, 1);
     }
-    SDL_RWclose(rw);
     if (!surface) {
         LogImageFailure(failed_, sprite, "cannot be decoded");
         return nullptr;
     }
+    bool opaque = FullyOpaque(surface);
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
     int w = surface->w, h = surface->h;
     SDL_FreeSurface(surface);
@@ -126,11 +211,15 @@ std::shared_ptr<Texture> TextureCache::Get(const Sprite& sprite, int width, int 
     SDL_SetTextureScaleMode(tex,
                             SDL_ScaleModeLinear);  // scaled PNGs and animated sizes stay smooth
     auto texture = std::make_shared<Texture>(tex, w, h);
-    entries_.push_front(
-        {key, &sprite, sprite.isSvg() ? width : w, sprite.isSvg() ? height : h, texture});
+    texture->SetOpaque(opaque);
+    entries_.push_front({key, &sprite, w, h, !baked, texture});
     index_[key] = entries_.begin();
-    bytes_ += size_t(entries_.front().width) * size_t(entries_.front().height) * 4;
+    bytes_ += size_t(w) * size_t(h) * 4;
     Trim();
+    costs_.rasterSeconds +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    ++costs_.rasters;
+    costs_.lastRaster = sprite.path() + ' ' + std::to_string(w) + 'x' + std::to_string(h);
     return texture;
 }
 
@@ -138,7 +227,7 @@ std::shared_ptr<Texture> TextureCache::Nearest(const Sprite& sprite, int width, 
     std::list<Entry>::iterator best = entries_.end();
     long bestScore = 0;
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-        if (it->sprite != &sprite) continue;
+        if (it->sprite != &sprite || !it->plain) continue;
         long score = std::labs(long(it->width) - width) + std::labs(long(it->height) - height);
         // Prefer rasters at least as big: scaling down looks better than scaling up.
         if (it->width < width) score += 4L * (width - it->width);
@@ -181,6 +270,25 @@ void TextureCache::Clear() {
     loose_.clear();
 }
 
+// ---- RasterLook, LookTracker ----
+
+RasterLook RasterLook::Of(Color tint, bool flipX, bool flipY) {
+    return {ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a), flipX, flipY};
+}
+
+bool LookTracker::Changing(Vector2 pixels, Color tint, bool flipX, bool flipY) {
+    Vector2 rounded{std::round(pixels.x), std::round(pixels.y)};
+    RasterLook look = RasterLook::Of(tint, flipX, flipY);
+    if (rounded == pixels_ && look == look_) {
+        if (stableFrames_ < kSettleFrames) ++stableFrames_;
+    } else {
+        stableFrames_ = 0;
+        pixels_ = rounded;
+        look_ = look;
+    }
+    return stableFrames_ < kSettleFrames;
+}
+
 // ---- View ----
 
 View DefaultView(int width, int height) {
@@ -200,8 +308,11 @@ void RenderContext::DrawTexture(Texture& texture, Vector2 center, Vector2 size, 
                                 bool flipX, bool flipY, Color tint) {
     SDL_Texture* tex = texture.sdl();
     if (!tex || tint.a <= 0.0f || size.x <= 0 || size.y <= 0) return;
+    Uint8 alpha = ToByte(tint.a);
     SDL_SetTextureColorMod(tex, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
-    SDL_SetTextureAlphaMod(tex, ToByte(tint.a));
+    SDL_SetTextureAlphaMod(tex, alpha);
+    if (texture.opaque())
+        SDL_SetTextureBlendMode(tex, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     // Whole pixels, so a raster made at the drawn size is copied unscaled.
     SDL_Rect dst{int(std::lround(center.x - size.x * 0.5f)),
                  int(std::lround(center.y - size.y * 0.5f)), int(std::lround(size.x)),
@@ -228,8 +339,14 @@ void RenderContext::DrawSprite(const Sprite& sprite, Vector2 center, Vector2 siz
     if (tint.a <= 0.0f) return;
     int w = int(std::lround(size.x)), h = int(std::lround(size.y));
     if (w < 1 || h < 1) return;
+    if (sprite.isSvg() && !animating) {
+        // The look holds: copy a raster with the tint and mirroring baked in.
+        if (auto tex = textures_.Get(sprite, w, h, RasterLook::Of(tint, flipX, flipY)))
+            DrawTexture(*tex, center, size, degrees, false, false, Color::White());
+        return;
+    }
     std::shared_ptr<Texture> tex;
-    if (sprite.isSvg() && animating) tex = textures_.Nearest(sprite, w, h);
+    if (sprite.isSvg()) tex = textures_.Nearest(sprite, w, h);
     if (!tex) tex = textures_.Get(sprite, w, h);
     if (tex) DrawTexture(*tex, center, size, degrees, flipX, flipY, tint);
 }

@@ -6,6 +6,7 @@
 // canvases by their sorting order, each in hierarchy order (children over parents).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <list>
@@ -27,6 +28,29 @@ namespace engine {
 class Sprite;
 class Canvas;
 
+// What making textures has cost so far, summed over the cache's life: benchmarks read it before
+// and after a frame to tell rasterising and text from the rest of the drawing.
+struct TextureCosts {
+    double rasterSeconds = 0;  // SVG rasterising and PNG decoding, texture upload included
+    int rasters = 0;
+    double textSeconds = 0;  // text layout and glyph rendering, texture upload included
+    int texts = 0;
+    std::string lastRaster;  // "path WxH" of the latest raster, to name a slow frame's cause
+};
+
+// Adds the time from its making to its end to `costs` as one text rendered.
+class TextCostScope {
+public:
+    explicit TextCostScope(TextureCosts& costs);
+    ~TextCostScope();
+    TextCostScope(const TextCostScope&) = delete;
+    TextCostScope& operator=(const TextCostScope&) = delete;
+
+private:
+    TextureCosts& costs_;
+    std::chrono::steady_clock::time_point started_;
+};
+
 // An SDL texture owned by the cache of the renderer that made it. Reads as empty once that
 // renderer is gone, so nothing outlives its renderer.
 class Texture {
@@ -41,10 +65,40 @@ public:
     int height() const { return height_; }
     explicit operator bool() const { return texture_ != nullptr; }
     void Release();
+    // Every pixel fully covers what is under it: drawn untinted it is copied, not blended.
+    bool opaque() const { return opaque_; }
+    void SetOpaque(bool opaque) { opaque_ = opaque; }
 
 private:
     SDL_Texture* texture_;
     int width_, height_;
+    bool opaque_ = false;
+};
+
+// What a raster has baked into its pixels besides the art: a tint (alpha included) and
+// mirrorings. The software renderer copies a tinted, mirrored or scaled texture several times
+// slower than a plain one, so a look that holds is baked once and then copied plainly.
+struct RasterLook {
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+    bool flipX = false, flipY = false;
+
+    static RasterLook Of(Color tint, bool flipX, bool flipY);
+    bool plain() const { return r == 255 && g == 255 && b == 255 && a == 255 && !flipX && !flipY; }
+    bool operator==(const RasterLook&) const = default;
+};
+
+// Counts the frames a drawn look (pixel size, tint, mirroring) has held, so that sizes and
+// tints in motion reuse a raster instead of making one per frame.
+class LookTracker {
+public:
+    static constexpr int kSettleFrames = 3;
+    // Notes this frame's look; true while it has changed within the last few frames.
+    bool Changing(Vector2 pixels, Color tint, bool flipX, bool flipY);
+
+private:
+    Vector2 pixels_{-1, -1};
+    RasterLook look_;
+    int stableFrames_ = 0;
 };
 
 // Textures of one SDL renderer. SVG sprites are rasterised at the pixel size they are drawn at
@@ -58,11 +112,14 @@ public:
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    // The sprite at `width` x `height` pixels (SVG) or at its natural size (PNG). nullptr when the
-    // image cannot be decoded (logged once with its path).
-    std::shared_ptr<Texture> Get(const Sprite& sprite, int width, int height);
-    // Any rasterised size of an SVG sprite already cached, preferring the nearest to the given
-    // size; nullptr if none. Lets animated sizes reuse a raster instead of making one per frame.
+    // The sprite at exactly `width` x `height` pixels with `look` baked in (SVG), or at its
+    // natural size as it is (PNG: the look is not baked). nullptr when the image cannot be
+    // decoded (logged once with its path).
+    std::shared_ptr<Texture> Get(const Sprite& sprite, int width, int height,
+                                 const RasterLook& look = {});
+    // Any rasterised size of an SVG sprite already cached with no look baked in, preferring the
+    // nearest to the given size; nullptr if none. Lets animated sizes reuse a raster instead of
+    // making one per frame.
     std::shared_ptr<Texture> Nearest(const Sprite& sprite, int width, int height);
     // A texture from a surface (text blocks); the surface stays owned by the caller.
     std::shared_ptr<Texture> FromSurface(SDL_Surface* surface);
@@ -70,14 +127,17 @@ public:
     void Clear();
 
     size_t bytes() const { return bytes_; }
+    size_t budget() const { return budget_; }
     size_t entryCount() const { return entries_.size(); }
     int rasterCount() const { return rasterCount_; }
+    TextureCosts& costs() { return costs_; }
 
 private:
     struct Entry {
         std::string key;
         const Sprite* sprite;
         int width, height;
+        bool plain;
         std::shared_ptr<Texture> texture;
     };
     void Touch(std::list<Entry>::iterator it);
@@ -87,6 +147,7 @@ private:
     size_t budget_;
     size_t bytes_ = 0;
     int rasterCount_ = 0;
+    TextureCosts costs_;
     std::list<Entry> entries_;  // most recently used first
     std::unordered_map<std::string, std::list<Entry>::iterator> index_;
     std::vector<std::weak_ptr<Texture>> loose_;  // made from surfaces; released on Clear
@@ -134,8 +195,9 @@ public:
     // `degrees` counter-clockwise, tinted by `tint` (alpha included).
     void DrawTexture(Texture& texture, Vector2 center, Vector2 size, float degrees, bool flipX,
                      bool flipY, Color tint);
-    // Draws a sprite: SVGs are rasterised at the drawn size unless `animating` (then a cached
-    // raster is scaled until the size settles).
+    // Draws a sprite: SVGs are rasterised at the drawn size with the tint and mirroring baked in
+    // unless `animating` (then a cached plain raster is scaled and tinted until the look
+    // settles).
     void DrawSprite(const Sprite& sprite, Vector2 center, Vector2 size, float degrees, bool flipX,
                     bool flipY, Color tint, bool animating = false);
     void FillRect(Vector2 center, Vector2 size, Color color);

@@ -19,8 +19,7 @@ void SkeletonAnimation::Initialize(bool overwrite) {
         data = SkeletonData::Load(skeletonData);
     skeleton_ = std::make_unique<Skeleton>(data);
     state_ = std::make_unique<AnimationState>(data);
-    lastPixels_.assign(skeleton_->slots().size(), Vector2{});
-    stableFrames_.assign(skeleton_->slots().size(), 0);
+    looks_.assign(skeleton_->slots().size(), LookTracker{});
     if (data->empty()) return;  // already logged by the loader
     if (!initialSkinName.empty()) skeleton_->SetSkin(initialSkinName);
     if (!animationName.empty()) state_->SetAnimation(0, animationName, loop);
@@ -101,15 +100,10 @@ void SkeletonAnimation::Render(RenderContext& context) {
         // after turning; shear from uneven parent scales is not drawn.
         bool mirrored = Vector2::Cross(xAxis, yAxis) < 0;
         size_t i = size_t(d.drawOrder);
-        Vector2 rounded{std::round(pixels.x), std::round(pixels.y)};
-        if (rounded == lastPixels_[i]) {
-            if (stableFrames_[i] < 1000) ++stableFrames_[i];
-        } else {
-            stableFrames_[i] = 0;
-            lastPixels_[i] = rounded;
-        }
+        bool changing = i < looks_.size() ? looks_[i].Changing(pixels, d.color, false, mirrored)
+                                          : true;
         context.DrawSprite(*sprite, view.WorldToPixel(d.Center()), pixels, degrees, false, mirrored,
-                           d.color, stableFrames_[i] < 3);
+                           d.color, changing);
     }
 }
 

@@ -81,8 +81,7 @@ private:
     std::vector<SkeletonDrawable> scratch_;
     // Per slot: the last drawn pixel size and how many frames it has held, so SVG parts that
     // change size are drawn from a cached raster until they settle.
-    std::vector<Vector2> lastPixels_;
-    std::vector<int> stableFrames_;
+    std::vector<LookTracker> looks_;  // one per slot
 };
 
 }  // namespace engine

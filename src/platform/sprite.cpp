@@ -144,17 +144,10 @@ void SpriteRenderer::Render(RenderContext& context) {
     const View& view = context.view();
     Vector2 pixels{std::fabs(world.x * scale.x) * view.pixelsPerUnit,
                    std::fabs(world.y * scale.y) * view.pixelsPerUnit};
-    Vector2 rounded{std::round(pixels.x), std::round(pixels.y)};
-    if (rounded == lastPixelSize_) {
-        if (stableFrames_ < 1000) ++stableFrames_;
-    } else {
-        stableFrames_ = 0;
-        lastPixelSize_ = rounded;
-    }
     float degrees = t->eulerAngles().z;
     bool fx = flipX != (scale.x < 0), fy = flipY != (scale.y < 0);
     context.DrawSprite(*s, view.WorldToPixel(t->position()), pixels, degrees, fx, fy, color,
-                       stableFrames_ < 3);
+                       look_.Changing(pixels, color, fx, fy));
 }
 
 WH_REGISTER_COMPONENT(SpriteRenderer, f) {

@@ -78,8 +78,7 @@ public:
     void Render(RenderContext& context) override;
 
 private:
-    Vector2 lastPixelSize_;
-    int stableFrames_ = 0;
+    LookTracker look_;
 };
 
 }  // namespace engine

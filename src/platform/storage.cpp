@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/log.h"
 
 namespace engine::Storage {
@@ -26,6 +30,14 @@ const std::filesystem::path& DataDirectory() {
     std::filesystem::create_directories(gDir, ec);
     if (ec) Debug::LogError("cannot create the data folder " + gDir.string() + ": " + ec.message());
     return gDir;
+}
+
+void Persist() {
+#ifdef __EMSCRIPTEN__
+    EM_ASM({
+        if (Module.whPersist) Module.whPersist();
+    });
+#endif
 }
 
 }  // namespace engine::Storage

@@ -127,9 +127,17 @@ TextLayout LayoutText(std::string_view utf8, const TextStyle& style, FontLibrary
     // 1. Clusters: a base character with its combining marks, each from one face.
     std::vector<Cluster> clusters;
     const FontFace* current = nullptr;
+    // A zero-width space draws nothing; it marks where a line may break between two words of
+    // a script written without spaces (Thai).
+    bool wordBreak = false;
     for (size_t i = 0; i < text.size();) {
         char32_t c = text[i];
         if (c == '\r') {
+            ++i;
+            continue;
+        }
+        if (c == 0x200B) {
+            wordBreak = true;
             ++i;
             continue;
         }
@@ -156,9 +164,10 @@ TextLayout LayoutText(std::string_view utf8, const TextStyle& style, FontLibrary
         int advance = 0;
         for (size_t k = i; k < end; ++k) advance += Advance(font, text[k]);
         bool breakBefore = !clusters.empty() && !clusters.back().newline &&
-                           (clusters.back().space || BreaksAnywhere(c) ||
+                           (clusters.back().space || wordBreak || BreaksAnywhere(c) ||
                             BreaksAnywhere(text[clusters.back().begin])) &&
                            !NoBreakBefore(c) && !IsSpace(c);
+        wordBreak = false;
         clusters.push_back({i, end, face, advance, IsSpace(c), false, breakBefore});
         i = end;
     }

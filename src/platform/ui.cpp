@@ -214,14 +214,8 @@ void Image::Draw(RenderContext& context, const UiQuad& quad) {
         float k = std::min(size.x / natural.x, size.y / natural.y);
         size = natural * k;
     }
-    Vector2 rounded{std::round(size.x), std::round(size.y)};
-    if (rounded == lastPixels_) {
-        if (stableFrames_ < 1000) ++stableFrames_;
-    } else {
-        stableFrames_ = 0;
-        lastPixels_ = rounded;
-    }
-    context.DrawSprite(*s, quad.center, size, quad.degrees, flipX, false, tint, stableFrames_ < 3);
+    context.DrawSprite(*s, quad.center, size, quad.degrees, flipX, false, tint,
+                       look_.Changing(size, tint, flipX, false));
 }
 
 // ---- Text ----
@@ -243,6 +237,7 @@ void Text::Draw(RenderContext& context, const UiQuad& quad) {
     auto* rs = World::Current().FindSubsystem<RenderSystem>();
     uint64_t generation = rs ? rs->generation() : 0;
     if (key != cachedKey_ || generation != cachedGeneration_ || !texture_ || !*texture_) {
+        TextCostScope cost(context.textures().costs());
         cachedKey_ = key;
         cachedGeneration_ = generation;
         TextLayout layout = LayoutText(text, style);

@@ -140,8 +140,7 @@ public:
     void Draw(RenderContext& context, const UiQuad& quad) override;
 
 private:
-    Vector2 lastPixels_;
-    int stableFrames_ = 0;
+    LookTracker look_;
 };
 
 // A background that takes the taps over its area: an image that is cream when it has no sprite.

@@ -1,6 +1,10 @@
 #include "puzzles/level20_controller_.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "house/level_manager.h"
+#include "platform/ui.h"
 #include "platform/world.h"
 #include "puzzles/level_base_fields.h"
 
@@ -49,8 +53,28 @@ void Level20Controller_::Run(engine::Transform* root, float speed) {
     if (root) root->localPosition.x += speed * engine::Time::deltaTime();
 }
 
+float Level20Controller_::ClosestApproach(engine::Vector2 before, engine::Transform* root,
+                                          engine::Transform* destination) {
+    if (!root || !destination) return INFINITY;
+    engine::Vector2 after = PointOf(root), goal = PointOf(destination);
+    engine::Vector2 step = after - before;
+    float t = 0;
+    if (float len2 = step.SqrLength(); len2 > 0)
+        t = std::clamp(((goal.x - before.x) * step.x + (goal.y - before.y) * step.y) / len2, 0.0f,
+                       1.0f);
+    float d = Distance(before + step * t, goal);
+    // In the same units as Distance(a, b): canvas units on the interface.
+    engine::Canvas* canvas = CanvasOf(root);
+    if (canvas && CanvasOf(destination) && canvas->Scale() > 0) d /= canvas->Scale();
+    return d;
+}
+
 void Level20Controller_::Update() {
     LevelManager* lm = LevelManager::Existing();
+    engine::Transform* roots[] = {rootBoy.Get(), rootGirl.Get(), rootGranny.Get()};
+    engine::Vector2 before[3];
+    for (int i = 0; i < 3; ++i)
+        if (roots[i]) before[i] = PointOf(roots[i]);
     if (lm && isStart && lm->isGameplaying) {
         Run(rootBoy.Get(), speedBoy);
         Run(rootGirl.Get(), speedGirl);
@@ -60,13 +84,14 @@ void Level20Controller_::Update() {
     // crossing in the same frame never give two results.
     struct Lane {
         engine::Transform *root, *destination;
+        engine::Vector2 before;
         bool wins;
-    } lanes[] = {{rootBoy.Get(), destinationBoy.Get(), false},
-                 {rootGirl.Get(), destinationGirl.Get(), false},
-                 {rootGranny.Get(), destinationGranny.Get(), true}};
+    } lanes[] = {{rootBoy.Get(), destinationBoy.Get(), before[0], false},
+                 {rootGirl.Get(), destinationGirl.Get(), before[1], false},
+                 {rootGranny.Get(), destinationGranny.Get(), before[2], true}};
     for (const Lane& lane : lanes) {
         if (!lm || !lm->isGameplaying) break;
-        if (Distance(lane.root, lane.destination) > deltaDistance) continue;
+        if (ClosestApproach(lane.before, lane.root, lane.destination) > deltaDistance) continue;
         lm->ShowResult(road.Get(), lane.wins ? Result::True : Result::False, lane.wins);
         GameOver();
     }

@@ -26,6 +26,11 @@ public:
     void Start() override;
     void Update() override;
 
+    // How near the runner came to its line during this frame's step, from `before` (its screen
+    // point before the step) to where it is now: a long frame can carry it through the line.
+    static float ClosestApproach(engine::Vector2 before, engine::Transform* root,
+                                 engine::Transform* destination);
+
 private:
     void Run(engine::Transform* root, float speed);
     void GameOver();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "house/level_manager.h"
+#include "platform/event_system.h"
 #include "platform/input.h"
 #include "platform/tween.h"
 #include "puzzles/level_base_fields.h"
@@ -20,20 +21,36 @@ void Level28Controller_::Update() {
     float a = std::atan2(pointer.y - centre.y, pointer.x - centre.x);
     if (engine::Input::touchCount() > 0) {
         engine::Touch touch = engine::Input::GetTouch(0);
-        if (touch.phase == engine::TouchPhase::Began) isPress = true;
-        if (touch.phase == engine::TouchPhase::Ended) {
+        if (touch.phase == engine::TouchPhase::Began && OnPuzzle(touch.position)) {
+            isPress = true;
+            pressAt_ = touch.position;
+            turned_ = false;
+        }
+        if (isPress && !turned_) {
+            float slop = engine::EventSystem::Current().dragThreshold;
+            turned_ = (touch.position - pressAt_).SqrLength() >= slop * slop;
+        }
+        // A touch that began off the puzzle (on the HUD) ends as no move at all.
+        if (touch.phase == engine::TouchPhase::Ended && isPress) {
             isPress = false;
             Fail();
         }
     }
     if (isPress && mask) mask->localEulerAngles = {0, 0, a * 57.29578f + rotationOffset};
     float angle = MaskAngle();
-    if (angle < FIT_MIN || angle > FIT_MAX || isBackToStart) return;
+    if (angle < FIT_MIN || angle > FIT_MAX || isBackToStart || !isPress || !turned_) return;
     isComplete = true;
     if (girl) girl->SetActive(false);
     if (mask) mask->gameObject()->SetActive(false);
     if (girlMask) girlMask->SetActive(true);
     ClickCorrect();
+}
+
+bool Level28Controller_::OnPuzzle(engine::Vector2 screen) const {
+    engine::GameObject* hit = engine::EventSystem::Current().Raycast(screen).gameObject;
+    for (engine::Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent())
+        if (t == transform()) return true;
+    return false;
 }
 
 void Level28Controller_::Fail() {

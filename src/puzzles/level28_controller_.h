@@ -1,5 +1,7 @@
 // The mask goes on only when it is turned to fit, and only while the finger still holds it:
-// letting go early is a wrong move and the mask swings back upright.
+// letting go early is a wrong move and the mask swings back upright. Only a finger put down on
+// the puzzle itself turns the mask (the HUD's buttons above it are never moves), and the fit
+// needs a turn: a finger that has not moved from where it went down fits nothing.
 #pragma once
 
 #include "puzzles/level_base_controller.h"
@@ -23,4 +25,9 @@ public:
 
 private:
     void Fail();
+    // True when the top-most thing under the screen point belongs to this puzzle.
+    bool OnPuzzle(engine::Vector2 screen) const;
+
+    engine::Vector2 pressAt_;
+    bool turned_ = false;  // the finger has moved since it went down
 };

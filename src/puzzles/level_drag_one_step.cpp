@@ -1,5 +1,6 @@
 #include "puzzles/level_drag_one_step.h"
 
+#include "core/extensions.h"
 #include "house/level_manager.h"
 #include "puzzles/level_base_fields.h"
 
@@ -13,11 +14,22 @@ void LevelDragOneStep::CheckDrag() {
 }
 
 void LevelDragOneStep::PlayAnimationScript() {
-    ClickCorrect();
+    for (auto& o : showOnDone)
+        if (o) o->SetActive(true);
+    if (winDelay <= 0) {
+        ClickCorrect();
+        return;
+    }
+    engine::Ref<LevelDragOneStep> self(this);
+    Extensions::StartDelayMethod(this, winDelay, [self] {
+        if (self) self->ClickCorrect();
+    });
 }
 
 WH_REGISTER_COMPONENT(LevelDragOneStep, f) {
     DescribeLevelBase(f);
     f.Field("from", &LevelDragOneStep::from);
     f.Field("to", &LevelDragOneStep::to);
+    f.Field("showOnDone", &LevelDragOneStep::showOnDone);
+    f.Field("winDelay", &LevelDragOneStep::winDelay);
 }

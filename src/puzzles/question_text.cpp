@@ -80,6 +80,7 @@ void QuestionText::Draw(engine::RenderContext& context, const engine::UiQuad& qu
     auto* rs = World::Current().FindSubsystem<RenderSystem>();
     uint64_t generation = rs ? rs->generation() : 0;
     if (key != cachedKey_ || generation != cachedGeneration_ || !texture_ || !*texture_) {
+        TextCostScope cost(context.textures().costs());
         cachedKey_ = key;
         cachedGeneration_ = generation;
         TextLayout layout = LayoutText(plain, style);

@@ -144,12 +144,16 @@ bool AdsManager::ShowInterstitialAds(std::string_view location, std::string_view
     s->locationInterstitial = loc;
     s->buttonNameInterstitial = button;
     s->ShowInterstitial(Relay(Outcome::Finished), Relay(Outcome::Failed));
-    if (gm) {
-        gm->dataCreatePlayer.SetInterstititialAdsCount(gm->dataCreatePlayer.InterstititialAdsCount() + 1);
-        gm->SaveDataCreatePlayer();
+    // The count, its milestones and the impression are of ads shown: an interstitial held back
+    // by spacing or not loaded is not on screen now, and counting it would overstate them.
+    if (s->IsShowingAd()) {
+        if (gm) {
+            gm->dataCreatePlayer.SetInterstititialAdsCount(gm->dataCreatePlayer.InterstititialAdsCount() + 1);
+            gm->SaveDataCreatePlayer();
+        }
+        TrackingTotalAds();
+        if (AnalyticsTrackingBase* t = Events()) t->EventAdsImpression("show", "Intersititial", "Battle", true, {});
     }
-    TrackingTotalAds();
-    if (AnalyticsTrackingBase* t = Events()) t->EventAdsImpression("show", "Intersititial", "Battle", true, {});
     return s->IsLoadedInterstitial();
 }
 

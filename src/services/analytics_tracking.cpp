@@ -65,14 +65,28 @@ void AnalyticsTrackingBase::SetReady() {
     std::lock_guard lock(mutex_);
     if (ready_) return;
     ready_ = true;
-    for (const AnalyticsTrackingData& data : cache_) SendLocked(data);
-    cache_.clear();
+    FlushLocked();
 }
 
 void AnalyticsTrackingBase::PushEventCachedToServer() {
     std::lock_guard lock(mutex_);
+    FlushLocked();
+}
+
+void AnalyticsTrackingBase::FlushLocked() {
     for (const AnalyticsTrackingData& data : cache_) SendLocked(data);
     cache_.clear();
+    // Properties keep the time they were set, so the store's history reads as it happened.
+    for (const PendingProperty& p : propertyCache_)
+        engine::Analytics::Service().SetUserProperty(p.name, p.value, p.time);
+    propertyCache_.clear();
+}
+
+std::vector<std::pair<std::string, std::string>> AnalyticsTrackingBase::PendingProperties() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const PendingProperty& p : propertyCache_) out.emplace_back(p.name, p.value);
+    return out;
 }
 
 std::vector<AnalyticsTrackingData> AnalyticsTrackingBase::listEventCache() const {
@@ -96,7 +110,16 @@ void AnalyticsTrackingBase::LogEvent(std::string_view eventName,
 }
 
 void AnalyticsTrackingBase::SetUserProperty(std::string_view name, std::string_view property) {
-    if (!valid_ || !IsReady()) return;
+    if (!valid_) return;
+    {
+        // Before readiness the property waits with the events; it used to be dropped, which
+        // lost the segment and the install's first-day properties of every player.
+        std::lock_guard lock(mutex_);
+        if (!ready_) {
+            propertyCache_.push_back({Lower(name), Lower(property), Now()});
+            return;
+        }
+    }
     auto send = [name = Lower(name), value = Lower(property), time = Now()] {
         engine::Analytics::Service().SetUserProperty(name, value, time);
     };

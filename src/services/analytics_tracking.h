@@ -67,11 +67,13 @@ public:
     void SetReady();
     // The events still waiting.
     std::vector<AnalyticsTrackingData> listEventCache() const;
+    // The user properties still waiting, as name and value in lower case.
+    std::vector<std::pair<std::string, std::string>> PendingProperties() const;
 
     // Infrastructure.
     void LogEvent(std::string_view eventName, std::vector<AnalyticsParameter> args);
-    // Only once ready; then, a frame later, the service gets name and value in lower case.
-    // Properties set before readiness are dropped.
+    // A frame later the service gets name and value in lower case. Properties set before
+    // readiness wait, like events, and go out (after the waiting events) the moment it is.
     void SetUserProperty(std::string_view name, std::string_view property);
     void SetUserId(std::string_view userId);
     void SetCurrentScreen(std::string_view screenName, std::string_view screenClass);
@@ -129,6 +131,7 @@ public:
 
 private:
     void SendLocked(const AnalyticsTrackingData& data);
+    void FlushLocked();
     static engine::DateTime Now();
 
     engine::Ref<engine::Component> owner_;
@@ -136,6 +139,11 @@ private:
     mutable std::mutex mutex_;  // readiness and the cache
     bool ready_ = false;
     std::vector<AnalyticsTrackingData> cache_;
+    struct PendingProperty {
+        std::string name, value;
+        engine::DateTime time;
+    };
+    std::vector<PendingProperty> propertyCache_;
 };
 
 // The sender the game uses.

@@ -4,6 +4,7 @@
 
 #include "core/game_manager.h"
 #include "platform/analytics.h"
+#include "platform/analytics_upload.h"
 #include "platform/log.h"
 
 bool BaseTracking::IsValidTracking() {
@@ -18,6 +19,8 @@ void BaseTracking::Init() {
     analyticsTracking = std::make_shared<QuillmarkAnalyticsTracking>(this, IsValidTracking());
     analyticsTracking->SetAnalyticsCollectionEnabled(true);
     started_ = this;
+    // The store is the upload queue: what the game keeps reaches the collector when one is set.
+    engine::Analytics::StartUploaderFromSettings(engine::Analytics::Service().file());
     // The answer may outlive us: it holds the sender weakly.
     std::weak_ptr<QuillmarkAnalyticsTracking> sender = analyticsTracking;
     engine::Analytics::Service().CheckAndFixDependenciesAsync(
@@ -38,6 +41,9 @@ AnalyticsTrackingBase* BaseTracking::Events() {
 }
 
 void BaseTracking::OnDestroy() {
-    if (started_.Get() == this) started_.Reset();
+    if (started_.Get() == this) {
+        started_.Reset();
+        engine::Analytics::StopUploader();
+    }
     SingletonMonoDontDestroy<BaseTracking>::OnDestroy();
 }

@@ -64,13 +64,13 @@ void ShowAddButton(engine::GameObject* button) {
     button->SetActive(true);
 }
 
-void Bubble(BubbleType type, std::string_view text, std::function<void()> next) {
+void Bubble(BubbleType type, SpokenLine text, std::function<void()> next) {
     if (BubbleController::IsNull()) {
         engine::Debug::LogWarning("chapter: no speech bubbles; the line is skipped");
         if (next) next();
         return;
     }
-    BubbleController::Instance()->ShowBubble(type, std::string(text), std::move(next));
+    BubbleController::Instance()->ShowBubble(type, StoryLines::Spoken(text.line()), std::move(next));
 }
 
 namespace {
@@ -242,6 +242,8 @@ Vector3 CameraAt() {
 }
 
 void PutCameraX(float x) {
+    // Kept in the room where the design frame is in it or grazes its edge.
+    if (CameraMoveController* cam = CameraMoveController::Existing()) x = cam->FitWiderView(x);
     if (engine::Transform* t = CameraTransform()) {
         Vector3 at = t->position();
         t->SetPosition({x, at.y, at.z});
@@ -289,9 +291,16 @@ float LeftEdgeX() {
 
 // ---- taps ----
 
+namespace {
+AwaitedTap awaited;
+}  // namespace
+
+const AwaitedTap& LastAwaitedTap() { return awaited; }
+
 bool Tapped(const engine::GameObject* target) {
-    if (!target || !target->activeInHierarchy() || !engine::Input::GetMouseButtonUp(0))
-        return false;
+    if (!target || !target->activeInHierarchy()) return false;
+    awaited = {const_cast<engine::GameObject*>(target), engine::Time::frameCount()};
+    if (!engine::Input::GetMouseButtonUp(0)) return false;
     engine::Vector2 screen = engine::Input::mousePosition();
     engine::Camera* camera = engine::Camera::main();
     Vector3 world = camera ? camera->ScreenToWorldPoint({screen.x, screen.y, 0})

@@ -10,6 +10,7 @@
 #include "house/house_types.h"
 #include "platform/game_object.h"
 #include "platform/math.h"
+#include "story/story_lines.h"
 
 class LevelBase;
 class InitGameplay;
@@ -41,14 +42,15 @@ void SetShown(engine::GameObject* object, bool shown);
 // Shows an offered item's add button (the rooms keep them hidden until a chapter offers one);
 // a missing button is logged.
 void ShowAddButton(engine::GameObject* button);
-// Shows a speech bubble, then `next` once it is closed; without bubbles the line is skipped.
-void Bubble(BubbleType type, std::string_view text, std::function<void()> next);
+// Shows a speech bubble with the line in the player's language, then `next` once it is closed;
+// without bubbles the line is skipped.
+void Bubble(BubbleType type, SpokenLine text, std::function<void()> next);
 // One speech bubble of a script; the MC's unless said otherwise.
 struct Line {
     BubbleType type = BubbleType::MCBubble;
-    std::string_view text;
-    Line(std::string_view said) : text(said) {}
-    Line(BubbleType by, std::string_view said) : type(by), text(said) {}
+    SpokenLine text;
+    consteval Line(std::string_view said) : text(said) {}
+    consteval Line(BubbleType by, std::string_view said) : type(by), text(said) {}
 };
 // Shows `lines` one after the other, each once the one before is closed; `done` after the last.
 // A chapter gone while a bubble is open does not go on.
@@ -123,6 +125,14 @@ float LeftEdgeX();
 // True on the frame the primary pointer is released over `target` (or one of its children), by
 // a zero-length ray at the pointer's world position. An inactive target never counts.
 bool Tapped(const engine::GameObject* target);
+
+// What a chapter's script last waited for a tap on (the target `Tapped` was asked about) and the
+// frame it asked in; what the story waits for must be where a finger can reach it.
+struct AwaitedTap {
+    engine::Ref<engine::GameObject> target;
+    long long frame = -1;
+};
+const AwaitedTap& LastAwaitedTap();
 
 // True on the frame `target` is tapped while the chapter is playable; the target is hidden then.
 bool TakeTap(const LevelBase& level, engine::GameObject* target);

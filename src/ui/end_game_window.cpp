@@ -173,14 +173,12 @@ void EndGameWindow::ReStart() {
 
 void ResultAppear::CompleteAppear() {
     if (result == Result::True) {
+        // The mark shows over series levels, which have ids of their own; the story's
+        // counter would name the level after the last chapter instead.
         GameManager* gm = GameManager::Instance();
-        if (auto* events = BaseTracking::Events(); events && gm) {
-            int level = gm->dataCreatePlayer.currentLevel;
-            events->EventLevelCheck(QuillmarkEventName::LEVEL_WIN, level,
-                                    TrackingHelper::countRetry);
-            events->EventLevelEnd(level, TrackingHelper::countRetry, "win");
-            events->SetProperty_BestLevel(level);
-        }
+        int level = TrackingHelper::levelInPlay;
+        if (level == 0 && gm) level = gm->dataCreatePlayer.currentLevel;
+        TrackingHelper::ReportLevelWin(level);
     }
     gameObject()->SetActive(false);
 }

@@ -120,3 +120,44 @@ TEST(BadServers, TheGamePlaysAndSavesWhateverTheClockAndConfigurationServersDo) 
         }
     }
 }
+
+// The network time reaches the new-day check even when it comes after the loading scene's own
+// check; a date that cannot be now is refused and the device clock stands.
+TEST(BadServers, TheNetworkTimeMovesTheNewDayCheckUnlessItCannotBeNow) {
+    struct Case {
+        const char* date;
+        int loginDay;  // the day of the month of the last login afterwards
+    };
+    // The headless device clock starts on 5 January 2026.
+    const Case cases[] = {
+        {"Wed, 07 Jan 2026 10:00:00 GMT", 7},
+        {"Thu, 01 Jan 1970 00:00:00 GMT", 5},
+        {"Fri, 31 Dec 9999 23:59:59 GMT", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.date);
+        BadServer server({"clock", 200, c.date, "{}", 0});
+        TempDataDir data;
+        RefusingPort refused;
+        std::string settings = (data.dir() / "servers.json").string();
+        std::ofstream(settings) << "{\"timeHostPrimary\": \"" << server.http.Url()
+                                << "\", \"timeHostFallback\": \"" << refused.Url()
+                                << "\", \"remoteConfigUrl\": \"" << refused.Url() << "\"}";
+        app::Options o;
+        o.headless = true;
+        o.dataDir = data.dir().string();
+        o.settingsFile = settings;
+        app::HeadlessHost host(o);
+        // Until the answer is in and settled (a tenth of a real second), on the real socket.
+        auto start = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(600)) {
+            host.StepFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_GE(server.clockAsked, 1);
+        GameManager* gm = GameManager::Instance();
+        ASSERT_NE(gm, nullptr);
+        ASSERT_TRUE(gm->dataCreatePlayer.lastTimeLogin);
+        EXPECT_EQ(gm->dataCreatePlayer.lastTimeLogin->Day, c.loginDay);
+    }
+}

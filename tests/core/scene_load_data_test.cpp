@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/headless_host.h"
+#include "support/app_start.h"
 #include "core/game_manager.h"
 #include "data/data_create_player.h"
 #include "data/localization.h"
@@ -292,7 +293,8 @@ TEST(SecondsToNextDay, CountsToTheLocalMidnightAfterTheLastLogin) {
             << c.last.ToString() << " offset " << c.offset;
 }
 
-// The language comes from the stored setting, else the device's; a damaged setting falls back.
+// The language comes from the stored setting, else the device's; a damaged setting falls back,
+// and a language the game has no texts in is shown in English.
 TEST(LoadingSceneLanguage, StoredSettingOrDeviceLanguage) {
     struct Case {
         const char* stored;
@@ -306,7 +308,12 @@ TEST(LoadingSceneLanguage, StoredSettingOrDeviceLanguage) {
         {"Vietnamese", "English", "vi", "vi", false},
         {"", "French", "fr", "fr", false},
         {"", "Unknown", "en", "en", false},
-        {"", "German", "de", nullptr, false},  // outside the game's twelve: its table is missing
+        // Outside the game's twelve: no table, so English rather than missing-text markers.
+        {"", "German", "en", "en", false},
+        {"", "Italian", "en", "en", false},
+        {"German", "French", "en", "en", false},
+        {"", "Spanish", "es", "es", false},
+        {"", "Thai", "th", "th", false},
         {"Klingon", "Japanese", "ja", "ja", true},
     };
     for (const Case& c : cases) {
@@ -342,6 +349,7 @@ TEST_F(LoadingScene, ReloadingHomeInTheSameRunStartsAgainWithoutRestartingAnalyt
     host->StepSeconds(2);
     ASSERT_EQ(Scene(), "ModePlay");
     LogCapture log;
+    ASSERT_TRUE(testing_support::CloseAdCard(*host));  // the app-open ad at the scene's load
     GameManager::Instance()->LoadScene(TypeScene::MainMenu);
     host->StepFrames(3);
     EXPECT_EQ(Scene(), "Home");

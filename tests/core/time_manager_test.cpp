@@ -22,6 +22,8 @@ using testing_support::TestWorld;
 
 namespace {
 constexpr const char* kRfcExample = "Tue, 15 Nov 1994 08:12:31 GMT";
+// What a time host sends today.
+constexpr const char* kServerDate = "Mon, 05 Jan 2026 09:12:31 GMT";
 
 DateTime Utc(int y, int mo, int d, int h, int mi, int s) {
     return *DateTime::FromCivil(y, mo, d, h, mi, s, DateTimeKind::Utc);
@@ -78,7 +80,7 @@ TEST(TimeManager, ParsesOnlyTheExactHttpDatePattern) {
 }
 
 TEST(TimeManager, OnWakeFetchesTheTimeLogsItAndSetsTheServerClock) {
-    TimeHost host(200, kRfcExample);
+    TimeHost host(200, kServerDate);
     ScopedSetting primary("timeHostPrimary", host.srv.Url());
     ScopedSetting fallback("timeHostFallback", RefusingPort().Url());
     TestWorld t;
@@ -86,8 +88,8 @@ TEST(TimeManager, OnWakeFetchesTheTimeLogsItAndSetsTheServerClock) {
     TimeManager* manager = TimeManager::Instance();
     EXPECT_FALSE(manager->check);
     ASSERT_TRUE(StepUntil(t, [&] { return manager->check; }));
-    EXPECT_TRUE(log.Contains("Current time 1994-11-15 08:12:31"));
-    EXPECT_EQ(manager->currentTime, Utc(1994, 11, 15, 8, 12, 31));
+    EXPECT_TRUE(log.Contains("Current time 2026-01-05 09:12:31"));
+    EXPECT_EQ(manager->currentTime, Utc(2026, 1, 5, 9, 12, 31));
     EXPECT_EQ(manager->currentTime.kind, DateTimeKind::Utc);
     EXPECT_EQ(UtilityGame::CurrentTimeServerTimeZoneZero(), manager->currentTime);
     EXPECT_FLOAT_EQ(UtilityGame::timeGetServerTimeSinceLevelLoad,
@@ -121,14 +123,14 @@ TEST(TimeManager, PicksTheHostAndReadsTheDateAsThePatternSays) {
         {"no Date header", NoDate, Other, false, 1, 0},
         {"first host 404, second malformed", Failing, Malformed, false, 1, 1},
     };
-    const std::optional<DateTime> expected[] = {Utc(1994, 11, 15, 8, 12, 31),
-                                                Utc(2025, 3, 1, 12, 0, 5)};
+    const std::optional<DateTime> expected[] = {Utc(2026, 1, 5, 9, 12, 31),
+                                                Utc(2026, 3, 1, 12, 0, 5)};
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TimeHost good(200, kRfcExample), other(200, "Sat, 01 Mar 2025 12:00:05 GMT");
-        TimeHost failing(c.primary == Failing && c.fallback == Malformed ? 404 : 500, kRfcExample);
-        TimeHost failing2(503, kRfcExample), malformed(200, "Tuesday, 15-Nov-94 08:12:31 GMT");
+        TimeHost good(200, kServerDate), other(200, "Sun, 01 Mar 2026 12:00:05 GMT");
+        TimeHost failing(c.primary == Failing && c.fallback == Malformed ? 404 : 500, kServerDate);
+        TimeHost failing2(503, kServerDate), malformed(200, "Tuesday, 15-Nov-94 08:12:31 GMT");
         TimeHost noDate(200, std::nullopt);
         RefusingPort refused;
         auto url = [&](Host h, bool second) -> std::string {

@@ -14,11 +14,12 @@ using testing_support::TestWorld;
 
 namespace {
 
-// A record with every member away from its new value.
+// A record with every member away from its new value (and its times before the test clock's
+// now, which a loaded record never passes).
 DataCreatePlayer FilledRecord() {
     DataCreatePlayer d;
-    d.createdTimestamp = 1767600000123;
-    d.lastTimeLogin = TimeInGame(*engine::DateTime::FromCivil(2026, 2, 28, 23, 59, 58));
+    d.createdTimestamp = 1767000000;
+    d.lastTimeLogin = TimeInGame(*engine::DateTime::FromCivil(2025, 2, 28, 23, 59, 58));
     d.interstitialAds = 4;
     d.numberAds = 9;
     d.currentLevel = 21;
@@ -28,7 +29,7 @@ DataCreatePlayer FilledRecord() {
     d.testSegment = 1711;
     d.loginDay = 12;
     d.levelIdOrigin = 3;
-    d.dailyTime = engine::DateTime::FromCivil(2026, 3, 1, 0, 0, 0, engine::DateTimeKind::Local)
+    d.dailyTime = engine::DateTime::FromCivil(2025, 3, 1, 0, 0, 0, engine::DateTimeKind::Local)
                       ->AddSeconds(0.25);
     d.isRate = true;
     ItemResources gold;
@@ -197,7 +198,8 @@ TEST(DataCreatePlayer, AnUnreadableTextIsKeptAsideAndTheGameStartsAfresh) {
         EXPECT_TRUE(log.Contains("could not be read"));
         EXPECT_EQ(newData, !c.keepsMembers);
         if (c.keepsMembers) {
-            EXPECT_EQ(d.currentLevel, 1);
+            // The chapter that did not read is the one the other member implies.
+            EXPECT_EQ(d.currentLevel, 9);
             EXPECT_EQ(d.lastLevel, 9);
         }
         // The game saves over the main key; the old text is still there, on disk.

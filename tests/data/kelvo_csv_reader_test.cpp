@@ -168,6 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"EmptyQuotedFieldAdded", "\"\",x", ',', {{"", "x"}}},
         ParseCase{"OtherSeparator", "a;\"b;c\";d", ';', {{"a", "b;c", "d"}}},
         ParseCase{"UnclosedQuoteRunsToTheEnd", "a,\"b\nc", ',', {{"a", "b\nc"}}},
+        ParseCase{"ByteOrderMarkIsNotPartOfTheFirstField", "\xEF\xBB\xBFid,name\r\n1,a\r\n", ',',
+                  {{"id", "name"}, {"1", "a"}}},
         ParseCase{"Nothing", "", ',', {}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -101,6 +101,36 @@ TEST(LevelDesignData, ImportKeepsFileOrderAndABadRowsPlace) {
     EXPECT_TRUE(log.Contains("Configuration/Test.csv:3: \"level\" is not an integer: \"x\""));
 }
 
+// As a spreadsheet saves it: with a byte-order mark, with Windows line ends, or both.
+TEST(LevelDesignData, ReadsWithAByteOrderMarkAndWithCrLfLineEnds) {
+    struct Case {
+        const char* what;
+        std::string prefix;
+        std::string lineEnd;
+    };
+    const Case cases[] = {
+        {"plain", "", "\n"},
+        {"byte-order mark", "\xEF\xBB\xBF", "\n"},
+        {"CR LF", "", "\r\n"},
+        {"byte-order mark and CR LF", "\xEF\xBB\xBF", "\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestWorld w;
+        LogCapture log;
+        std::string header(kHeader);
+        header.pop_back();  // its "\n"
+        LevelDesignData table;
+        ASSERT_TRUE(table.LoadTextAsset(c.prefix + header + c.lineEnd + "1,1,,,,c1,a" + c.lineEnd +
+                                            "2,2,,,,c2,b" + c.lineEnd,
+                                        "Configuration/Test.csv"));
+        ASSERT_EQ(table.hintLevels.size(), 2u);
+        EXPECT_EQ(table.hintLevels[0].level, 1);
+        EXPECT_EQ(table.hintLevels[1].congratulation, "c2");
+        EXPECT_EQ(log.Errors(), 0);
+    }
+}
+
 TEST(LevelDesignData, HeaderWithoutARequiredColumnIsRejected) {
     TestWorld w;
     TempAssets assets;

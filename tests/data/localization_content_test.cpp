@@ -11,6 +11,7 @@
 #include "data/localization.h"
 #include "data/localization_keys.h"
 #include "platform/resources.h"
+#include "story/story_lines.h"
 #include "support/test_world.h"
 
 namespace {
@@ -37,6 +38,7 @@ std::map<std::string, std::string> ReadTable(const Language& language) {
 std::set<std::string> KeysUsedByTheGame() {
     std::set<std::string> keys;
     for (std::string_view k : LocalizationKeys::AllCodeKeys()) keys.emplace(k);
+    for (const StoryLine& line : StoryLines::kAll) keys.emplace(line.key);
     auto design = LoadResourcesController::Instance()->LoadLevelDesignDataBySegment(0);
     EXPECT_TRUE(design);
     if (!design) return keys;

@@ -179,3 +179,18 @@ TEST(Locale, TheTwelveMenuLanguages) {
 }
 
 }  // namespace
+
+// A table saved by an editor that writes a byte-order mark or Windows line ends reads the same.
+TEST(LanguageData, ReadsWithAByteOrderMarkAndWithCrLfLineEnds) {
+    for (const char* prefix : {"", "\xEF\xBB\xBF"})
+        for (const char* end : {"\n", "\r\n"}) {
+            SCOPED_TRACE(std::string(prefix).empty() ? "no mark" : "mark");
+            std::string text = std::string(prefix) + "{" + end + "  \"play\": \"Jouer\"," + end +
+                               "  \"next\": \"Suivant\"" + end + "}" + end;
+            std::string error;
+            auto table = LanguageData::FromJson(text, &error, nullptr);
+            ASSERT_TRUE(table) << error;
+            EXPECT_EQ(table->data.at("play"), "Jouer");
+            EXPECT_EQ(table->data.at("next"), "Suivant");
+        }
+}

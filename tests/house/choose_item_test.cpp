@@ -3,9 +3,12 @@
 // skipped or failed video leaves. Taps go through the pointer input like a finger's.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "app/headless_host.h"
+#include "data/locale.h"
+#include "data/localization.h"
 #include "data/player_data_prefabs.h"
 #include "house/rooms/choose_item_controller.h"
 #include "house/rooms/garden_controller.h"
@@ -14,6 +17,7 @@
 #include "platform/input.h"
 #include "platform/prefab.h"
 #include "platform/resources.h"
+#include "platform/screenshot.h"
 #include "services/ads_fixture.h"
 
 using namespace ads_testing;
@@ -83,21 +87,32 @@ struct ChooseItem : ::testing::Test, ChooseApp {
 
 }  // namespace
 
+// The names are the shop's, in the player's language.
 TEST_F(ChooseItem, ShowOffersTheKindsTwoNamesWithItsPreviewAtTheCamera) {
     struct Case {
+        SystemLanguage language;
         ItemType type;
         const char* op1;
         const char* op2;
     } cases[] = {
-        {ItemType::TV, "Old TV", "High End TV"},
-        {ItemType::Wall, "Simple Wal", "Kitty Wall"},
-        {ItemType::SwimmingPool, "Small Pool", "Big Pool"},
-        {ItemType::BedRoomTable, "Small Table", "Luxury Table"},
-        {ItemType::BedRoomCabinet, "Old Wardrobe", "Luxury Wardrobe"},
+        {SystemLanguage::English, ItemType::TV, "Old TV", "High End TV"},
+        {SystemLanguage::English, ItemType::Wall, "Simple Wall", "Kitty Wall"},
+        {SystemLanguage::English, ItemType::SwimmingPool, "Small Pool", "Big Pool"},
+        {SystemLanguage::English, ItemType::BedRoomTable, "Small Table", "Luxury Table"},
+        {SystemLanguage::Japanese, ItemType::Cabinet, "古い棚", "豪華な棚"},
+        {SystemLanguage::French, ItemType::BedRoomCabinet, "Vieille armoire", "Armoire de luxe"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(ItemTypeName(c.type)));
+        Kelvo::Localization::Localization::Current().SetLocalCultureInfo(
+            Locale::GetCultureInfoByLanguage(c.language));
         Open(c.type);
+        if (const char* dir = std::getenv("WH_SCREENSHOT_DIR");
+            dir && c.language == SystemLanguage::Japanese) {
+            tw.Step();
+            EXPECT_TRUE(engine::Screenshot::SavePng(
+                tw.world, std::string(dir) + "/decor_choice_ja.png", 720, 1280));
+        }
         EXPECT_TRUE(OptionsShown());
         EXPECT_EQ(Text(choice->option1Name), c.op1);
         EXPECT_EQ(Text(choice->option2Name), c.op2);

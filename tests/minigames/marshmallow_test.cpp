@@ -153,6 +153,30 @@ TEST(MarshmallowRules, SolvedWhenEveryBoxIsEmptyOrFourOfAKind) {
     EXPECT_FALSE(Solver::IsSolved(Board({"SSS", "S"})));
 }
 
+// A dead end: unsolved, and every move refused or only trading a whole box for an empty one.
+TEST(MarshmallowRules, ADeadEndIsAnUnsolvedBoardWhereNoMoveChangesAnything) {
+    struct Case {
+        MarshmallowBoard board;
+        bool stuck;
+    } cases[] = {
+        {Board({"LVV", "SVV", "SLL", "LSS"}), true},   // every top run of two meets three
+        {Board({"LVV", "SVV", "SL", "LSSL"}), false},  // the last L fits on "SL"
+        {Board({"SVSV", "VSVS"}), true},               // full, with no room anywhere
+        {Board({"SVSV", "VSVS", ""}), false},          // a run may go to the empty box
+        {Board({"SSSS", "VVVV", ""}), false},          // solved
+        {Board({"SSSS", "VVVL", "LLLV", ""}), false},  // a mixed box's top onto the empty one
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.board));
+        EXPECT_EQ(Solver::IsStuck(c.board), c.stuck);
+    }
+    // Carrying a whole box onto an empty one is a legal move that changes nothing.
+    MarshmallowBoard swap = Board({"SS", "", "VV"});
+    EXPECT_TRUE(Solver::CanMove(swap, 0, 1));
+    EXPECT_FALSE(Solver::Changes(swap, 0, 1));
+    EXPECT_TRUE(Solver::Changes(swap, 0, 2));
+}
+
 TEST(MarshmallowSolver, FindsAShortestAnswerOrSaysThereIsNone) {
     MarshmallowBoard start = Board({"VSSS", "SVVV", ""});
     MarshmallowSolution s = Solver::Solve(start);
@@ -308,6 +332,70 @@ TEST(MarshmallowBoard, FourOfOneKindShowTheFireAndFourMixedDoNot) {
     EXPECT_EQ(p.wins, 0);
     // The complete box still takes taps: its run may move on to an empty box.
     EXPECT_TRUE(p.box(0)->GetComponent<engine::Collider2D>()->enabled());
+}
+
+// A complete box may still be lifted: its four move on, and the fire with them.
+TEST(MarshmallowBoard, TheFireGoesWithItsMarshmallows) {
+    TestWorld tw;
+    Puzzle p(tw, Board({"SSS", "S", "", "VVV", "V"}));
+    p.Move(1, 0);
+    ASSERT_TRUE(p.box(0)->fireEff->activeSelf());
+    p.Move(0, 2);
+    EXPECT_EQ(p.box(0)->count(), 0);
+    EXPECT_FALSE(p.box(0)->fireEff->activeSelf()) << "an empty box does not burn";
+    EXPECT_FALSE(p.box(0)->corrected);
+    EXPECT_TRUE(p.box(2)->fireEff->activeSelf());
+    EXPECT_TRUE(p.box(2)->corrected);
+    // Undone, they come back with their fire.
+    p.Undo();
+    EXPECT_TRUE(p.box(0)->fireEff->activeSelf());
+    EXPECT_FALSE(p.box(2)->fireEff->activeSelf());
+    EXPECT_EQ(p.wins, 0);
+}
+
+// The move into a dead end is answered with a note and a hand on the way out: a free undo, else
+// the extra box, else an undo for a video, else restart. Any way on takes them away.
+TEST(MarshmallowBoard, ADeadEndShowsItsWayOut) {
+    TestWorld tw;
+    Puzzle p(tw, Board({"LVV", "SVV", "SL", "LSSL"}));
+    auto* hint = p.game->noMovesHint.Get();
+    auto* hand = p.game->wayOutPointer.Get();
+    ASSERT_TRUE(hint && hand);
+    EXPECT_FALSE(p.game->stuck());
+    EXPECT_FALSE(hint->activeSelf());
+    p.Move(3, 2);
+    ASSERT_TRUE(p.game->stuck());
+    EXPECT_TRUE(hint->activeSelf());
+    EXPECT_TRUE(hand->activeSelf());
+    auto x = [](engine::Component* c) {
+        return c->GetComponent<engine::RectTransform>()->anchoredPosition.x;
+    };
+    EXPECT_EQ(p.game->WayOut(), p.game->backButton.Get());
+    EXPECT_FLOAT_EQ(x(hand->transform()), x(p.game->backButton.Get()));
+
+    struct Case {
+        int undos, boxes;
+        engine::Button* way;
+    } cases[] = {{0, 1, p.game->tubeButton.Get()}, {0, 0, p.game->backButton.Get()}};
+    for (const Case& c : cases) {
+        p.game->SetBackLeftCount(c.undos);
+        p.game->SetTubeLeftCount(c.boxes);
+        EXPECT_EQ(p.game->WayOut(), c.way);
+    }
+    p.game->SetBackLeftCount(3);
+    p.Undo();
+    EXPECT_FALSE(p.game->stuck());
+    EXPECT_FALSE(hint->activeSelf());
+    EXPECT_FALSE(hand->activeSelf());
+    p.Move(3, 2);
+    ASSERT_TRUE(p.game->stuck());
+    // A tap on a box takes the note away; with nothing to undo and no extra box, restart.
+    p.Tap(0);
+    EXPECT_FALSE(hint->activeSelf());
+    p.Tap(0);
+    p.game->gameSteps = {};
+    p.game->SetTubeLeftCount(0);
+    EXPECT_EQ(p.game->WayOut(), p.game->restartButton.Get());
 }
 
 TEST(MarshmallowBoard, TheWinComesOnceSomeTimeAfterTheLastBoxIsComplete) {

@@ -121,6 +121,37 @@ TEST(TextLayout, WrapsAtSpacesAndBetweenIdeographsAndCutsLongWords) {
     EXPECT_EQ(layout.lines[1].runs[0].utf8, "bbbb");
 }
 
+TEST(TextLayout, ThaiBreaksAtZeroWidthSpacesBetweenWords) {
+    // "the cat likes to sleep on the sofa", the words parted by zero-width spaces.
+    const std::string words[] = {"แมว", "ชอบ", "นอน", "บน", "โซฟา"};
+    std::string text, joined;
+    for (const std::string& w : words) {
+        if (!text.empty()) text += "\u200b";
+        text += w;
+        joined += w;
+    }
+    TextStyle style;
+    style.pixelSize = 20;
+    style.language = "th";
+    int whole = LayoutText(joined, style).width;
+    EXPECT_EQ(LayoutText(text, style).width, whole) << "a zero-width space takes no room";
+    style.maxWidth = whole * 2 / 3;
+    auto layout = LayoutText(text, style);
+    ASSERT_GT(layout.lines.size(), 1u);
+    EXPECT_EQ(layout.missingGlyphs, 0);
+    std::string rejoined;
+    for (auto& line : layout.lines) {
+        std::string drawn;
+        for (auto& run : line.runs) drawn += run.utf8;
+        // Each line is whole words: it starts where a word starts.
+        bool startsAWord = false;
+        for (const std::string& w : words) startsAWord |= drawn.rfind(w, 0) == 0;
+        EXPECT_TRUE(startsAWord) << "a line starts inside a word: " << drawn;
+        rejoined += drawn;
+    }
+    EXPECT_EQ(rejoined, joined);
+}
+
 TEST(TextLayout, NewlinesAlignmentAndBadBytes) {
     TextStyle style;
     style.alignment = engine::TextAnchor::MiddleRight;

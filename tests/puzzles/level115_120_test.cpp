@@ -76,6 +76,11 @@ struct LateTricks : trick_test::TrickFixture {
         EXPECT_FALSE(lm()->isGameplaying);
         EXPECT_EQ(endGames, std::vector<bool>{true});
     }
+    // The screen of a puzzle, under its pictures.
+    engine::GameObject* Backdrop(engine::Component* puzzle) {
+        engine::Transform* t = puzzle->transform()->Find("Backdrop");
+        return t ? t->gameObject() : nullptr;
+    }
     std::string HintText() {
         HUDPanelController* hud = HUDPanelController::Instance();
         return hud && hud->textHint ? hud->textHint->text : "<none>";
@@ -221,7 +226,7 @@ TEST_F(LateTricks, TheMaskFitsOnlyWhileHeldAtThirtyToThirtyTwoDegrees) {
     };
     EXPECT_FLOAT_EQ(c->MaskAngle(), 0);
 
-    ASSERT_TRUE(host->Press(nullptr, finger(59)));  // the mask turns to any finger
+    ASSERT_TRUE(host->Press(Backdrop(c), finger(59)));  // anywhere on the puzzle's screen
     EXPECT_NEAR(c->MaskAngle(), 0, 0.01);
     for (float d : {70.0f, 80.0f, 88.0f}) host->MoveTo(finger(d));
     EXPECT_NEAR(c->MaskAngle(), 29, 0.01);
@@ -237,7 +242,7 @@ TEST_F(LateTricks, TheMaskFitsOnlyWhileHeldAtThirtyToThirtyTwoDegrees) {
     ExpectRunning(1);
 
     // Past the fit and back: 33 and 29 are not it; the frame at 31 is.
-    ASSERT_TRUE(host->Press(nullptr, finger(59)));  // the mask turns to any finger
+    ASSERT_TRUE(host->Press(Backdrop(c), finger(59)));  // anywhere on the puzzle's screen
     host->MoveTo(finger(92));
     EXPECT_NEAR(c->MaskAngle(), 33, 0.01);
     EXPECT_TRUE(Shown("Girl"));
@@ -264,12 +269,30 @@ TEST_F(LateTricks, TheMaskSwingingBackCannotFit) {
         return centre + Vector2{std::cos(a), std::sin(a)} * 200;
     };
     // Turned well past the fit, let go: on its way back to 0 it sweeps through 30-32.
-    ASSERT_TRUE(host->Press(nullptr, finger(59)));  // the mask turns to any finger
+    ASSERT_TRUE(host->Press(Backdrop(c), finger(59)));  // anywhere on the puzzle's screen
     for (float d : {80.0f, 100.0f, 120.0f, 140.0f}) host->MoveTo(finger(d));
     host->Release(finger(140));
     host->StepSeconds(1);
     EXPECT_FALSE(c->isComplete);
     EXPECT_NEAR(c->MaskAngle(), 0, 0.01);
+    ExpectRunning(1);
+}
+
+// The HUD's buttons lie over the puzzle's screen: a press on them turns nothing and is no wrong
+// move. A tap that lands where the fit is, without a turn, fits nothing.
+TEST_F(LateTricks, OnlyAFingerOnThePuzzleTurnsTheMask) {
+    Play(16);
+    auto* c = host->Find("Level116")->GetComponent<Level28Controller_>();
+    ASSERT_NE(c, nullptr);
+    TapForVideo("HintButton");
+    ASSERT_TRUE(Shown("Hint"));
+    EXPECT_NEAR(c->MaskAngle(), 0, 0.01);
+    ExpectRunning(0);
+    Vector2 centre = At("Level116");
+    Vector2 above = centre + Vector2{0, 200};  // the finger's angle that fits, 90 - 59 = 31
+    ASSERT_TRUE(host->Tap(Backdrop(c), above));
+    host->StepSeconds(1);
+    EXPECT_FALSE(c->isComplete);
     ExpectRunning(1);
 }
 
@@ -382,7 +405,15 @@ TEST_F(LateTricks, TheWordLightDraggedIntoTheLampWins) {
 
     Vector2 middle{360, 640};
     uint32_t wall = PixelAt(middle);
+    EXPECT_FALSE(Shown("Lit"));
+    EXPECT_FALSE(Shown("RoomLight"));
     host->Drag(host->Find("QuestionDrag"), word, bulb, 0.3);
+    // The lamp is switched on, and the room lit, before the puzzle is won.
+    EXPECT_TRUE(Shown("Lit"));
+    EXPECT_TRUE(Shown("RoomLight"));
+    EXPECT_NE(PixelAt(middle), wall);
+    EXPECT_TRUE(lm()->isGameplaying);
+    Shot("trick_20_lit.png");
     host->StepSeconds(1);
     EXPECT_EQ(Loses(), 1);
     ExpectWon();

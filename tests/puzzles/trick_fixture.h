@@ -52,6 +52,7 @@ struct TrickFixture : ::testing::Test {
         host = testing_support::StartApp(data, throughLoadingScreen ? "" : "ModePlay");
         if (throughLoadingScreen) ASSERT_TRUE(host->StepUntil([&] { return lm() != nullptr; }, 30));
         host->StepSeconds(0.5);
+        ASSERT_TRUE(testing_support::CloseAdCard(*host));
         ASSERT_NE(lm(), nullptr);
         EventDispatcherExtension::RegisterListener(lm(), EventID::ShowEndGame,
                                                    [this](engine::Component*, const std::any& p) {

@@ -61,3 +61,18 @@ TEST_F(TrickHud, NoHudButtonTakesAPressWhileARightAnswerIsResolved) {
         EXPECT_EQ(endGames, std::vector<bool>{true});
     }
 }
+
+// The settings gear sits under the windows: with the end window open, its dim covers the gear,
+// which a finger then cannot reach.
+TEST_F(TrickHud, TheGearIsUnderTheEndWindow) {
+    Play(1);
+    engine::GameObject* gear = host->Find("OpenSettings");
+    ASSERT_NE(gear, nullptr);
+    engine::Vector2 at = *app::HeadlessHost::ScreenPointOf(gear);
+    EXPECT_EQ(app::HeadlessHost::WhyNotPressable(gear, at), "") << "over the puzzle it is pressable";
+    ASSERT_TRUE(host->TapObject("CatC"));
+    ASSERT_TRUE(host->StepUntil([&] { return Shown("EndGameWindow"); }, 3));
+    EXPECT_NE(app::HeadlessHost::WhyNotPressable(gear, at), "");
+    EXPECT_FALSE(host->Tap(gear, at));
+    EXPECT_FALSE(Shown("SettingsWindow"));
+}

@@ -273,6 +273,32 @@ TEST_F(TrickNineToFourteen, TheRaceHasOneResultWhenTwoArriveInTheSameFrame) {
     EXPECT_EQ(Sounds("Sounds/win"), 0);
 }
 
+// A slow phone's frame (the longest the clock gives, 1/3 s) carries Grandma from short of her
+// line to past it: she crossed it, and the race is hers.
+TEST_F(TrickNineToFourteen, ALongFrameCannotCarryARunnerThroughTheLine) {
+    auto* c = Play<Level20Controller_>(13);
+    ASSERT_NE(c, nullptr);
+    float scale = LevelBaseController::CanvasOf(c->road.Get())->Scale();
+    engine::Transform* granny = c->rootGranny.Get();
+    const float longFrame = host->world().time().maximumDeltaTime;
+    float stride = c->speedGranny * longFrame;  // canvas units in that frame
+    ASSERT_GT(stride, 2 * c->deltaDistance) << "the frame must be able to jump the band";
+    // Short of the band by half of what the stride leaves over, so that she lands past it.
+    float by = (stride - 2 * c->deltaDistance) / 2;
+    ASSERT_GT(by, 3 * c->speedGranny * float(app::HeadlessHost::kStep));
+    float gap = LevelBaseController::Distance(granny, c->destinationGranny.Get());
+    granny->localPosition.x += (gap - c->deltaDistance - by) / scale;
+    ASSERT_TRUE(host->TapObject("ButtonRun"));
+    ASSERT_TRUE(lm()->isGameplaying);
+    host->clock().Advance(longFrame - app::HeadlessHost::kStep);
+    host->StepFrame();
+    EXPECT_GT(LevelBaseController::Distance(granny, c->destinationGranny.Get()), c->deltaDistance)
+        << "she is past the line";
+    EXPECT_FALSE(lm()->isGameplaying);
+    host->StepSeconds(1);
+    EXPECT_EQ(endGames, std::vector<bool>{true});
+}
+
 TEST_F(TrickNineToFourteen, TheRaceIsWonWhenGrandmaArrivesFirst) {
     auto* c = Play<Level20Controller_>(13);
     ASSERT_NE(c, nullptr);

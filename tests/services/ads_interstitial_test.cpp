@@ -52,8 +52,8 @@ TEST(AdsInterstitialSpacing, EveryRuleHoldsBackOrLetsThrough) {
     struct Case {
         const char* name;
         std::function<void(AdsApp&)> before;
-        bool counted;  // AdsManager let it through: counted and reported eligible
-        bool shown;
+        bool eligible;  // AdsManager let it through: reported eligible
+        bool shown;     // on screen: only then counted and reported as an impression
     };
     auto watchVideo = [](AdsApp& a, double closeAfterReward) {
         a.ads->ShowRewardVideo("shop", "shop_watch_ads_button", [] {}, [] {});
@@ -101,24 +101,25 @@ TEST(AdsInterstitialSpacing, EveryRuleHoldsBackOrLetsThrough) {
         }();
         bool eligible = std::find(names.begin(), names.end(), "ad_interstitial_eligible") != names.end();
         bool showReported = std::find(names.begin(), names.end(), "ad_interstitial_show") != names.end();
-        EXPECT_EQ(app.gm->dataCreatePlayer.interstitialAds - countBefore, c.counted ? 1 : 0);
-        EXPECT_EQ(eligible, c.counted);
+        EXPECT_EQ(app.gm->dataCreatePlayer.interstitialAds - countBefore, c.shown ? 1 : 0);
+        EXPECT_EQ(std::count(names.begin(), names.end(), "ads_impression"), c.shown ? 1 : 0);
+        EXPECT_EQ(eligible, c.eligible);
         EXPECT_EQ(app.Card() != nullptr, c.shown);
         EXPECT_EQ(showReported, c.shown);
         // Held back by the service, the loaded ad is still there for the caller to know.
-        EXPECT_EQ(loaded, c.counted && !c.shown);
+        EXPECT_EQ(loaded, c.eligible && !c.shown);
         if (app.Card()) app.Card()->Close();
         app.tw.Step(2);
     }
 }
 
-TEST_F(AdsInterstitial, TwoRequestsFiveSecondsApartShowOneAndCountTwo) {
+TEST_F(AdsInterstitial, TwoRequestsFiveSecondsApartShowOneAndCountOne) {
     StartAds();
     ShowAndCloseInterstitial();
     tw.StepSeconds(5);
     ads->ShowInterstitialAds("gameplay", "gameplay_retry_button");
     EXPECT_EQ(Card(), nullptr);
-    EXPECT_EQ(gm->dataCreatePlayer.interstitialAds, 2);
+    EXPECT_EQ(gm->dataCreatePlayer.interstitialAds, 1);
 }
 
 TEST_F(AdsInterstitial, NotReadyShowsNothingAndRunsNoHandler) {
@@ -128,8 +129,9 @@ TEST_F(AdsInterstitial, NotReadyShowsNothingAndRunsNoHandler) {
     EXPECT_FALSE(ads->ShowInterstitialAds("EndGame", ""));
     tw.StepSeconds(2);
     EXPECT_EQ(Card(), nullptr);
-    EXPECT_EQ(gm->dataCreatePlayer.interstitialAds, 1);
+    EXPECT_EQ(gm->dataCreatePlayer.interstitialAds, 0);
     auto names = TakeNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "ads_impression"), 0);
     EXPECT_EQ(std::count(names.begin(), names.end(), "ad_interstitial_success"), 0);
     EXPECT_EQ(std::count(names.begin(), names.end(), "ad_interstitial_fail"), 0);
     EXPECT_EQ(std::count(names.begin(), names.end(), "ad_interstitial_show"), 0);

@@ -176,25 +176,33 @@ TEST(AnalyticsTracking, TheCatalogueNamesAndParameters) {
     }
 }
 
-TEST(AnalyticsTracking, EventsBeforeReadinessWaitAndGoOutOnceInOrder) {
+TEST(AnalyticsTracking, EventsAndPropertiesBeforeReadinessWaitAndGoOutOnceInOrder) {
     TempDataDir data;
     TestWorld world;
     QuillmarkAnalyticsTracking t(nullptr, true);
     t.LogEvent("one", {});
     t.LogEvent("two", {});
-    t.SetUserProperty("dropped", "before readiness");
+    // The start-up's properties come before the service has answered: they must not be lost.
+    t.SetProperty_TestSegment(1711);
+    t.SetUserProperty("Created_Timestamp", "1767603600");
     EXPECT_EQ(t.listEventCache().size(), 2u);
+    EXPECT_EQ(t.PendingProperties().size(), 2u);
     EXPECT_TRUE(EventNamesIn(engine::Analytics::Service().file()).empty());
     t.SetReady();
     t.LogEvent("three", {});
     t.SetReady();  // a second answer sends nothing again
     t.PushEventCachedToServer();
     EXPECT_TRUE(t.listEventCache().empty());
+    EXPECT_TRUE(t.PendingProperties().empty());
     EXPECT_EQ(EventNamesIn(engine::Analytics::Service().file()),
               (std::vector<std::string>{"one", "two", "three"}));
     auto rows = engine::Analytics::ReadAll(engine::Analytics::Service().file());
     ASSERT_TRUE(rows);
-    for (auto& r : *rows) EXPECT_NE(r.kind, "user_property");
+    std::vector<std::pair<std::string, std::string>> properties;
+    for (auto& r : *rows)
+        if (r.kind == "user_property") properties.emplace_back(r.name, r.value);
+    EXPECT_EQ(properties, (std::vector<std::pair<std::string, std::string>>{
+                              {"test_segment", "1711"}, {"created_timestamp", "1767603600"}}));
 }
 
 TEST(AnalyticsTracking, ReadinessFromAWorkerWhileTheMainThreadLogsLosesAndDoublesNothing) {

@@ -86,10 +86,10 @@ TEST(BoardFraming, EveryChapterBoardIsInViewInEveryTestSegment) {
         BoardWatch watch;
         {
             auto host = testing_support::StartApp(data);
-            host->afterFrame = [&] { watch.AfterFrame(*host); };
+            host->SetAfterFrame([&](double) { watch.AfterFrame(*host); });
             std::vector<std::string> lines;
             app::AutoplayResult r = testing_support::PlayTo(*host, "story:21", lines);
-            host->afterFrame = nullptr;
+            host->SetAfterFrame(nullptr);
             EXPECT_TRUE(r.reached) << r.reason;
         }
         GameManager::qaTestSegment = saved;

@@ -5,6 +5,7 @@
 #include "house/cat_controller.h"
 #include "house/rooms/living_room_controller.h"
 #include "story/chapter_fixture.h"
+#include "support/framing_watch.h"
 
 using story_test::ChapterFixture;
 
@@ -79,4 +80,29 @@ TEST_F(Chapter12, InSegment1711TheWindowComesFirstThenTheChoiceAndTheLine) {
     host->StepSeconds(0.6);
     EXPECT_EQ(PlayerDataPrefabs::LIVINGROOM_WALL_USED(), 1);
     EXPECT_EQ(CurrentLevel(), 13);
+}
+
+// The framing watcher on what a step waits for: the hand offered under a window a finger cannot
+// get past is a breach naming the hand and what covers it.
+TEST_F(Chapter12, TheHandUnderAWindowIsAFramingBreach) {
+    Boot(12, 1710, [] { PlayerDataPrefabs::BUY_LIVINGROOM_CATSIT(1); });
+    Level12Controller* l = Level<Level12Controller>();
+    ASSERT_NE(l, nullptr);
+    CloseBubble("Now i see the wallpaper is too old.");
+    ASSERT_TRUE(Shown(l->hand.Get()));
+    ASSERT_FALSE(host->watcher().breach());
+    testing_support::CollectFramingBreaches breaches;
+    auto* window = engine::GameObject::Create("Window");
+    window->AddComponent<engine::Canvas>()->sortingOrder = 50;
+    auto* dim = engine::GameObject::Create("Dim", window->transform());
+    dim->AddComponent<engine::RectTransform>()->Stretch();
+    dim->AddComponent<engine::Image>();
+    host->StepFrames(app::FramingWatcher::kGraceFrames + 1);
+    ASSERT_EQ(breaches.seen.size(), 1u);
+    EXPECT_NE(breaches.seen[0].find("Level12, step 1"), std::string::npos) << breaches.seen[0];
+    EXPECT_NE(breaches.seen[0].find("what the step waits for cannot be pressed: "
+                                    "'House/Levels/Level12/Hand'"),
+              std::string::npos)
+        << breaches.seen[0];
+    EXPECT_NE(breaches.seen[0].find("covered by 'Window/Dim'"), std::string::npos) << breaches.seen[0];
 }

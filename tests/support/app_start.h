@@ -9,6 +9,8 @@
 
 #include "app/autoplay/autoplay.h"
 #include "app/headless_host.h"
+#include "platform/ad_network.h"
+#include "platform/ad_network_card.h"
 #include "support/temp_data_dir.h"
 
 namespace testing_support {
@@ -23,6 +25,25 @@ inline std::unique_ptr<app::HeadlessHost> StartApp(TempDataDir& data,
     if (!scene.empty()) o.scene = scene;
     o.dataDir = data.dir().string();
     return std::make_unique<app::HeadlessHost>(o);
+}
+
+// A full-screen ad on screen (the app-open ad at the play scene's load, say) closed as a player
+// closes it: wait for its close button, then tap it. True when no card is left showing.
+inline bool CloseAdCard(app::HeadlessHost& host, double maxSeconds = 30) {
+    engine::TestAdCard* card = engine::AdNetwork::Current().showingCard();
+    if (!card) return true;
+    auto closeShown = [&] {
+        engine::TestAdCard* c = engine::AdNetwork::Current().showingCard();
+        return !c || (c->closeButton && c->closeButton->gameObject()->activeInHierarchy());
+    };
+    if (!host.StepUntil(closeShown, maxSeconds)) return false;
+    if ((card = engine::AdNetwork::Current().showingCard())) {
+        auto point = app::HeadlessHost::ScreenPointOf(card->closeButton->gameObject());
+        if (!point) return false;
+        if (!host.Tap(card->closeButton->gameObject(), *point)) return false;
+        host.StepFrames(2);
+    }
+    return engine::AdNetwork::Current().showingCard() == nullptr;
 }
 
 // The autoplay bot played on `host` to `goal`, written as on the command line ("story:9",

@@ -156,6 +156,7 @@ AutoplayResult Autoplay(HeadlessHost& host, const std::vector<AutoplayGoal>& goa
                 lastAction = now;
             }
             if (CounterOf(p, goal.kind) >= goal.level) break;
+            if (limits.stop && limits.stop()) return {false, "stopped"};
 
             std::string failure;
             size_t refused = host.refusals().size();
@@ -165,6 +166,8 @@ AutoplayResult Autoplay(HeadlessHost& host, const std::vector<AutoplayGoal>& goa
                 return {false, "the finger was refused: " + host.refusals()[refused] + " (" +
                                    std::string(KindName(goal.kind)) + " goal " +
                                    std::to_string(goal.level) + "; " + DescribeScreen(host) + ")"};
+            if (limits.stopOnFramingBreach && host.watcher().breach())
+                return {false, *host.watcher().breach()};
             if (o == autoplay::Outcome::Acted) lastAction = now;
             auto where = [&] {
                 return std::string(KindName(goal.kind)) + " goal " + std::to_string(goal.level) +
@@ -196,6 +199,8 @@ AutoplayResult PlayScreen(HeadlessHost& host, const std::function<bool()>& done,
             lastAction = host.clock().RealSeconds();
         if (host.refusals().size() > refused)
             return {false, "the finger was refused: " + host.refusals()[refused]};
+        if (limits.stopOnFramingBreach && host.watcher().breach())
+            return {false, *host.watcher().breach()};
         double now = host.clock().RealSeconds();
         if (now - lastAction >= limits.idleSeconds)
             return {false, "nothing to do for " + std::to_string(int(limits.idleSeconds)) + " s" +
@@ -227,20 +232,35 @@ int RunAutoplay(const Options& options) {
     std::unique_ptr<Shots> shots;
     if (!o.shotsDir.empty()) {
         shots = std::make_unique<Shots>(o.shotsDir, o.width, o.height);
-        host.afterFrame = [&] { shots->AfterFrame(host); };
+        host.SetAfterFrame([&](double) { shots->AfterFrame(host); });
     }
-    AutoplayResult result = Autoplay(host, goals, [](const std::string& line) {
-        std::printf("%s\n", line.c_str());
-        std::fflush(stdout);
-    });
+    AutoplayLimits limits;
+    limits.stopOnFramingBreach = !options.framingSurvey;
+    AutoplayResult result = Autoplay(
+        host, goals,
+        [](const std::string& line) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        },
+        limits);
     // The picture of the free house needs it on screen a while after the last goal.
     if (shots && result.reached) host.StepSeconds(Shots::HOUSE_SECONDS + 0.5);
+    for (const std::string& waived : host.watcher().waived())
+        std::printf("waived (awaiting its mend): %s\n", waived.c_str());
+    if (options.framingSurvey)
+        for (const std::string& breach : host.watcher().breaches()) std::printf("%s\n", breach.c_str());
+    if (result.reached && host.watcher().breach()) {
+        std::printf("%s\n", host.watcher().Summary().c_str());
+        return 1;
+    }
     if (result.reached) {
         for (const AutoplayGoal& goal : goals)
             std::printf("autoplay: goal %s:%d reached\n", KindName(goal.kind), goal.level);
+        std::printf("%s\n", host.watcher().Summary().c_str());
         return 0;
     }
     std::fprintf(stderr, "autoplay: stuck: %s\n", result.reason.c_str());
+    std::printf("%s\n", host.watcher().Summary().c_str());
     return 1;
 }
 

@@ -26,6 +26,10 @@ std::optional<AutoplayGoal> ParseAutoplayGoal(const std::string& text);
 struct AutoplayLimits {
     double idleSeconds = 60;        // nothing to do for this long: stuck
     double levelSeconds = 20 * 60;  // one level taking this long: stuck
+    // Asked before every look; true ends the run there, not reached, with the reason "stopped"
+    // (a benchmark's frame budget). Empty: never.
+    std::function<bool()> stop;
+    bool stopOnFramingBreach = true;  // a framing breach fails the run at once
 };
 
 struct AutoplayResult {

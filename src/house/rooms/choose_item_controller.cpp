@@ -5,6 +5,8 @@
 #include "house/rooms/bed_room_controller.h"
 #include "house/rooms/garden_controller.h"
 #include "house/rooms/living_room_controller.h"
+#include "data/localization.h"
+#include "data/localization_keys.h"
 #include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -15,6 +17,14 @@
 namespace {
 void SetActive(const engine::Ref<engine::GameObject>& object, bool value) {
     if (engine::GameObject* o = object.Get()) o->SetActive(value);
+}
+
+// The name of a variant in the player's language: the shop's "item_<kind>_<variant>" key, or the
+// English name when the table has none.
+std::string OptionName(ItemType type, int variant, const std::string& english) {
+    std::string key = LocalizationKeys::ShopItemKey(ItemTypeName(type), variant);
+    std::string shown = Kelvo::Localization::Localization::Current().Get(LocalizationKeys::CATEGORY, key);
+    return shown.empty() ? english : shown;
 }
 }  // namespace
 
@@ -84,8 +94,8 @@ void ChooseItemController::Show(ItemType type, std::function<void()> finish) {
     if (type != ItemType::None && names != typeName.end()) {
         SetActive(option1, true);
         SetActive(option2, true);
-        if (engine::Text* t = option1Name.Get()) t->SetText(names->second.op1Name);
-        if (engine::Text* t = option2Name.Get()) t->SetText(names->second.op2Name);
+        if (engine::Text* t = option1Name.Get()) t->SetText(OptionName(type, 1, names->second.op1Name));
+        if (engine::Text* t = option2Name.Get()) t->SetText(OptionName(type, 2, names->second.op2Name));
     } else {
         if (type != ItemType::None)
             engine::Debug::LogWarning("ChooseItem: no choice for item kind " +

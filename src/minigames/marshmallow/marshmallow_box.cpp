@@ -86,6 +86,11 @@ void MarshmallowBox::AddOrRemoveItems(const std::vector<MarshmallowItem*>& items
         size_t n = std::min(items.size(), ownerMarshmalowList.size());
         ownerMarshmalowList.resize(ownerMarshmalowList.size() - n);
         RefreshTop();
+        // The fire burns on complete marshmallows, not on the box: it goes with them.
+        if (n > 0) {
+            corrected = false;
+            if (engine::GameObject* fire = fireEff.Get()) fire->SetActive(false);
+        }
         return;
     }
     if (items.empty()) return;

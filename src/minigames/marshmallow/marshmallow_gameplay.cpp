@@ -29,6 +29,8 @@ WH_REGISTER_COMPONENT(MarshmallowGameplay, f) {
     f.Field("tubeButton", &MarshmallowGameplay::tubeButton);
     f.Field("countText", &MarshmallowGameplay::countText);
     f.Field("backIconAds", &MarshmallowGameplay::backIconAds);
+    f.Field("noMovesHint", &MarshmallowGameplay::noMovesHint);
+    f.Field("wayOutPointer", &MarshmallowGameplay::wayOutPointer);
     f.Field("gamePlayData", &MarshmallowGameplay::gamePlayData);
     f.Field("containerScaleByRows", &MarshmallowGameplay::containerScaleByRows);
 }
@@ -77,6 +79,7 @@ void MarshmallowGameplay::InitGamePlay(std::function<void()> win) {
     gameSteps = {};
     won_ = false;
     touchActive_ = true;
+    HideDeadEnd();
     MarshmallowLevelData* level = LevelData();
     if (!level) {
         engine::Debug::LogError("MarshmallowGameplay '" + gameObject()->name +
@@ -196,6 +199,7 @@ void MarshmallowGameplay::ShowHand(MarshmallowBox* box, bool shown) {
 
 void MarshmallowGameplay::OnBoxClick(MarshmallowBox* box) {
     if (!box) return;
+    HideDeadEnd();
     if (box->boxState == BoxState::Selected) {
         currentBox = nullptr;
         box->ChangeState(BoxState::Normal);
@@ -241,11 +245,13 @@ void MarshmallowGameplay::ActiveAllTouch(bool active) {
 
 void MarshmallowGameplay::CheckWin(bool correct) {
     ActiveAllTouch(true);
-    if (!correct) return;
     int done = 0;
     for (auto& box : lstBox)
         if (box && (box->corrected || box->count() == 0)) ++done;
-    if (done != totalBox) return;
+    if (!correct || done != totalBox) {
+        RefreshDeadEnd();
+        return;
+    }
     ActiveAllTouch(false);
     won_ = true;
     Ref<MarshmallowGameplay> self = this;
@@ -276,6 +282,7 @@ void MarshmallowGameplay::OnBack() {
         return;
     }
     if (gameSteps.empty()) return;
+    HideDeadEnd();
     ActiveAllTouch(false);
     for (auto& box : lstBox)
         if (box) box->ChangeState(BoxState::Normal);
@@ -294,14 +301,13 @@ void MarshmallowGameplay::OnBack() {
     for (int i = 0; i < n; ++i)
         if (MarshmallowItem* item = to->ownerMarshmalowList[size_t(to->count() - 1 - i)].Get())
             items.push_back(item);
+    // Taking them off puts out its fire: a stale flag would let a later move win too early.
     to->AddOrRemoveItems(items, false);
-    // It is no longer complete; a stale flag would let a later move win too early.
-    to->corrected = false;
-    if (engine::GameObject* fire = to->fireEff.Get()) fire->SetActive(false);
     from->AddOrRemoveItems(items, true, [self](bool) {
         if (!self) return;
         self->ActiveAllTouch(true);
         self->SetBackLeftCount(self->backLeftCount - 1);
+        self->RefreshDeadEnd();
     });
 }
 
@@ -326,8 +332,40 @@ void MarshmallowGameplay::OnTube() {
         self->currentBox = nullptr;
         self->gameSteps = {};
         self->touchActive_ = true;
+        self->HideDeadEnd();
         self->BuildBoard();
     });
+}
+
+engine::Button* MarshmallowGameplay::WayOut() const {
+    if (backLeftCount > 0 && !gameSteps.empty() && backButton) return backButton.Get();
+    if (tubeLeftCount > 0 && tubeButton) return tubeButton.Get();
+    if (!gameSteps.empty() && backButton) return backButton.Get();
+    return restartButton.Get();
+}
+
+void MarshmallowGameplay::HideDeadEnd() {
+    stuck_ = false;
+    if (engine::GameObject* o = noMovesHint.Get()) o->SetActive(false);
+    if (engine::GameObject* o = wayOutPointer.Get()) o->SetActive(false);
+}
+
+void MarshmallowGameplay::RefreshDeadEnd() {
+    if (won_ || !MarshmallowSolver::IsStuck(CurrentBoard())) {
+        HideDeadEnd();
+        return;
+    }
+    stuck_ = true;
+    if (engine::GameObject* o = noMovesHint.Get()) o->SetActive(true);
+    engine::GameObject* hand = wayOutPointer.Get();
+    engine::Button* way = WayOut();
+    if (!hand || !way) return;
+    // The hand stands over its button, in the bar the buttons share.
+    auto* handRect = hand->GetComponent<engine::RectTransform>();
+    auto* wayRect = way->GetComponent<engine::RectTransform>();
+    if (handRect && wayRect)
+        handRect->anchoredPosition = wayRect->anchoredPosition + engine::Vector2{0, WAY_OUT_RAISE};
+    hand->SetActive(true);
 }
 
 MarshmallowBoard MarshmallowGameplay::CurrentBoard() const {

@@ -37,6 +37,7 @@ public:
     static constexpr int HAND_SORT_ORDER = 100;
     static constexpr float HAND_Y = -4;
     static constexpr const char* AD_LOCATION = "Marsh mallow";
+    static constexpr float WAY_OUT_RAISE = 110;  // canvas units from a button up to its hand
 
     engine::Ref<engine::GameObject> tutorial;  // may be absent: no tutorial
     engine::PrefabRef handPrefab;
@@ -47,6 +48,10 @@ public:
     engine::Ref<engine::Button> backButton, restartButton, tubeButton;
     engine::Ref<engine::Text> countText;          // undo steps left
     engine::Ref<engine::GameObject> backIconAds;  // the video mark on the undo button
+    // Shown at a dead end: a note that no move is left, and a hand on the way out (undo, the
+    // extra box or restart). Either may be absent.
+    engine::Ref<engine::GameObject> noMovesHint;
+    engine::Ref<engine::GameObject> wayOutPointer;
     // The level; when not set, the one on this object.
     engine::Ref<MarshmallowLevelData> gamePlayData;
     // The container's scale for boards of 1, 2, 3 ... rows, so that every row count fits the
@@ -86,6 +91,11 @@ public:
     bool won() const { return won_; }
     // True while the boxes take taps (no move or undo in the air, not won).
     bool idle() const { return touchActive_ && !won_; }
+    // True at a dead end, while its way out is shown.
+    bool stuck() const { return stuck_; }
+    // The button the dead-end hint points at: a free undo, else the extra box, else an undo
+    // for a video, else restart.
+    engine::Button* WayOut() const;
 
     void Start() override;
 
@@ -96,9 +106,13 @@ private:
     void ClearHands();
     void ShowHand(MarshmallowBox* box, bool shown);
     void RequestVideo(const char* buttonName, std::function<void()> watched);
+    // Looks for a dead end after the board has changed and shows or hides its hint.
+    void RefreshDeadEnd();
+    void HideDeadEnd();
 
     bool touchActive_ = true;
     bool won_ = false;
+    bool stuck_ = false;
     bool undoing_ = false;
     bool hooked_ = false;
 };

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <map>
 #include <queue>
+#include <optional>
+#include <random>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "minigames/marshmallow/marshmallow_level_data.h"
 
@@ -37,6 +40,20 @@ bool Apply(MarshmallowBoard& board, int from, int to) {
     auto& src = board[from];
     board[to].insert(board[to].end(), src.end() - run, src.end());
     src.resize(src.size() - run);
+    return true;
+}
+
+bool Changes(const MarshmallowBoard& board, int from, int to) {
+    if (!CanMove(board, from, to)) return false;
+    return !(board[to].empty() && TopRun(board[from]) == int(board[from].size()));
+}
+
+bool IsStuck(const MarshmallowBoard& board) {
+    if (IsSolved(board)) return false;
+    int n = int(board.size());
+    for (int from = 0; from < n; ++from)
+        for (int to = 0; to < n; ++to)
+            if (Changes(board, from, to)) return false;
     return true;
 }
 
@@ -109,21 +126,52 @@ struct Node {
     int g;
 };
 
-}  // namespace
-
-MarshmallowSolution Solve(const MarshmallowBoard& board, double weight, size_t maxStates) {
-    MarshmallowSolution result;
+// The board packed, kinds numbered from 1 in order of appearance; nullopt for a board that
+// cannot exist (a box over capacity, too many kinds).
+std::optional<State> Pack(const MarshmallowBoard& board) {
     int boxes = int(board.size());
     std::map<std::string, char> codes;
     State start(size_t(boxes) * K, '\0');
     for (int b = 0; b < boxes; ++b) {
-        if (int(board[b].size()) > K) return result;  // a box that cannot exist
+        if (int(board[b].size()) > K) return std::nullopt;
         for (size_t i = 0; i < board[b].size(); ++i) {
             auto [it, added] = codes.try_emplace(board[b][i], char(codes.size() + 1));
             start[b * K + i] = it->second;
         }
     }
-    if (codes.size() > 250) return result;
+    if (codes.size() > 250) return std::nullopt;
+    return start;
+}
+
+// Every move of `state` as the position it leads to, with the move; `state` is not changed.
+template <class Visit>
+void ForEachMove(const State& state, int boxes, Visit&& visit) {
+    for (int from = 0; from < boxes; ++from) {
+        int fromSize = Size(state, from);
+        int run = Run(state, from, fromSize);
+        if (run == 0) continue;
+        for (int to = 0; to < boxes; ++to) {
+            if (to == from) continue;
+            int toSize = Size(state, to);
+            if (toSize + run > K) continue;
+            State next = state;
+            for (int i = 0; i < run; ++i) {
+                next[to * K + toSize + i] = state[from * K + fromSize - run + i];
+                next[from * K + fromSize - run + i] = 0;
+            }
+            visit(std::move(next), MarshmallowMove{from, to, run});
+        }
+    }
+}
+
+}  // namespace
+
+MarshmallowSolution Solve(const MarshmallowBoard& board, double weight, size_t maxStates) {
+    MarshmallowSolution result;
+    int boxes = int(board.size());
+    std::optional<State> packed = Pack(board);
+    if (!packed) return result;
+    const State& start = *packed;
 
     std::vector<Node> nodes;
     std::unordered_map<State, int> bestG;        // canonical state -> fewest moves found
@@ -152,32 +200,94 @@ MarshmallowSolution Solve(const MarshmallowBoard& board, double weight, size_t m
         int firstEmpty = -1;
         for (int b = 0; b < boxes && firstEmpty < 0; ++b)
             if (Size(state, b) == 0) firstEmpty = b;
-        for (int from = 0; from < boxes; ++from) {
-            int fromSize = Size(state, from);
-            int run = Run(state, from, fromSize);
-            if (run == 0) continue;
-            for (int to = 0; to < boxes; ++to) {
-                if (to == from) continue;
-                int toSize = Size(state, to);
-                if (toSize + run > K) continue;
-                // Empty boxes are all alike; and a lone run moved to an empty box changes nothing.
-                if (toSize == 0 && (to != firstEmpty || run == fromSize)) continue;
-                State next = state;
-                for (int i = 0; i < run; ++i) {
-                    next[to * K + toSize + i] = state[from * K + fromSize - run + i];
-                    next[from * K + fromSize - run + i] = 0;
-                }
-                State key = Canonical(next, boxes);
-                auto it = bestG.find(key);
-                if (it != bestG.end() && it->second <= g + 1) continue;
-                bestG[key] = g + 1;
-                nodes.push_back({std::move(next), index, {from, to, run}, g + 1});
-                open.emplace(g + 1 + weight * Estimate(nodes.back().state, boxes), -(g + 1),
-                             int(nodes.size() - 1));
-            }
-        }
+        ForEachMove(state, boxes, [&](State&& next, const MarshmallowMove& move) {
+            // Empty boxes are all alike; and a lone run moved to an empty box changes nothing.
+            if (Size(state, move.toBox) == 0 &&
+                (move.toBox != firstEmpty || move.count == Size(state, move.fromBox)))
+                return;
+            State key = Canonical(next, boxes);
+            auto it = bestG.find(key);
+            if (it != bestG.end() && it->second <= g + 1) return;
+            bestG[key] = g + 1;
+            nodes.push_back({std::move(next), index, move, g + 1});
+            open.emplace(g + 1 + weight * Estimate(nodes.back().state, boxes), -(g + 1),
+                         int(nodes.size() - 1));
+        });
     }
     return result;
+}
+
+MarshmallowFigures Measure(const MarshmallowBoard& board, const MeasureOptions& options) {
+    MarshmallowFigures figures;
+    std::optional<State> packed = Pack(board);
+    if (!packed) return figures;
+    const int boxes = int(board.size());
+
+    MarshmallowSolution shortest = Solve(board, 1, options.maxSearchStates);
+    figures.shortestProven = shortest.solved;
+    if (!shortest.solved) shortest = Solve(board, 3, options.maxSearchStates);
+    if (shortest.solved) figures.shortest = int(shortest.moves.size());
+
+    // Every position a player can reach, breadth first, up to the limit.
+    std::unordered_set<State> seen{Canonical(*packed, boxes)};
+    std::vector<State> frontier{*packed};
+    figures.positionsComplete = true;
+    while (!frontier.empty() && figures.positionsComplete) {
+        std::vector<State> next;
+        for (const State& state : frontier) {
+            bool anyMove = false;
+            ForEachMove(state, boxes, [&](State&& to, const MarshmallowMove&) {
+                anyMove = true;
+                if (seen.size() >= options.maxPositions) {
+                    figures.positionsComplete = false;
+                    return;
+                }
+                if (seen.insert(Canonical(to, boxes)).second) next.push_back(std::move(to));
+            });
+            if (!anyMove && !Solved(state, boxes)) ++figures.deadEnds;
+        }
+        frontier = std::move(next);
+    }
+    figures.positions = seen.size();
+
+    std::mt19937_64 random(options.seed);
+    int won = 0;
+    std::vector<State> choices;
+    for (int game = 0; game < options.randomGames; ++game) {
+        State state = *packed;
+        for (int move = 0; move < options.randomMoveLimit && !Solved(state, boxes); ++move) {
+            choices.clear();
+            ForEachMove(state, boxes,
+                        [&](State&& to, const MarshmallowMove&) { choices.push_back(std::move(to)); });
+            if (choices.empty()) break;
+            state = std::move(choices[std::uniform_int_distribution<size_t>(
+                0, choices.size() - 1)(random)]);
+        }
+        won += Solved(state, boxes);
+    }
+    figures.randomWins = options.randomGames > 0 ? double(won) / options.randomGames : 0;
+    return figures;
+}
+
+std::string PuzzleKey(const MarshmallowBoard& board) {
+    std::optional<State> packed = Pack(board);
+    if (!packed) return {};
+    const int boxes = int(board.size());
+    std::vector<char> kinds;
+    for (char c : *packed)
+        if (c != 0 && std::find(kinds.begin(), kinds.end(), c) == kinds.end()) kinds.push_back(c);
+    // The least of the positions under every renaming of the kinds (boxes interchangeable).
+    std::vector<char> names(kinds.size());
+    for (size_t i = 0; i < names.size(); ++i) names[i] = char(i + 1);
+    std::string best;
+    do {
+        State renamed = *packed;
+        for (char& c : renamed)
+            if (c != 0) c = names[size_t(std::find(kinds.begin(), kinds.end(), c) - kinds.begin())];
+        State key = Canonical(renamed, boxes);
+        if (best.empty() || key < best) best = std::move(key);
+    } while (std::next_permutation(names.begin(), names.end()));
+    return best;
 }
 
 }  // namespace MarshmallowSolver

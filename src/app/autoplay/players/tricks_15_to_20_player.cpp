@@ -90,7 +90,9 @@ private:
             (Level28Controller_::FIT_MIN + Level28Controller_::FIT_MAX) / 2 - p->rotationOffset;
         while (fit - start > 180) fit -= 360;
         while (start - fit > 180) fit += 360;
-        if (!host.Press(nullptr, finger(start))) return Outcome::Waiting;  // the mask turns to any finger
+        // The mask turns to a finger anywhere on the puzzle's own screen, its backdrop.
+        engine::Transform* backdrop = p->transform()->Find("Backdrop");
+        if (!backdrop || !host.Press(backdrop->gameObject(), finger(start))) return Outcome::Waiting;
         int steps = std::max(1, int(std::ceil(std::fabs(fit - start))));
         for (int i = 1; i <= steps && !p->isComplete; ++i)
             host.MoveTo(finger(start + (fit - start) * float(i) / float(steps)));
