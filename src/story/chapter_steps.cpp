@@ -1,5 +1,6 @@
 #include "story/chapter_steps.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -287,6 +288,13 @@ float LeftEdgeX() {
     if (!cam) return 0;
     if (engine::GameObject* edge = cam->leftEdge.Get()) return edge->transform()->position().x;
     return cam->transform()->position().x;
+}
+
+float LookBeside(float mcX, float lead) {
+    float half = engine::Camera::main() ? engine::Camera::main()->VisibleSize().x / 2
+                                        : engine::Camera::kDefaultOrthographicSize * 9 / 16;
+    float most = std::max(0.0f, half - MC_ROOM);
+    return mcX + std::clamp(lead, -most, most);
 }
 
 // ---- taps ----

@@ -119,6 +119,10 @@ void FollowMC(const LevelBase& level, float lead, bool keepInRoom = true);
 void PanCameraX(engine::Component* owner, float x, float seconds, std::function<void()> done);
 // The x of the camera controller's left edge, or the camera's x without one.
 float LeftEdgeX();
+// A camera x `lead` from the MC's `mcX`, shortened so the MC keeps MC_ROOM (world units) from
+// the screen's edge: a portrait view is too narrow for some of the story's looks aside.
+inline constexpr float MC_ROOM = 0.8f;
+float LookBeside(float mcX, float lead);
 
 // ---- taps ----
 
