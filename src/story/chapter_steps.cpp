@@ -1,6 +1,7 @@
 #include "story/chapter_steps.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -166,10 +167,21 @@ void MovePath(engine::Component* owner, engine::Component* mover, std::vector<Ve
         if (done) done();
         return;
     }
-    auto tween = engine::Tween::Path(mover->transform(), std::move(points), seconds,
-                                     engine::PathType::Linear, engine::PathMode::Full3D, 10)
+    engine::Transform* t = mover->transform();
+    auto lastX = std::make_shared<float>(t->position().x);
+    auto tween = engine::Tween::Path(t, std::move(points), seconds, engine::PathType::Linear,
+                                     engine::PathMode::Full3D, 10)
                      .SetEase(engine::Ease::Linear)
                      .SetLink(owner);
+    // A walker faces the way it goes on every leg of its route, never stepping backwards.
+    engine::Ref<engine::Transform> walker = t;
+    tween.OnUpdate([walker, lastX] {
+        engine::Transform* w = walker.Get();
+        if (!w) return;
+        float x = w->position().x;
+        if (std::fabs(x - *lastX) > 1e-4f) w->localEulerAngles = FacingTo(*lastX, x);
+        *lastX = x;
+    });
     if (done) tween.OnComplete(std::move(done));
 }
 

@@ -24,6 +24,10 @@ namespace chapter {
 
 inline constexpr engine::Vector3 kFacingRight{0, 0, 0};
 inline constexpr engine::Vector3 kFacingLeft{0, 180, 0};
+// The facing of a walk from x `fromX` to x `toX` (right when it goes nowhere).
+inline engine::Vector3 FacingTo(float fromX, float toX) {
+    return toX < fromX ? kFacingLeft : kFacingRight;
+}
 // The camera stands this far right of the MC when a living-room chapter begins.
 inline constexpr float LIVING_ROOM_CAMERA_LEAD = 2;
 // Seconds the MC thinks before a chapter's first bubble.
@@ -78,7 +82,8 @@ void MoveFor(engine::Component* owner, engine::Component* mover, engine::Vector3
 // The same over |mover - to| x `rate` seconds.
 void MoveAt(engine::Component* owner, engine::Component* mover, engine::Vector3 to, float rate,
             std::function<void()> done = nullptr);
-// Linear, evenly paced path from where `mover` stands through `points` over `seconds`.
+// Linear, evenly paced path from where `mover` stands through `points` over `seconds`; the
+// mover turns to face each leg.
 void MovePath(engine::Component* owner, engine::Component* mover,
               std::vector<engine::Vector3> points, float seconds,
               std::function<void()> done = nullptr);
