@@ -275,7 +275,8 @@ void SetCameraX(float x) {
 void FollowMC(const LevelBase& level, float lead, bool keepInRoom) {
     MCController* mc = level.mcController.Get();
     if (!mc) return;
-    float x = mc->transform()->position().x + lead;
+    // A lead wider than the view allows would leave the MC at the screen's edge or past it.
+    float x = LookBeside(mc->transform()->position().x, lead);
     if (keepInRoom)
         SetCameraX(x);
     else

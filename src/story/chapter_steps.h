@@ -116,8 +116,8 @@ engine::Vector3 CameraAt();
 void PutCameraX(float x);
 // The camera's x kept inside the shown room's edges (through the camera controller).
 void SetCameraX(float x);
-// The camera's x put `lead` from the MC's (kept inside the room unless `keepInRoom` is false);
-// nothing without an MC.
+// The camera's x put `lead` from the MC's, shortened as LookBeside does (kept inside the room
+// unless `keepInRoom` is false); nothing without an MC.
 void FollowMC(const LevelBase& level, float lead, bool keepInRoom = true);
 // Pans the camera's x to `x` over `seconds`, every frame kept inside the room; `done` at the end
 // (at once without a camera controller).

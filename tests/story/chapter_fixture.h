@@ -51,6 +51,7 @@
 #include "platform/screenshot.h"
 #include "platform/skeleton_state.h"
 #include "story/balance_puzzle.h"
+#include "story/chapter_steps.h"
 #include "support/app_start.h"
 #include "support/saves.h"
 #include "support/temp_data_dir.h"

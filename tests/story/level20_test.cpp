@@ -17,7 +17,7 @@ struct Chapter20 : ChapterFixture {
     Level20Controller* l = nullptr;
     Vector3 mcEnd;
 
-    float CameraRule() { return CameraClamped(MCAt().x + 3); }
+    float CameraRule() { return CameraClamped(chapter::LookBeside(MCAt().x, 3)); }
     engine::GameObject* Bowl(int variant) {
         return LevelManager::Existing()->livingRoomObj->catFoodOps.at(size_t(variant)).Get();
     }
