@@ -9,9 +9,17 @@
 
 namespace board_fit {
 
-Box DrawnBox(engine::GameObject* root) {
+namespace {
+void Grow(Box& box, engine::Vector2 lo, engine::Vector2 hi) {
+    box.min = {std::min(box.min.x, lo.x), std::min(box.min.y, lo.y)};
+    box.max = {std::max(box.max.x, hi.x), std::max(box.max.y, hi.y)};
+}
+}  // namespace
+
+Box DrawnBox(engine::GameObject* root, Box* plates) {
     constexpr float kBig = std::numeric_limits<float>::max();
     Box box{{kBig, kBig}, {-kBig, -kBig}};
+    if (plates) *plates = box;
     if (!root) return box;
     // A plate as large as the screen behind a board is meant to run past its edges.
     engine::Vector2 screen = engine::Camera::main() ? engine::Camera::main()->VisibleSize()
@@ -33,10 +41,13 @@ Box DrawnBox(engine::GameObject* root) {
         engine::Vector3 scale = sprite->transform()->lossyScale();
         engine::Vector2 half(std::fabs(size.x * scale.x) / 2, std::fabs(size.y * scale.y) / 2);
         if (half.x <= 0 || half.y <= 0) continue;
-        if (half.x * 2 >= screen.x - 0.01f || half.y * 2 >= screen.y - 0.01f) continue;
         engine::Vector2 c(sprite->transform()->position());
-        box.min = {std::min(box.min.x, c.x - half.x), std::min(box.min.y, c.y - half.y)};
-        box.max = {std::max(box.max.x, c.x + half.x), std::max(box.max.y, c.y + half.y)};
+        bool plate = half.x * 2 >= screen.x - 0.01f || half.y * 2 >= screen.y - 0.01f;
+        if (plate) {
+            if (plates) Grow(*plates, c - half, c + half);
+            continue;
+        }
+        Grow(box, c - half, c + half);
     }
     return box;
 }
@@ -58,6 +69,16 @@ float ShiftInto(float lo, float hi, float from, float to) {
     if (hi > to) return to - hi;
     return 0;
 }
+
+// `shift` changed as little as puts a plate no larger than the screen along the axis on it. A
+// plate exactly as tall as the screen may give way to the HUD (`yieldWhenExact`): a strip of
+// the room above a board is no harm, a board under the coin box is.
+float KeepPlate(float shift, float lo, float hi, float from, float to, bool yieldWhenExact) {
+    if (hi < lo || hi - lo > to - from + 0.01f) return shift;
+    float least = from - lo, most = to - hi;
+    if (hi - lo >= to - from - 0.01f) return yieldWhenExact ? shift : (least + most) / 2;
+    return std::clamp(shift, least, most);
+}
 }  // namespace
 
 void BoardFitter::LateUpdate() {
@@ -74,13 +95,21 @@ void Fit(engine::GameObject* holder, engine::GameObject* board) {
     fitter->Restart(board);
 }
 
+
 void FitIntoView(engine::GameObject* holder, engine::GameObject* board) {
     if (!holder) return;
-    Box drawn = DrawnBox(board ? board : holder);
+    Box plates;
+    Box drawn = DrawnBox(board ? board : holder, &plates);
     Box view = SafeView();
     if (drawn.empty() || view.empty()) return;
     float dx = ShiftInto(drawn.min.x, drawn.max.x, view.min.x, view.max.x);
     float dy = ShiftInto(drawn.min.y, drawn.max.y, view.min.y, view.max.y);
+    if (engine::Camera* camera = engine::Camera::main()) {
+        engine::Vector2 c(camera->transform()->position());
+        engine::Vector2 half = camera->VisibleSize() / 2;
+        dx = KeepPlate(dx, plates.min.x, plates.max.x, c.x - half.x, c.x + half.x, false);
+        dy = KeepPlate(dy, plates.min.y, plates.max.y, c.y - half.y, c.y + half.y, true);
+    }
     if (dx == 0 && dy == 0) return;
     engine::Vector3 p = holder->transform()->position();
     holder->transform()->SetPosition({p.x + dx, p.y + dy, p.z});

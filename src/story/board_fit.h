@@ -18,8 +18,10 @@ struct Box {
     bool empty() const { return max.x < min.x || max.y < min.y; }
 };
 
-// The world box of every shown sprite under `root`; empty when none is drawn.
-Box DrawnBox(engine::GameObject* root);
+// The world box of every shown sprite under `root`; empty when none is drawn. Plates as large
+// as the screen along either axis (a board's backdrop) are left out of it and, when `plates`
+// is given, boxed there instead.
+Box DrawnBox(engine::GameObject* root, Box* plates = nullptr);
 // The part of the main camera's view a board may use.
 Box SafeView();
 // Moves `holder` the least distance that puts the drawn box of `board` (a child of it, or the
