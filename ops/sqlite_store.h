@@ -12,7 +12,7 @@ namespace ops {
 
 class SqliteStore final : public Store {
 public:
-    // nullptr-like failure is reported by ok(): the file could not be opened or made.
+    // Opens or makes the file; ok() is false (openError() says why) when it cannot.
     explicit SqliteStore(const std::filesystem::path& file);
     ~SqliteStore() override;
     bool ok() const { return db_ != nullptr; }

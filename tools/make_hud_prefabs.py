@@ -180,7 +180,9 @@ def hud_panel():
         image("Box", "coin_box", (0, 0), (240, 72)),
         image("Coin", "coin", (-86, 3), (60, 60)),
         text("Value", "0", (6, 3), (120, 60), 34, PAPER),
-        button("PlusButton", "plus", (100, 3), (56, 56)),
+        # The "+" pays 50 coins for a video: it carries the video badge like every such button.
+        button("PlusButton", "plus", (100, 3), (56, 56),
+               [image("Video", "icon_video", (20, -22), (30, 30))]),
     ])
     # Left of the settings gear, which sits in the top-right corner over every screen.
     shop = button("ShopButton", "button_round", (-136, -18), (112, 112), [
@@ -190,7 +192,8 @@ def hud_panel():
     shop["components"][0]["pivot"] = [1, 1]
     actions = node("ButtonAction", [rect((0, 80), (600, 130), (0.5, 0), pivot=(0.5, 0))], [
         button("HintButton", "button_round", (-190, 0), (112, 112),
-               [image("Icon", "icon_hint", (0, 6), (64, 64))]),
+               [image("Icon", "icon_hint", (0, 6), (64, 64)),
+                image("Video", "icon_video", (36, -36), (40, 40))]),
         button("SkipButton", "button_round", (0, 0), (112, 112),
                [image("Icon", "icon_skip", (0, 6), (60, 60)),
                 image("Video", "icon_video", (36, -36), (40, 40))]),

@@ -244,6 +244,9 @@ def dress_up():
         write('DressUp', f'picture_{theme}', svg(500, 500, body))
         for name, (x, y) in {'tl': (0, 0), 'tr': (250, 0), 'bl': (0, 250), 'br': (250, 250)}.items():
             write('DressUp', f'picture_{theme}_{name}', svg(250, 250, body, f'{x} {y} 250 250'))
+    # The frame a picture piece sits in on the board, like every other tile's.
+    write('DressUp', 'picture_tile', tile(f'<rect x="24" y="24" width="152" height="152" rx="10" '
+                                          f'fill="none" {stroke("sand", 5)}/>'))
     # The board: a wardrobe panel with the picture frame above the 5 x 5 grid of slots.
     slots = []
     for r in range(5):

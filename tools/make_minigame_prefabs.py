@@ -82,15 +82,23 @@ def dress_up_board(chapter, theme, rows, tutorial):
                 path = f'{TEX}/DressUp/picture_{theme}_{art}'
             else:
                 path = f'{TEX}/DressUp/{art}'
-            items.append({
+            picture = kind >= 11
+            cell = {
                 'name': f'Cell{r}{c}',
                 'position': [round((c - 2) * SPACING, 3), round((2 - r) * SPACING, 3), 0],
                 'components': [
-                    dict(sprite(path, [2, 2], 5), enabled=not empty),
+                    # A picture piece is its quarter of the picture inside a tile's frame; the
+                    # piece's own sprite is the quarter, which the picture frame takes on a match.
+                    dict(sprite(path, [1.5, 1.5] if picture else [2, 2], 6 if picture else 5),
+                         enabled=not empty),
                     {'type': 'BoxCollider2D', 'size': [2, 2], 'enabled': not empty},
                     {'type': 'MatchDragItem', 'itemType': kind},
                 ],
-            })
+            }
+            if picture:
+                cell['children'] = [{'name': 'Tile', 'components': [
+                    sprite(f'{TEX}/DressUp/picture_tile', [2, 2], 5)]}]
+            items.append(cell)
     corner = lambda name, x, y: {
         'name': name, 'position': [x, y, 0], 'scale': 0,
         'components': [{'type': 'SpriteRenderer', 'size': [1.46, 1.46], 'sortingOrder': 3}]}

@@ -1,5 +1,8 @@
 #include "app/command_line.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -15,6 +18,8 @@
 #include "app/headless_host.h"
 #include "core/game_manager.h"
 #include "core/rand_number.h"
+#include "core/utils.h"
+#include "platform/resources.h"
 #include "services/dump_tools.h"
 #include "app/options.h"
 
@@ -29,10 +34,21 @@ struct OptionSpec {
     std::function<bool(Options&, const std::string&)> apply;  // false: bad argument
 };
 
+// The longest run a command line may ask for: a week of game time.
+constexpr double kLongestSeconds = 7 * 24 * 3600.0;
+
 bool ParseDouble(const std::string& s, double& out) {
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
-    return !s.empty() && end && *end == '\0' && out >= 0;
+    return !s.empty() && end && *end == '\0' && std::isfinite(out) && out >= 0;
+}
+
+// A scene is named by a plain word: the name becomes a path in the game's content.
+bool IsSceneName(const std::string& s) {
+    if (s.empty() || s.size() > 64) return false;
+    for (char c : s)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+    return true;
 }
 
 // "yyyy-MM-ddTHH:mm:ss" (a trailing Z is allowed; a space may stand for the T) or "yyyy-MM-dd"
@@ -63,18 +79,18 @@ const std::vector<OptionSpec>& Specs() {
         {"--seconds", "S", "stop after S seconds of game time",
          [](Options& o, const std::string& a) {
              double v;
-             if (!ParseDouble(a, v)) return false;
+             if (!ParseDouble(a, v) || v > kLongestSeconds) return false;
              o.seconds = v;
              return true;
          }},
         {"--screenshot", "FILE", "draw the last frame into the PNG FILE (also headless)",
          [](Options& o, const std::string& a) { o.screenshot = a; return !a.empty(); }},
-        {"--size", "WxH", "screenshot size (default 720x1280), or the window size",
+        {"--size", "WxH", "the screen (default 720x1280): the window, or the headless phone and its screenshot",
          [](Options& o, const std::string& a) {
              return o.sizeSet = ParseSize(a, o.width, o.height);
          }},
         {"--scene", "NAME", "start in scene NAME instead of \"Home\"",
-         [](Options& o, const std::string& a) { o.scene = a; return !a.empty(); }},
+         [](Options& o, const std::string& a) { o.scene = a; return IsSceneName(a); }},
         {"--data-dir", "DIR", "keep the player's data in DIR",
          [](Options& o, const std::string& a) { o.dataDir = a; return !a.empty(); }},
         {"--data-root", "DIR", "read the shipped assets/ and config/ from DIR (or WH_DATA_ROOT)",
@@ -163,6 +179,30 @@ bool ParseCommandLine(int argc, char** argv, Options& options, std::string& erro
             return false;
         }
     }
+    // Options that only mean something beside another one.
+    if (!options.autoplay && (!options.autoplayUntil.empty() || !options.autoplayThen.empty())) {
+        error = std::string(options.autoplayUntil.empty() ? "--then" : "--until") +
+                " sets the bot's goal; add --autoplay";
+        return false;
+    }
+    return true;
+}
+
+bool CheckAgainstTheGame(const Options& options, std::string& error) {
+    if (options.testSegment) {
+        std::vector<int> segments;
+        for (int n = 0; n < 3; ++n) segments.push_back(Utils::GetSegmentId(n));
+        if (std::find(segments.begin(), segments.end(), *options.testSegment) == segments.end()) {
+            error = "--test-segment " + std::to_string(*options.testSegment) +
+                    " is not a test segment of this version: " + std::to_string(segments[0]) +
+                    ", " + std::to_string(segments[1]) + " or " + std::to_string(segments[2]);
+            return false;
+        }
+    }
+    if (!engine::Resources::Locate("Scenes/" + options.scene, {".json"})) {
+        error = "--scene " + options.scene + ": the game has no such scene";
+        return false;
+    }
     return true;
 }
 
@@ -182,6 +222,12 @@ int RunFromCommandLine(int argc, char** argv) {
         int rc = options.dumpPrefs ? app_tools::DumpPrefs() : 0;
         if (rc == 0 && options.dumpAnalytics) rc = app_tools::DumpAnalytics();
         return rc;
+    }
+    // What needs the game's settings and content to check (the session reads them again).
+    ApplyEnvironment(options);
+    if (!CheckAgainstTheGame(options, error)) {
+        std::fprintf(stderr, "whiskerhouse: %s (see --help)\n", error.c_str());
+        return 2;
     }
     if (options.testSegment) GameManager::qaTestSegment = options.testSegment;
     if (options.clockStart && !options.headless) {

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 #include "platform/app_pause.h"
 #include "platform/audio.h"
@@ -24,6 +26,13 @@ constexpr int kPausedFrameRate = 10;  // keep redrawing the window, cheaply
 DesktopHost::DesktopHost(const Options& options) : options_(options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         engine::Debug::LogError(std::string("window: cannot start SDL video: ") + SDL_GetError());
+        return;
+    }
+    // With no display SDL falls back to drawing into memory: a window nobody sees is not one,
+    // unless that driver was asked for by name.
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
+        engine::Debug::LogError("window: no display to open the window on");
         return;
     }
     int w = options_.width, h = options_.height;

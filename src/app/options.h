@@ -14,7 +14,7 @@ struct Options {
     bool headless = false;
     std::optional<double> seconds;   // stop after this much game time
     std::string screenshot;          // PNG of the last frame
-    int width = 720, height = 1280;  // screenshot size; window size when `sizeSet`
+    int width = 720, height = 1280;  // the headless screen and screenshot; the window when `sizeSet`
     bool sizeSet = false;            // --size was given
     std::string scene = "Home";      // first scene
     std::string dataDir;

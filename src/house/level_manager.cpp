@@ -1,6 +1,7 @@
 #include "house/level_manager.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "core/event_dispatcher.h"
@@ -27,6 +28,7 @@
 #include "platform/prefab_fields.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
+#include "platform/ui.h"
 #include "platform/world.h"
 #include "services/ads_manager.h"
 #include "services/analytics_names.h"
@@ -414,13 +416,46 @@ void LevelManager::ClearObjectAttach() {
     objectAttachs.clear();
 }
 
+namespace {
+// Where `t` is on the screen, in pixels: the middle of its rect on an interface layer, else its
+// position seen by the main camera.
+std::optional<engine::Vector2> ScreenPointOf(const engine::Transform* t) {
+    for (const engine::Transform* p = t; p; p = p->parent())
+        if (auto* canvas = p->gameObject()->GetComponent<engine::Canvas>()) {
+            engine::UiFrame frame;
+            if (!canvas->FrameOf(t, frame)) return std::nullopt;
+            return canvas->CanvasToScreen(frame.toCanvas.Apply(frame.rect.center()));
+        }
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) return std::nullopt;
+    engine::Vector3 s = camera->WorldToScreenPoint(t->position());
+    return engine::Vector2{s.x, s.y};
+}
+}  // namespace
+
+void LevelManager::PlaceMark(engine::GameObject* mark, engine::Transform* destination) {
+    engine::Canvas* layer = mark->GetComponentInParent<engine::Canvas>();
+    auto* rect = mark->GetComponent<engine::RectTransform>();
+    if (!layer || !rect) {
+        // A mark of the world: at the thing's own place.
+        mark->transform()->SetPosition(destination->position());
+        return;
+    }
+    // A mark on its own layer over every puzzle: at the point of the screen where the thing is,
+    // be it on an interface layer (a trick puzzle) or in the world (a marshmallow board).
+    std::optional<engine::Vector2> at = ScreenPointOf(destination);
+    if (!at) return;
+    rect->anchorMin = rect->anchorMax = {0, 0};
+    rect->anchoredPosition = layer->ScreenToCanvas(*at);
+}
+
 void LevelManager::ShowResult(engine::Transform* destination, Result result, bool notForceLose) {
     engine::GameObject* mark = result == Result::True ? success.Get() : fail.Get();
     float delay = 0;
     if (StoryFinished()) {
         if (mark) {
             mark->SetActive(true);
-            if (destination) mark->transform()->SetPosition(destination->position());
+            if (destination) PlaceMark(mark, destination);
             if (auto* animator = mark->GetComponent<engine::Animator>()) animator->Play("Appear");
             delay = SHOW_RESULT_DELAY;
         } else {

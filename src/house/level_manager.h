@@ -116,6 +116,9 @@ public:
     // The win or lose mark at `destination` (after the story), then the end-of-level event; a
     // lost `notForceLose` step only plays the lose sound.
     void ShowResult(engine::Transform* destination, Result result, bool notForceLose);
+    // Puts a result mark where `destination` is seen: on the mark's own interface layer (over
+    // every puzzle) at the screen point of the thing, or, for a mark in the world, at its place.
+    static void PlaceMark(engine::GameObject* mark, engine::Transform* destination);
     void SetMCDefaultPos();
     // The HUD's shop button for story level `level`: shown past level 5 (with its marker when
     // a new cat is affordable), hidden up to it.

@@ -201,27 +201,30 @@ std::vector<std::pair<std::string, std::string>> HostTemplates(int chapter) {
     return found;
 }
 
+// The twenty marshmallow levels, by the rows of the level design table.
+void MeasureSeries(const CensusOptions& options, std::vector<BoardFigures>& boards) {
+    auto table = LevelDesignData::LoadResource("Configuration/LevelDesign0");
+    if (!table || table->hintLevels.size() < 60) {
+        engine::Debug::LogError("board census: no level design table");
+        return;
+    }
+    for (int k = 1; k <= 20; ++k) {
+        const LevelDesign& row = table->hintLevels[size_t(40 + k - 1)];
+        BoardFigures figures;
+        figures.name = "marshmallow " + std::to_string(k);
+        if (row.prefabLevel && MeasureTemplate(row.prefabLevel->path(), options, figures))
+            boards.push_back(std::move(figures));
+        else
+            engine::Debug::LogError("board census: marshmallow level " + std::to_string(k) +
+                                    " has no board");
+    }
+}
+
 }  // namespace
 
 std::vector<BoardFigures> MeasureShippedBoards(const CensusOptions& options) {
     std::vector<BoardFigures> boards;
-    auto table = options.series ? LevelDesignData::LoadResource("Configuration/LevelDesign0")
-                                : nullptr;
-    if (!options.series) {
-    } else if (table && table->hintLevels.size() >= 60) {
-        for (int k = 1; k <= 20; ++k) {
-            const LevelDesign& row = table->hintLevels[size_t(40 + k - 1)];
-            BoardFigures figures;
-            figures.name = "marshmallow " + std::to_string(k);
-            if (row.prefabLevel && MeasureTemplate(row.prefabLevel->path(), options, figures))
-                boards.push_back(std::move(figures));
-            else
-                engine::Debug::LogError("board census: marshmallow level " + std::to_string(k) +
-                                        " has no board");
-        }
-    } else {
-        engine::Debug::LogError("board census: no level design table");
-    }
+    if (options.series) MeasureSeries(options, boards);
     std::set<std::string> seen;
     for (int chapter = 1; chapter <= (options.chapters ? 20 : 0); ++chapter) {
         for (const auto& [prefab, where] : HostTemplates(chapter)) {

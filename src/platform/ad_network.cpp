@@ -17,14 +17,6 @@ namespace {
 constexpr double kInitSeconds = 0.25;  // how long the network takes to start
 constexpr double kAppOpenRetrySeconds = 6;
 
-double SettingNumber(std::string_view key, double fallback) {
-    std::optional<std::string> text = Settings::Find(key);
-    if (!text || text->empty()) return fallback;
-    char* end = nullptr;
-    double v = std::strtod(text->c_str(), &end);
-    if (end == text->c_str() || !std::isfinite(v)) return fallback;
-    return v;
-}
 
 std::optional<AdErrorCode> SettingCode(std::string_view key) {
     std::string text = Settings::GetString(key);
@@ -143,11 +135,11 @@ void AdNetwork::LoadAd(AdFormat format, const std::string& adUnitId) {
 
 void AdNetwork::StartLoad(Unit& unit, const std::string& adUnitId) {
     unit.state = UnitState::Loading;
-    unit.answerAt = Now() + std::max(0.0, SettingNumber("adNetworkLoadDelaySeconds", 1.0));
+    unit.answerAt = Now() + Settings::GetNumber("adNetworkLoadDelaySeconds", 1.0, 0, 60);
     unit.loadFailure = SettingCode("adNetworkLoadFailCode");
     if (!unit.loadFailure) {
         // Fill exactly `rate` of all loads, evenly: load n fills when floor(n * rate) moves.
-        double rate = std::clamp(SettingNumber("adNetworkFillRate", 1.0), 0.0, 1.0);
+        double rate = Settings::GetNumber("adNetworkFillRate", 1.0, 0, 1);
         uint64_t n = ++loads_;
         bool fills = std::floor(double(n) * rate + 1e-9) > std::floor(double(n - 1) * rate + 1e-9);
         if (!fills) unit.loadFailure = AdErrorCode::NoFill;
@@ -217,7 +209,7 @@ void AdNetwork::ShowAd(const std::string& adUnitId, std::string_view placement) 
     s.adUnitId = adUnitId;
     s.info = info;
     s.previousTimeScale = Time::timeScale();
-    float countdown = float(std::max(0.0, SettingNumber("adNetworkCountdownSeconds", 5.0)));
+    float countdown = float(Settings::GetNumber("adNetworkCountdownSeconds", 5.0, 0.5, 120));
     TestAdCard* card = TestAdCard::Create(*this, format, countdown, testMode_);
     s.cardObject = card->gameObject();
     showing_ = std::move(s);
@@ -389,7 +381,7 @@ void AdNetwork::ShowAppOpenAd() {
     s.adUnitId = appOpenUnitId_;
     s.info = AdInfo{appOpenUnitId_, AdFormat::AppOpen, "", RevenueOf(AdFormat::AppOpen)};
     s.previousTimeScale = Time::timeScale();
-    float countdown = float(std::max(0.0, SettingNumber("adNetworkCountdownSeconds", 5.0)));
+    float countdown = float(Settings::GetNumber("adNetworkCountdownSeconds", 5.0, 0.5, 120));
     s.cardObject = TestAdCard::Create(*this, AdFormat::AppOpen, countdown, testMode_)->gameObject();
     showing_ = std::move(s);
     Time::SetTimeScale(0);

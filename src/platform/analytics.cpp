@@ -60,6 +60,74 @@ bool Exec(sqlite3* db, const char* sql) {
     return false;
 }
 
+// Whether the opened store reads through (a quick look at every page, once per open): damage
+// past the first page otherwise shows only when an event is written.
+bool IntactStore(sqlite3* db, bool& damaged) {
+    Statement q;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check;", -1, &q.s, nullptr) != SQLITE_OK) {
+        damaged = true;
+        return false;
+    }
+    int rc = sqlite3_step(q.s);
+    damaged = rc != SQLITE_ROW || ColumnText(q.s, 0) != "ok";
+    if (damaged)
+        Debug::LogError(std::string("analytics store: ") +
+                        (rc == SQLITE_ROW ? ColumnText(q.s, 0) : sqlite3_errmsg(db)));
+    return !damaged;
+}
+
+// "<file>.corrupt-<n>", the first that is free.
+std::filesystem::path FreeAsideName(const std::filesystem::path& file) {
+    std::error_code ec;
+    for (int n = 1;; ++n) {
+        std::filesystem::path p = file.string() + ".corrupt-" + std::to_string(n);
+        if (!std::filesystem::exists(p, ec)) return p;
+    }
+}
+
+// Copies every row that still reads in the damaged store `from` into the new store `to`, table
+// by table, up to the first damage in each. The number of records kept.
+int SalvageRows(sqlite3* to, const std::filesystem::path& from) {
+    sqlite3* old = nullptr;
+    std::string uri = "file:" + from.string() + "?immutable=1";
+    if (sqlite3_open_v2(uri.c_str(), &old, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close(old);
+        return 0;
+    }
+    int records = 0;
+    struct Table {
+        const char* select;
+        const char* insert;
+        int columns;
+        bool isRecords;
+    };
+    static constexpr Table kTables[] = {
+        {"SELECT id, time_utc, kind, name, value FROM records ORDER BY id;",
+         "INSERT OR IGNORE INTO records VALUES(?1, ?2, ?3, ?4, ?5);", 5, true},
+        {"SELECT record_id, position, name, type, value FROM event_params;",
+         "INSERT OR IGNORE INTO event_params VALUES(?1, ?2, ?3, ?4, ?5);", 5, false},
+        {"SELECT key, value FROM upload_state;",
+         "INSERT OR IGNORE INTO upload_state VALUES(?1, ?2);", 2, false},
+    };
+    Exec(to, "BEGIN;");
+    for (const Table& t : kTables) {
+        Statement read, write;
+        if (sqlite3_prepare_v2(old, t.select, -1, &read.s, nullptr) != SQLITE_OK ||
+            sqlite3_prepare_v2(to, t.insert, -1, &write.s, nullptr) != SQLITE_OK)
+            continue;
+        while (sqlite3_step(read.s) == SQLITE_ROW) {
+            for (int c = 0; c < t.columns; ++c)
+                sqlite3_bind_value(write.s, c + 1, sqlite3_column_value(read.s, c));
+            if (sqlite3_step(write.s) == SQLITE_DONE && t.isRecords) ++records;
+            sqlite3_reset(write.s);
+        }
+    }
+    Exec(to, "COMMIT;");
+    sqlite3_close(old);
+    return records;
+}
+
 }  // namespace
 
 std::string_view DependencyStatusName(DependencyStatus status) {
@@ -103,6 +171,7 @@ std::filesystem::path AnalyticsService::file() {
 
 bool AnalyticsService::EnsureOpenLocked() {
     if (db_) return true;
+    bool damaged = false;
     if (file_.empty()) file_ = DefaultFile();
     bool ok = sqlite3_open_v2(file_.string().c_str(), &db_,
                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
@@ -111,7 +180,8 @@ bool AnalyticsService::EnsureOpenLocked() {
         sqlite3_busy_timeout(db_, 2000);
         // Losing the last events to a power cut is acceptable; a torn file is not, and WAL
         // with normal sync gives exactly that.
-        ok = Exec(db_, "PRAGMA journal_mode=WAL;") && Exec(db_, "PRAGMA synchronous=NORMAL;") &&
+        ok = Exec(db_, "PRAGMA journal_mode=WAL;") && IntactStore(db_, damaged) &&
+             Exec(db_, "PRAGMA synchronous=NORMAL;") &&
              Exec(db_, kSchema) &&
              sqlite3_prepare_v2(db_,
                                 "INSERT INTO records(time_utc, kind, name, value) "
@@ -123,11 +193,36 @@ bool AnalyticsService::EnsureOpenLocked() {
                                 -1, &insertParam_, nullptr) == SQLITE_OK;
     }
     if (!ok) {
-        if (!openFailed_)
+        int code = db_ ? sqlite3_extended_errcode(db_) & 0xff : SQLITE_CANTOPEN;
+        damaged = damaged || code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+        if (!openFailed_ && !damaged)
             Debug::LogError("analytics store: cannot open " + file_.string() + ": " +
                             (db_ ? sqlite3_errmsg(db_) : "out of memory"));
         openFailed_ = true;
         CloseLocked();
+        // A damaged store would keep analytics off for good: it is set aside and a new one
+        // started with every record that still reads.
+        if (damaged && !settingAside_) {
+            std::error_code ec;
+            std::filesystem::path aside = FreeAsideName(file_);
+            std::filesystem::rename(file_, aside, ec);
+            if (ec) return false;
+            for (const char* suffix : {"-wal", "-shm"}) {
+                std::error_code ignored;
+                std::filesystem::path side = file_.string() + suffix;
+                if (std::filesystem::exists(side, ignored))
+                    std::filesystem::rename(side, aside.string() + suffix, ignored);
+            }
+            settingAside_ = true;
+            bool reopened = EnsureOpenLocked();
+            settingAside_ = false;
+            if (!reopened) return false;
+            int kept = SalvageRows(db_, aside);
+            Debug::LogError("analytics store: " + file_.string() + " was damaged; kept as " +
+                            aside.string() + ", a new one started with the " +
+                            std::to_string(kept) + " records that still read");
+            return true;
+        }
         return false;
     }
     openFailed_ = false;
@@ -283,7 +378,11 @@ std::filesystem::path DefaultFile() {
 
 std::optional<std::vector<StoredRecord>> ReadAll(const std::filesystem::path& file) {
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return std::vector<StoredRecord>{};
+    if (!std::filesystem::exists(file, ec)) {
+        if (!ec) return std::vector<StoredRecord>{};
+        Debug::LogError("analytics store: cannot read " + file.string() + ": " + ec.message());
+        return std::nullopt;
+    }
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         Debug::LogError("analytics store: cannot read " + file.string());

@@ -137,6 +137,7 @@ private:
     bool fileChosen_ = false;
     bool collectionEnabled_ = true;
     bool openFailed_ = false;  // logged once per open attempt
+    bool settingAside_ = false;  // a damaged file is being replaced: no second try
     sqlite3* db_ = nullptr;
     sqlite3_stmt* insertRecord_ = nullptr;
     sqlite3_stmt* insertParam_ = nullptr;

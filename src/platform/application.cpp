@@ -24,7 +24,21 @@ std::string LanguageFromLocale(std::string_view locale) {
 }
 }  // namespace
 
-std::string version() { return Settings::GetString("appVersion"); }
+namespace {
+// "1.7.1": numbers joined by dots. The test segments are made from its digits.
+bool IsVersion(const std::string& text) {
+    if (text.empty() || text.front() == '.' || text.back() == '.') return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '.' ? text[i + 1] == '.' : (c < '0' || c > '9')) return false;
+    }
+    return text.size() <= 16;
+}
+}  // namespace
+
+std::string version() {
+    return Settings::FindChecked("appVersion", IsVersion, "a version such as 1.7.1").value_or("");
+}
 std::string identifier() { return Settings::GetString("packageIdentifier"); }
 
 std::string systemLanguage() {

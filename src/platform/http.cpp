@@ -253,7 +253,7 @@ void Http::Send(World& world, std::string url, Callback callback) {
     Worker::Request request;
     request.url = std::move(url);
     request.callback = std::move(callback);
-    request.timeoutSeconds = std::max(1, Settings::GetInt("httpTimeoutSeconds", 5));
+    request.timeoutSeconds = Settings::GetInt("httpTimeoutSeconds", 5, 1, 600);
     {
         std::lock_guard lock(worker_->mutex);
         if (worker_->stopping) return;  // the world is ending: nobody is left to answer

@@ -26,11 +26,7 @@ constexpr double kDefaultThrottleSeconds = 60;
 std::filesystem::path StoreFile() { return Storage::DataDirectory() / kFileName; }
 
 double TimeLimitSeconds() {
-    std::string text = Settings::GetString("remoteConfigTimeoutSeconds");
-    char* end = nullptr;
-    double v = std::strtod(text.c_str(), &end);
-    if (text.empty() || end == text.c_str() || !std::isfinite(v) || v <= 0) return 5;
-    return v;
+    return Settings::GetNumber("remoteConfigTimeoutSeconds", 5, 0.1, 600);
 }
 
 DateTime UtcNow() { return World::Current().clock().UtcNow(); }

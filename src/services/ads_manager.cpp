@@ -33,7 +33,7 @@ GameManager* Game() { return GameManager::Instance(); }
 }  // namespace
 
 void AdsManager::Awake() {
-    testMode = engine::Settings::GetInt("adsTestMode", testMode ? 1 : 0) != 0;
+    testMode = engine::Settings::GetInt("adsTestMode", testMode ? 1 : 0, 0, 1) != 0;
     engine::Ref<AdsManager> self(this);
     engine::AppOpenListener l;
     l.request = [self] { if (self) self->OnOpenAppAdsRequest(""); };
@@ -64,6 +64,12 @@ void AdsManager::AttachTo(GameManager& gameManager) {
 bool AdsManager::HaveAds() {
     AdvertisementManager* s = Service();
     return s && s->IsReadyVideo();
+}
+
+bool AdsManager::VideoReadyOrSay() {
+    if (HaveAds()) return true;
+    if (noVideo) noVideo();
+    return false;
 }
 
 AdAction AdsManager::Relay(Outcome outcome) {
@@ -97,8 +103,9 @@ void AdsManager::ShowRewardVideo(std::string_view location, std::string_view but
                                  AdAction finishVideo, AdAction failedVideo, AdAction skippedVideo) {
     std::string loc(location), button(buttonName);
     Report(E::AD_RV_CLICK, loc, button);
+    if (!VideoReadyOrSay()) return;
     // An ad on screen keeps its own pending handlers: a second show would take them over.
-    if (!HaveAds() || Service()->IsShowingAd()) return;
+    if (Service()->IsShowingAd()) return;
     engine::Debug::Log("C");
     engine::Ref<AdsManager> self(this);
     finishAds = [self, loc, button, finishVideo] {

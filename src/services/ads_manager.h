@@ -4,6 +4,7 @@
 // Made from "Managers/AdsManager"; kept across scene loads.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -28,12 +29,17 @@ public:
     // Passed to the service on the first frame; the setting "adsTestMode" overrides the template.
     bool testMode = false;
 
+    // What tells the player that no video is ready when one is asked for (the interface sets it).
+    static inline std::function<void()> noVideo;
+
     // A rewarded video is loaded.
     bool HaveAds();
+    // HaveAds(); when false, the player is told so through noVideo.
+    bool VideoReadyOrSay();
     // Shows a rewarded video for a reward at `location` / `buttonName` (analytics names). On the
     // outcome, a frame later: finished -> finishVideo; closed before the reward -> failedVideo;
-    // failed to show -> nothing. skippedVideo is accepted and never run. No video, or an ad
-    // already on screen: nothing.
+    // failed to show -> nothing. skippedVideo is accepted and never run. No video: the player is
+    // told so (noVideo), nothing more; an ad already on screen: nothing.
     void ShowRewardVideo(std::string_view location, std::string_view buttonName, AdAction finishVideo,
                          AdAction failedVideo, AdAction skippedVideo = nullptr);
     // Shows an interstitial if the spacing rules allow; whether one is loaded. Counts the

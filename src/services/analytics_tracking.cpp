@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/extensions.h"
+#include "platform/application.h"
 #include "platform/clock.h"
 #include "platform/game_object.h"
 #include "platform/prefs.h"
@@ -123,7 +124,8 @@ void AnalyticsTrackingBase::SetUserProperty(std::string_view name, std::string_v
     auto send = [name = Lower(name), value = Lower(property), time = Now()] {
         engine::Analytics::Service().SetUserProperty(name, value, time);
     };
-    if (engine::Component* owner = owner_.Get())
+    // While the app shuts down there is no next frame: the quit's own level time goes now.
+    if (engine::Component* owner = owner_.Get(); owner && !engine::Application::isQuitting())
         Extensions::StartDelayMethod(owner, 0, send);
     else
         send();

@@ -140,7 +140,7 @@ void EndGameWindow::Close() {
 void EndGameWindow::Claim() {
     ui_actions::PlayButtonSound();
     ui_actions::ReportClick(QuillmarkButtonName::ENDGAME_WATCH_ADS_BUTTON);
-    if (!ui_actions::HaveVideo()) return;
+    if (!ui_actions::VideoReady()) return;
     KillArrowTimer();
     engine::Ref<EndGameWindow> self = this;
     int showing = showing_;
@@ -155,7 +155,7 @@ void EndGameWindow::Claim() {
 }
 
 void EndGameWindow::SkipLevel() {
-    if (!ui_actions::HaveVideo()) return;
+    if (!ui_actions::VideoReady()) return;
     engine::Ref<EndGameWindow> self = this;
     int showing = showing_;
     ui_actions::ShowVideo("endgame", QuillmarkButtonName::ENDGAME_WATCH_ADS_BUTTON,

@@ -315,7 +315,7 @@ void HUDPanelController::ResetLevel() {
 void HUDPanelController::Hint() {
     ui_actions::PlayButtonSound();
     ui_actions::ReportClick(QuillmarkButtonName::GAMEPLAY_HINT_BUTTON);
-    if (!ui_actions::HaveVideo()) return;
+    if (!ui_actions::VideoReady()) return;
     engine::Ref<HUDPanelController> self = this;
     ui_actions::ShowVideo(QuillmarkPopupName::GAME_PLAY, QuillmarkButtonName::GAMEPLAY_HINT_BUTTON,
                           [self] {
@@ -356,7 +356,7 @@ void HUDPanelController::ShowHint() {
 void HUDPanelController::SkipLevel() {
     ui_actions::PlayButtonSound();
     ui_actions::ReportClick(QuillmarkButtonName::GAMEPLAY_SKIP_BUTTON);
-    if (!ui_actions::HaveVideo()) return;
+    if (!ui_actions::VideoReady()) return;
     engine::Ref<HUDPanelController> self = this;
     ui_actions::ShowVideo(QuillmarkPopupName::GAME_PLAY, QuillmarkButtonName::GAMEPLAY_SKIP_BUTTON,
                           [self] {
@@ -373,7 +373,7 @@ void HUDPanelController::SkipLevel() {
 void HUDPanelController::GetReward() {
     ui_actions::PlayButtonSound();
     ui_actions::ReportClick(QuillmarkButtonName::SHOP_WATCH_ADS_BUTTON);
-    if (!ui_actions::HaveVideo()) return;
+    if (!ui_actions::VideoReady()) return;
     ui_actions::ShowVideo(QuillmarkPopupName::SHOP, QuillmarkButtonName::SHOP_WATCH_ADS_BUTTON,
                           [] { ui_actions::AddGold(COIN_VIDEO); });
 }

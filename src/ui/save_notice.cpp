@@ -3,13 +3,13 @@
 #include "data/localization.h"
 #include "platform/world.h"
 #include "platform/ui.h"
+#include "ui/notice_banner.h"
 
 namespace {
 
 using Trouble = engine::PrefStore::Trouble;
 
 constexpr int kNoticeSortingOrder = 15000;  // above the game's screens, below an ad card
-const engine::Color kInk{1.0f, 0.957f, 0.878f, 1};           // cream
 
 }  // namespace
 
@@ -28,28 +28,10 @@ void SaveNotice::Awake() {
     auto* canvas = gameObject()->AddComponent<engine::Canvas>();
     canvas->sortingOrder = kNoticeSortingOrder;
 
-    engine::GameObject* banner = engine::GameObject::Create("Save Notice", transform());
-    auto* rt = banner->AddComponent<engine::RectTransform>();
-    auto* back = banner->AddComponent<engine::Image>();
-    back->sprite = "Textures/UI/notice";
-    back->color = engine::Color{1, 1, 1, 0.96f};
-    back->raycastTarget = false;
-    frame_ = rt;
-
-    engine::GameObject* label = engine::GameObject::Create("Text", banner->transform());
-    auto* lrt = label->AddComponent<engine::RectTransform>();
-    lrt->Stretch();
-    lrt->anchoredPosition = {16, 0};  // clear of the sign at the left
-    lrt->sizeDelta = {-84, -16};
-    auto* text = label->AddComponent<engine::Text>();
-    text->fontSize = 22;
-    text->alignment = int(engine::TextAnchor::MiddleCenter);
-    text->wrap = true;
-    text->color = kInk;
-    text_ = text;
-
-    banner_ = banner;
-    banner->SetActive(false);
+    NoticeBanner made = MakeNoticeBanner(transform(), "Save Notice", 22);
+    frame_ = made.frame;
+    text_ = made.text;
+    banner_ = made.banner;
 }
 
 void SaveNotice::Show(Trouble trouble) {

@@ -39,7 +39,7 @@ void ShopWindowController::UpdatePoint() {
 void ShopWindowController::WatchAds() {
     ui_actions::PlayButtonSound();
     ui_actions::ReportClick(QuillmarkButtonName::SHOP_WATCH_ADS_BUTTON);
-    if (!ui_actions::HaveVideo()) return;
+    if (!ui_actions::VideoReady()) return;
     ui_actions::ShowVideo(QuillmarkPopupName::SHOP, QuillmarkButtonName::SHOP_WATCH_ADS_BUTTON,
                           [] { ui_actions::AddGold(COIN_VIDEO); });
 }

@@ -12,6 +12,7 @@
 #include "services/ads_manager.h"
 #include "services/base_tracking.h"
 #include "services/sound_manager.h"
+#include "ui/video_notice.h"
 
 namespace ui_actions {
 
@@ -40,6 +41,14 @@ inline int64_t Gold() {
 inline bool HaveVideo() {
     AdsManager* ads = AdsManager::Instance();
     return ads && ads->HaveAds();
+}
+
+// A video is ready; when none is, the player is told so ("No video right now ...").
+inline bool VideoReady() {
+    AdsManager* ads = AdsManager::Instance();
+    if (ads) return ads->VideoReadyOrSay();
+    if (VideoNotice* n = VideoNotice::Instance()) n->Say();
+    return false;
 }
 
 // An ad is on screen over the game: presses then belong to it.

@@ -85,6 +85,11 @@ TEST(AnalyticsTruth, AFreshInstallKeepsItsSegmentAndReportsEachStoryWinUnderItsL
     EXPECT_EQ(wins, (std::vector<std::string>{"level_win 01/00", "level_end 01/01 win",
                                               "level_win 02/00", "level_end 02/01 win"}));
     EXPECT_EQ(LastProperty(rows, "best_level"), "02");
+    // Closing the app ends the level on screen, with its time, though no frame follows.
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(rows[rows.size() - 2].name, "current_level_time");
+    EXPECT_EQ(rows.back().name, "level_end");
+    EXPECT_EQ(Param(rows.back(), "result"), "quit");
 }
 
 TEST(AnalyticsTruth, SeriesLevelsStartAndWinUnderTheirOwnIdsAndTimes) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
+#include <string>
 
 #include "app/headless_host.h"
 #include "minigames/dress_up/dress_up_solver.h"
@@ -10,6 +12,7 @@
 #include "platform/collider2d.h"
 #include "platform/prefab.h"
 #include "platform/resources.h"
+#include "platform/screenshot.h"
 #include "platform/sprite.h"
 #include "support/test_world.h"
 
@@ -440,3 +443,43 @@ TEST(DressUpScenario, EveryShippedBoardIsWonByDragsInTheHeadlessHost) {
 }
 
 }  // namespace
+
+// A picture piece sits in a tile's frame like every other piece, its quarter of the picture drawn
+// inside it; once collected, its cell draws nothing, frame included.
+TEST(DressUpScenario, PicturePiecesAreFramedLikeEveryTile) {
+    app::Options o;
+    o.scene = "FixtureDressUp";
+    app::HeadlessHost host(o);
+    host.StepFrames(2);
+    auto* game = host.Find("Host")->GetComponentInChildren<Match2Gameplay>();
+    ASSERT_NE(game, nullptr);
+    int framed = 0;
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 5; ++c) {
+            MatchDragItem* item = game->ItemAt(r, c);
+            auto* piece = item->GetComponent<SpriteRenderer>();
+            if (item->type < MatchItemType::SpecialTopLeft) continue;
+            SCOPED_TRACE(item->gameObject()->name);
+            Transform* tile = item->transform()->Find("Tile");
+            ASSERT_NE(tile, nullptr);
+            auto* frame = tile->GetComponent<SpriteRenderer>();
+            EXPECT_TRUE(frame->enabled());
+            EXPECT_EQ(frame->size, (Vector2{2, 2})) << "the size of every tile";
+            EXPECT_LT(piece->size.x, frame->size.x) << "the picture inside the frame";
+            EXPECT_GT(piece->sortingOrder, frame->sortingOrder);
+            ++framed;
+        }
+    EXPECT_EQ(framed, 4);
+    if (const char* dir = std::getenv("WH_SCREENSHOT_DIR"))
+        EXPECT_TRUE(Screenshot::SavePng(host.world(), std::string(dir) + "/dress_up_corners.png",
+                                        720, 1280));
+    std::vector<MatchDragItem*> pictures;
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 5; ++c)
+            if (game->ItemAt(r, c)->type >= MatchItemType::SpecialTopLeft)
+                pictures.push_back(game->ItemAt(r, c));
+    PlayToTheWin(host, game, 2);
+    for (MatchDragItem* item : pictures)
+        for (auto* r : item->GetComponentsInChildren<SpriteRenderer>(true))
+            EXPECT_FALSE(r->enabled()) << item->gameObject()->name;
+}

@@ -17,6 +17,7 @@
 #include "support/app_start.h"
 #include "support/saves.h"
 #include "support/temp_data_dir.h"
+#include "ui/video_notice.h"
 
 TEST(MarshmallowInTheHouse, AMoveIntoADeadEndShowsTheWayOutOnScreen) {
     testing_support::TempDataDir data;
@@ -61,4 +62,9 @@ TEST(MarshmallowInTheHouse, AMoveIntoADeadEndShowsTheWayOutOnScreen) {
     ASSERT_TRUE(host->StepUntil([&] { return game->idle(); }, 3));
     EXPECT_FALSE(game->stuck());
     EXPECT_FALSE(game->noMovesHint->activeInHierarchy());
+    // The extra box costs a video, and none has loaded in this run: the player is told so.
+    ASSERT_FALSE(VideoNotice::Instance()->Showing());
+    ASSERT_TRUE(host->TapObject("TubeButton"));
+    EXPECT_TRUE(VideoNotice::Instance()->Showing());
+    EXPECT_EQ(game->TubeLeftCount(), 1);
 }

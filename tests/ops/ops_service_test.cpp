@@ -1,7 +1,11 @@
 // The operator's service on 127.0.0.1 with an SQLite store, and the game's uploader against it.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -74,6 +78,20 @@ struct Running {
     httplib::Client Client() { return httplib::Client("127.0.0.1", port); }
     std::string Url() { return "http://127.0.0.1:" + std::to_string(port) + "/v1/events"; }
 };
+
+// A port of 127.0.0.1 that was free a moment ago: nothing listens there, so a connection is
+// refused at once.
+int FreedPort() {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t n = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
+    close(fd);
+    return ntohs(a.sin_port);
+}
 
 }  // namespace
 
@@ -187,7 +205,7 @@ TEST(AnalyticsUpload, TheStoreReachesTheServiceOnceWhateverFailsBetween) {
     engine::Analytics::Uploader::Config c;
     c.storeFile = service.file();
     c.batchSize = 2;
-    c.url = "http://127.0.0.1:9/v1/events";  // nothing listens on the discard port
+    c.url = "http://127.0.0.1:" + std::to_string(FreedPort()) + "/v1/events";
     {
         engine::Analytics::Uploader down(c);
         EXPECT_EQ(down.UploadOnce(), engine::Analytics::Uploader::Result::NetworkError);
@@ -225,4 +243,28 @@ TEST(AnalyticsUpload, TheStoreReachesTheServiceOnceWhateverFailsBetween) {
     EXPECT_EQ(first["seq"], 1);
     EXPECT_EQ(first["name"], "e0");
     EXPECT_EQ(first["params"]["level_id"], "00");
+}
+
+TEST(AnalyticsUpload, ABatchRefusedOrThrottledStaysQueued) {
+    testing_support::TempDataDir data;
+    testing_support::TestWorld world;
+    auto& service = engine::Analytics::Service();
+    for (int i = 0; i < 5; ++i) service.LogEvent("e", {}, world.clock().UtcNow());
+    ops::ServerConfig slow;
+    slow.batchesPerSecond = 0.01;
+    slow.burst = 1;
+    Running s(slow);
+    engine::Analytics::Uploader::Config c;
+    c.storeFile = service.file();
+    c.batchSize = 2;
+    c.url = s.Url();
+    engine::Analytics::Uploader up(c);
+    EXPECT_EQ(up.UploadOnce(), engine::Analytics::Uploader::Result::Sent);
+    EXPECT_EQ(up.UploadOnce(), engine::Analytics::Uploader::Result::Throttled);
+    EXPECT_EQ(up.PendingRows(), 3);
+    c.url = "http://127.0.0.1:" + std::to_string(s.port) + "/no/such/path";
+    engine::Analytics::Uploader wrong(c);
+    EXPECT_EQ(wrong.UploadOnce(), engine::Analytics::Uploader::Result::Refused);
+    EXPECT_EQ(wrong.PendingRows(), 3);
+    EXPECT_EQ(Lines(s.store), 2);
 }

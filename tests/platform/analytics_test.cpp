@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -110,4 +111,57 @@ TEST(AnalyticsService, TheAppServiceUsesTheDataFolder) {
     ASSERT_TRUE(rows);
     ASSERT_EQ(rows->size(), 1u);
     EXPECT_EQ((*rows)[0].params[0], Parameter("name", "it's; DROP TABLE records"));
+}
+
+// A store found damaged is set aside, a new one takes what still reads, and events go on being
+// kept: analytics is not off for good.
+TEST(AnalyticsService, ADamagedStoreIsSetAsideAndTheRecordsThatReadAreKept) {
+    struct Case {
+        const char* what;
+        double from;     // the damage: from this share of the file to its end is garbage
+        bool keepsSome;  // records from before the damage are in the new store
+    };
+    const Case cases[] = {
+        {"garbage from the header on", 0, false},
+        {"garbage over the last pages", 0.75, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDataDir data;
+        auto file = data.dir() / "a.sqlite";
+        {
+            AnalyticsService service;
+            service.SetFile(file);
+            for (int i = 0; i < 300; ++i)
+                service.LogEvent("level_start", {{"level_id", std::string(40, 'a' + i % 26)}},
+                                 kWhen.AddSeconds(i));
+        }
+        auto size = std::filesystem::file_size(file);
+        ASSERT_GT(size, 8 * 4096u);
+        auto from = size_t(double(size) * c.from) / 4096 * 4096;
+        {
+            std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+            f.seekp(std::streamoff(from));
+            std::string garbage(size - from, '\x5a');
+            f.write(garbage.data(), std::streamsize(garbage.size()));
+        }
+        LogCapture log;
+        {
+            AnalyticsService service;
+            service.SetFile(file);
+            service.LogEvent("after_damage", {}, kWhen.AddSeconds(1000));
+        }
+        EXPECT_TRUE(log.Contains("was damaged; kept as"));
+        EXPECT_TRUE(std::filesystem::exists(file.string() + ".corrupt-1"));
+        auto rows = engine::Analytics::ReadAll(file);
+        ASSERT_TRUE(rows);
+        ASSERT_FALSE(rows->empty());
+        EXPECT_EQ(rows->back().name, "after_damage");
+        EXPECT_EQ(rows->size() > 1, c.keepsSome);
+        if (c.keepsSome) {
+            EXPECT_LT(rows->size(), 301u);
+            EXPECT_EQ((*rows)[0].name, "level_start");
+            EXPECT_EQ((*rows)[0].params.size(), 1u);
+        }
+    }
 }

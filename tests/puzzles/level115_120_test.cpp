@@ -50,21 +50,6 @@ struct LateTricks : trick_test::TrickFixture {
         if (HasFatalFailure()) return;
         ASSERT_EQ(lm()->currentLevel->name.rfind("Level" + std::to_string(100 + puzzle), 0), 0u);
     }
-    // The colour drawn at a screen point (origin bottom-left), 0xRRGGBB.
-    uint32_t PixelAt(Vector2 p) {
-        SDL_Surface* s = engine::Screenshot::RenderToSurface(host->world(), 720, 1280);
-        if (!s) return 0;
-        uint8_t r = 0, g = 0, b = 0;
-        SDL_LockSurface(s);
-        int x = int(p.x), y = 1279 - int(p.y);
-        const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
-        uint32_t px = 0;
-        std::memcpy(&px, row + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
-        SDL_GetRGB(px, s->format, &r, &g, &b);
-        SDL_UnlockSurface(s);
-        SDL_FreeSurface(s);
-        return uint32_t(r) << 16 | uint32_t(g) << 8 | b;
-    }
     // Still playing, no end window, and `loses` lose sounds so far.
     void ExpectRunning(int loses) {
         EXPECT_TRUE(lm()->isGameplaying);

@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <any>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -119,6 +123,21 @@ struct TrickFixture : ::testing::Test {
         ASSERT_TRUE(host->TapObject(ads.showingCard()->closeButton->gameObject()->name));
         host->StepSeconds(0.5);
         EXPECT_FALSE(ads.IsShowingFullscreen());
+    }
+    // The colour drawn at a screen point (origin bottom-left), 0xRRGGBB.
+    uint32_t PixelAt(Vector2 p) {
+        SDL_Surface* s = engine::Screenshot::RenderToSurface(host->world(), 720, 1280);
+        if (!s) return 0;
+        uint8_t r = 0, g = 0, b = 0;
+        SDL_LockSurface(s);
+        int x = int(p.x), y = 1279 - int(p.y);
+        const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+        uint32_t px = 0;
+        std::memcpy(&px, row + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
+        SDL_GetRGB(px, s->format, &r, &g, &b);
+        SDL_UnlockSurface(s);
+        SDL_FreeSurface(s);
+        return uint32_t(r) << 16 | uint32_t(g) << 8 | b;
     }
     // With WH_SCREENSHOT_DIR set, the screen as it is now in `file`.
     void Shot(const std::string& file) {

@@ -11,11 +11,14 @@
 #include "puzzles/trick_fixture.h"
 #include "ui/hud_panel_controller.h"
 #include "ui/ui_actions.h"
+#include "ui/video_notice.h"
 
 namespace {
 struct TrickHud : trick_test::TrickFixture {
     TrickHud() { throughLoadingScreen = true; }  // the ad service comes up there
 };
+// Straight into the play scene: no video ever loads.
+using TrickNoVideo = trick_test::TrickFixture;
 }  // namespace
 
 TEST_F(TrickHud, TheHintPanelGoesOnATapOffItAndWhenThePuzzleIsWon) {
@@ -75,4 +78,50 @@ TEST_F(TrickHud, TheGearIsUnderTheEndWindow) {
     EXPECT_NE(app::HeadlessHost::WhyNotPressable(gear, at), "");
     EXPECT_FALSE(host->Tap(gear, at));
     EXPECT_FALSE(Shown("SettingsWindow"));
+}
+
+// A wrong tap's mark pops up on the thing tapped, over the puzzle's screen, for its half second.
+TEST_F(TrickHud, AWrongTapShowsItsMarkOnTheThingTapped) {
+    Play(1);
+    engine::Vector2 cat = At("CatA");
+    engine::Vector2 beside = cat + engine::Vector2{0, 40};
+    uint32_t before = PixelAt(beside);
+    ASSERT_TRUE(host->TapObject("CatA"));
+    host->StepSeconds(0.25);
+    ASSERT_TRUE(Shown("Fail"));
+    engine::Vector2 mark = *app::HeadlessHost::ScreenPointOf(host->Find("Fail"));
+    EXPECT_NEAR(mark.x, cat.x, 1);
+    EXPECT_NEAR(mark.y, cat.y, 1);
+    EXPECT_NE(PixelAt(beside), before) << "drawn over the puzzle";
+    Shot("trick_wrong_mark.png");
+    host->StepSeconds(0.4);
+    EXPECT_FALSE(Shown("Fail"));
+    EXPECT_TRUE(lm()->isGameplaying);
+}
+
+// Every HUD button that costs a video wears the video badge, and with no video ready a press
+// says so instead of doing nothing.
+TEST_F(TrickNoVideo, AVideoButtonWithNoVideoReadySaysSo) {
+    Play(1);
+    ASSERT_FALSE(ui_actions::HaveVideo());
+    HUDPanelController* hud = HUDPanelController::Instance();
+    ASSERT_NE(hud, nullptr);
+    for (engine::Button* b : {hud->hintButton.Get(), hud->skipButton.Get(), hud->coinButton.Get()}) {
+        ASSERT_NE(b, nullptr);
+        engine::Transform* badge = b->transform()->Find("Video");
+        EXPECT_TRUE(badge && badge->gameObject()->activeSelf()) << b->gameObject()->name;
+    }
+    for (const char* button : {"HintButton", "SkipButton"}) {
+        SCOPED_TRACE(button);
+        ASSERT_FALSE(VideoNotice::Instance()->Showing());
+        ASSERT_TRUE(host->TapObject(button));
+        EXPECT_TRUE(VideoNotice::Instance()->Showing());
+        EXPECT_EQ(VideoNotice::Instance()->ShownText(), "No video right now, try again soon");
+        EXPECT_FALSE(Shown("Hint"));
+        Shot("no_video_notice.png");
+        host->StepSeconds(VideoNotice::SHOW_SECONDS + 0.1);
+        EXPECT_FALSE(VideoNotice::Instance()->Showing());
+    }
+    EXPECT_TRUE(lm()->isGameplaying);
+    EXPECT_TRUE(endGames.empty());
 }

@@ -57,7 +57,9 @@ void MatchDragItem::BecomeEmpty() {
     merging = false;
     draging = false;
     if (auto* c = GetComponent<engine::Collider2D>()) c->SetEnabled(false);
-    if (auto* r = GetComponent<engine::SpriteRenderer>()) r->SetEnabled(false);
+    // An empty cell draws nothing: neither the piece nor the tile it sits in.
+    for (auto* r : gameObject()->GetComponentsInChildren<engine::SpriteRenderer>(true))
+        r->SetEnabled(false);
     transform()->SetPosition({startPos.x, startPos.y, 0});
 }
 

@@ -235,21 +235,24 @@ MarshmallowFigures Measure(const MarshmallowBoard& board, const MeasureOptions& 
     while (!frontier.empty() && figures.positionsComplete) {
         std::vector<State> next;
         for (const State& state : frontier) {
-            bool anyMove = false;
-            ForEachMove(state, boxes, [&](State&& to, const MarshmallowMove&) {
-                anyMove = true;
+            // A dead end as the board shows one (IsStuck): the only moves left carry a whole
+            // box onto an empty one, which changes nothing.
+            bool anyChange = false;
+            ForEachMove(state, boxes, [&](State&& to, const MarshmallowMove& move) {
+                anyChange |= Size(state, move.toBox) != 0 || move.count != Size(state, move.fromBox);
                 if (seen.size() >= options.maxPositions) {
                     figures.positionsComplete = false;
                     return;
                 }
                 if (seen.insert(Canonical(to, boxes)).second) next.push_back(std::move(to));
             });
-            if (!anyMove && !Solved(state, boxes)) ++figures.deadEnds;
+            if (!anyChange && !Solved(state, boxes)) ++figures.deadEnds;
         }
         frontier = std::move(next);
     }
     figures.positions = seen.size();
 
+    // A random player keeps tapping at a dead end too; trading boxes there never wins.
     std::mt19937_64 random(options.seed);
     int won = 0;
     std::vector<State> choices;

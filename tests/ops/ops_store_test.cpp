@@ -1,5 +1,6 @@
-// The ClickHouse store against a real server: CI starts one on a port of its own and names it
-// in WH_TEST_CLICKHOUSE_PORT (see .ci/run); without it these tests are skipped, not passed.
+// Both stores keep a batch sent again once, keep values as data, and report per day, segment
+// and level. ClickHouse runs against a real server: CI starts one on a port of its own and names
+// it in WH_TEST_CLICKHOUSE_PORT (see .ci/run); without it that test is skipped, not passed.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +11,8 @@
 
 #include "batch.h"
 #include "clickhouse_store.h"
+#include "sqlite_store.h"
+#include "support/temp_data_dir.h"
 
 namespace {
 
@@ -42,16 +45,11 @@ struct Database {
     }
 };
 
-}  // namespace
-
-TEST(OpsClickHouse, BatchesSentAgainAreReadOnceAndValuesNeverBecomeQueryText) {
-    if (ClickHousePort() <= 0) GTEST_SKIP() << "no ClickHouse (WH_TEST_CLICKHOUSE_PORT)";
-    Database db;
+void CheckStore(ops::Store& store, const std::string& tableName) {
     std::string error;
-    ASSERT_TRUE(db.store.Prepare(error)) << error;
     const std::string a = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", b = "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb";
     // A value shaped like SQL travels as data and comes back as it went in.
-    std::string sneaky = "x'); DROP TABLE " + db.name + ".events; --";
+    std::string sneaky = "x'); DROP TABLE " + tableName + "; --";
     std::vector<ops::Row> batch = {
         MakeRow(a, 1, "user_property", "test_segment", "1711"),
         MakeRow(a, 2, "event", "level_start", "", R"({"level_id":"01","level_retry":"00"})"),
@@ -60,21 +58,40 @@ TEST(OpsClickHouse, BatchesSentAgainAreReadOnceAndValuesNeverBecomeQueryText) {
         MakeRow(b, 2, "event", "level_start", "", R"({"level_id":"01","level_retry":"00"})"),
         MakeRow(b, 3, "event", "level_start", "", R"({"level_id":"02","level_retry":"00"})"),
     };
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(db.store.Insert(batch, error)) << error;
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(store.Insert(batch, error)) << error;
 
     std::ostringstream out;
-    ASSERT_TRUE(db.store.Export(out, error)) << error;
+    ASSERT_TRUE(store.Export(out, error)) << error;
     std::vector<nlohmann::json> lines;
     std::istringstream in(out.str());
     for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
     ASSERT_EQ(lines.size(), batch.size());
     EXPECT_EQ(lines[2]["params"]["purchase_item_id"], sneaky);
 
-    auto report = db.store.Report(error);
+    auto report = store.Report(error);
     ASSERT_TRUE(report) << error;
     EXPECT_EQ(report->installs, 2);
     EXPECT_EQ(report->funnel["01"], 2);
     EXPECT_EQ(report->funnel["02"], 1);
     auto key1711 = std::make_pair(std::string("2026-01-05"), std::string("1711"));
     EXPECT_EQ(report->daily[key1711], (std::pair<int64_t, int64_t>{2, 1}));
+    auto key1710 = std::make_pair(std::string("2026-01-05"), std::string("1710"));
+    EXPECT_EQ(report->daily[key1710], (std::pair<int64_t, int64_t>{2, 1}));
+}
+
+}  // namespace
+
+TEST(OpsStore, SqliteKeepsBatchesSentAgainOnceAndReports) {
+    testing_support::TempDataDir dir;
+    ops::SqliteStore store(dir.dir() / "ops.sqlite");
+    ASSERT_TRUE(store.ok()) << store.openError();
+    CheckStore(store, "events");
+}
+
+TEST(OpsClickHouse, BatchesSentAgainAreReadOnceAndValuesNeverBecomeQueryText) {
+    if (ClickHousePort() <= 0) GTEST_SKIP() << "no ClickHouse (WH_TEST_CLICKHOUSE_PORT)";
+    Database db;
+    std::string error;
+    ASSERT_TRUE(db.store.Prepare(error)) << error;
+    CheckStore(db.store, db.name + ".events");
 }
