@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/headless_host.h"
+#include "house/bubble_controller.h"
 #include "house/level_manager.h"
 #include "platform/ui.h"
 #include "support/app_start.h"
@@ -57,4 +58,20 @@ TEST(HudInPlay, TheCoinBoxShowsWithTheShopOnlyAndThenAsBefore) {
     r.hud->OpenShop(false);
     r.host->StepSeconds(1);
     EXPECT_FALSE(Shown(r.hud->coinBox.Get())) << "closing the shop gives the chapter its look back";
+}
+
+TEST(HudInPlay, TheShopsAndTheHudDrawOverTheSpeechBubbles) {
+    Resumed r;
+    r.At(7);
+    auto* bubbles = BubbleController::Instance();
+    ASSERT_NE(bubbles, nullptr);
+    auto* bubbleCanvas = bubbles->GetComponentInParent<engine::Canvas>();
+    ASSERT_NE(bubbleCanvas, nullptr);
+    for (engine::GameObject* window : {r.hud->catShopWindow.Get(), r.hud->shopWindow.Get(),
+                                       r.hud->gameObject()}) {
+        ASSERT_NE(window, nullptr);
+        auto* canvas = window->GetComponentInParent<engine::Canvas>();
+        ASSERT_NE(canvas, nullptr) << window->name;
+        EXPECT_GT(canvas->sortingOrder, bubbleCanvas->sortingOrder) << window->name;
+    }
 }
