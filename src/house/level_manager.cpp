@@ -12,6 +12,7 @@
 #include "core/utils.h"
 #include "data/player_data_prefabs.h"
 #include "house/camera_move_controller.h"
+#include "house/hint_framing.h"
 #include "house/cat_controller.h"
 #include "house/mc_controller.h"
 #include "house/room_access.h"
@@ -565,7 +566,22 @@ void LevelManager::FollowMC() {
     if (!cam || !mcController) return;
     UpdateCameraEdges();
     engine::Vector3 at = cam->transform()->position();
-    cam->SetCameraPos(mcController->transform()->position().x, at.y, at.z);
+    float mcX = mcController->transform()->position().x;
+    // A shown hint hand draws the view towards itself and what it points at.
+    std::optional<hint_framing::Span> hint;
+    if (currentHousePosition == HousePosition::LivingRoom && livingRoomObj)
+        hint = hint_framing::SpanOf(livingRoomObj->hand.Get(), LivingRoomEntrance(livingRoomObj.Get()));
+    else if (currentHousePosition == HousePosition::BedRoom && bedRoomObj)
+        hint = hint_framing::SpanOf(bedRoomObj->hand.Get(), BedRoomEntrance(bedRoomObj.Get()));
+    // The lean is measured inside the room's edges, so it never winds up past them.
+    float lower = 0, upper = 0;
+    bool edges = cam->Limits(lower, upper) && lower <= upper;
+    auto inRoom = [&](float x) { return edges ? std::clamp(x, lower, upper) : x; };
+    float base = inRoom(mcX);
+    float want = inRoom(hint_framing::Aim(mcX, cam->camHalfWidth, hint)) - base;
+    hintLean_ = hint_framing::Ease(hintLean_, want, engine::Time::deltaTime());
+    float x = base + hintLean_;
+    cam->SetCameraPos(x, at.y, at.z);
 }
 
 void LevelManager::UpdateCameraEdges() {
@@ -761,6 +777,7 @@ void LevelManager::ShowRoom(HousePosition room) {
         if (other != room)
             if (engine::GameObject* o = RoomObject(other)) o->SetActive(false);
     currentHousePosition = room;
+    hintLean_ = 0;  // a hint of the room left behind leaves the view to the MC
     if (engine::GameObject* o = RoomObject(room))
         o->SetActive(true);
     else

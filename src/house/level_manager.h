@@ -173,4 +173,5 @@ private:
     uint64_t noticedSceneLoads_ = 0;
     bool pressInHouse_ = false;  // the primary pointer went down in the free house
     bool firstEnable_ = true;
+    float hintLean_ = 0;  // how far the camera stands off the MC towards a shown hint
 };

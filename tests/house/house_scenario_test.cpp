@@ -16,10 +16,13 @@
 #include "house/cat_controller.h"
 #include "house/level_manager.h"
 #include "house/mc_controller.h"
+#include "house/room_access.h"
 #include "house/rooms/bed_room_controller.h"
 #include "house/rooms/garden_controller.h"
 #include "house/rooms/living_room_controller.h"
 #include "platform/camera.h"
+#include "platform/finger.h"
+#include "platform/sprite.h"
 #include "platform/prefs.h"
 #include "platform/screen.h"
 #include "platform/ui.h"
@@ -50,9 +53,9 @@ struct HouseScenario : ::testing::Test {
         WriteFinishedStory();
         Boot();
     }
-    void Boot() {
+    void Boot(int width = 720, int height = 1280) {
         host.reset();
-        host = testing_support::StartApp(data, "ModePlay");
+        host = testing_support::StartApp(data, "ModePlay", width, height);
         host->StepSeconds(0.5);
     }
     LevelManager* lm() { return LevelManager::Existing(); }
@@ -186,6 +189,56 @@ TEST_F(HouseScenario, TheRoomAndThePlaceOfTheMCSurviveARestart) {
     host->StepSeconds(1);
     EXPECT_NEAR(McPos().x, before.x, 1e-3);  // it stays put: no walk left over
     ExpectCameraFollows();
+}
+
+TEST_F(HouseScenario, TheBedroomHintShowsTheTableAndTheMCAtTheRoomsCentre) {
+    struct Shape {
+        int width, height;
+    } shapes[] = {{720, 1280}, {1080, 2340}, {768, 1024}};
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
+        Boot(shape.width, shape.height);
+        if (LevelManager::currentHousePosition != HousePosition::BedRoom)
+            GoThrough("GoToBedRoom", HousePosition::BedRoom);
+        engine::Vector3 centre{14.4f, -3.5f, 0};
+        WalkInSightOf(centre);
+        ASSERT_TRUE(host->Tap(Floor(), ScreenOf(centre)));
+        ASSERT_TRUE(host->StepUntil([&] { return mc()->walking; }, 1));
+        ASSERT_TRUE(host->StepUntil([&] { return !mc()->walking; }, 8));
+        engine::GameObject* hand = lm()->bedRoomObj->hand.Get();
+        ASSERT_TRUE(host->StepUntil([&] { return hand->activeSelf(); }, 5));
+        host->StepSeconds(1.5);  // the view has leant over to the hint
+
+        float w = float(engine::Screen::width()), h = float(engine::Screen::height());
+        engine::GameObject* table = BedRoomEntrance(lm()->bedRoomObj.Get());
+        ASSERT_TRUE(table && table->activeInHierarchy());
+        for (auto* sprite : hand->GetComponentsInChildren<engine::SpriteRenderer>()) {
+            engine::Vector3 at = sprite->transform()->position();
+            float half = sprite->DrawSize().x * std::abs(sprite->transform()->lossyScale().x) / 2;
+            EXPECT_GE(ScreenOf({at.x - half, at.y, 0}).x, 0) << "the hand's left";
+            EXPECT_LE(ScreenOf({at.x + half, at.y, 0}).x, w) << "the hand's right";
+        }
+        auto point = app::HeadlessHost::ScreenPointOf(table);
+        ASSERT_TRUE(point);
+        EXPECT_EQ(engine::Finger::WhyNotPressable(table, *point), "");
+        engine::Vector2 mcAt = ScreenOf(McPos());
+        EXPECT_GT(mcAt.x, 0);
+        EXPECT_LT(mcAt.x, w);
+        EXPECT_GT(mcAt.y, 0);
+        EXPECT_LT(mcAt.y, h);
+
+        // Walked off to the far wall, the MC keeps the view: the hint gives way.
+        engine::Vector3 far{9.0f, -3.5f, 0};
+        WalkInSightOf(far);
+        ASSERT_TRUE(host->Tap(Floor(), ScreenOf(far)));
+        ASSERT_TRUE(host->StepUntil([&] { return mc()->walking; }, 1));
+        for (int i = 0; i < 40 && mc()->walking; ++i) {
+            host->StepFrames(3);
+            float x = ScreenOf(McPos()).x;
+            ASSERT_GT(x, 0);
+            ASSERT_LT(x, w);
+        }
+    }
 }
 
 TEST_F(HouseScenario, CatsOfTheRoomWander) {

@@ -18,10 +18,13 @@ namespace testing_support {
 // Straight in `scene`, or through the loading screen as a player starts it when `scene` is
 // empty. What was not flushed to `data` is lost, as in a restart.
 inline std::unique_ptr<app::HeadlessHost> StartApp(TempDataDir& data,
-                                                   const std::string& scene = "") {
+                                                   const std::string& scene = "",
+                                                   int width = 720, int height = 1280) {
     data.Restart();
     app::Options o;
     o.headless = true;
+    o.width = width;
+    o.height = height;
     if (!scene.empty()) o.scene = scene;
     o.dataDir = data.dir().string();
     return std::make_unique<app::HeadlessHost>(o);
