@@ -74,6 +74,8 @@ void World::MoveRootToScene(GameObject* root, Scene* scene) {
 
 // ---- the frame ----
 
+static void CollectActive(GameObject* o, std::vector<Component*>& out);
+
 void World::Step() {
     World* outer = gCurrent;
     gCurrent = this;
@@ -98,8 +100,31 @@ void World::Step() {
     RunPhase(FramePhase::Animate);
     RunLifecycle(true);
     FlushDestroyed();
+    uint64_t loads = sceneLoadCount_;
     ApplySceneLoad();
+    // A scene loaded at the frame's end is drawn right after it: it is set up first, so its
+    // first frame shows it whole rather than as its objects stand before their Start.
+    if (sceneLoadCount_ != loads) StartNewObjects();
     gCurrent = outer;
+}
+
+void World::StartNewObjects() {
+    // What a Start makes is started too, a few rounds deep.
+    constexpr int kRounds = 8;
+    std::vector<Component*> list;
+    for (int round = 0; round < kRounds; ++round) {
+        list.clear();
+        ForEachRoot([&](GameObject* r) { CollectActive(r, list); });
+        bool started = false;
+        for (Component* c : list)
+            if (!c->started_ && c->isActiveAndEnabled()) {
+                c->started_ = true;
+                c->Start();
+                started = true;
+            }
+        if (!started) break;
+    }
+    FlushDestroyed();
 }
 
 void World::Render() { RunPhase(FramePhase::Render); }

@@ -112,6 +112,8 @@ private:
     };
     void RunPhase(FramePhase phase);
     void RunLifecycle(bool late);
+    // Runs Start on every active component that has not had it (a scene just loaded).
+    void StartNewObjects();
     void TickRoutines();
     bool Advance(RoutineEntry& entry);  // false when finished
     void DestroyEntry(RoutineEntry& entry);

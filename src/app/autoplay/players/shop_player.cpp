@@ -98,9 +98,16 @@ public:
         if (!TapOpen(host, shopButton.Get(), c.failure)) return Outcome::None;
         host.StepFrames(2);
         if (!hud->shopOpen()) {
+            // A tap in the frame a window lets go of the screen (an ad closing) may go unheard:
+            // the visit is tried again, a few times, before the button counts as broken.
+            if (++failedOpens_ < kOpenTries) {
+                lastVisit_ = {-1, -1, -1};
+                return Outcome::Acted;
+            }
             c.failure = "the shop button opens no shop";
             return Outcome::Acted;
         }
+        failedOpens_ = 0;
         if (!Run(host, *hud, *errand)) skip_.insert(errand->id * 10 + int(errand->kind));
         host.StepFrames(2);
         // The bought popup covers the shop; a tap sends it away.
@@ -126,6 +133,9 @@ public:
     }
 
 private:
+    static constexpr int kOpenTries = 3;
+    int failedOpens_ = 0;
+
     std::tuple<int, int, int> VisitKey(HeadlessHost& host) {
         GameManager* gm = FindActive<GameManager>(host);
         return {gm ? gm->dataCreatePlayer.currentLevel : 0, PlayerDataPrefabs::VEXALUMO_LEVEL(),
