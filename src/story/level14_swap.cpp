@@ -8,6 +8,7 @@
 #include "house/level_manager.h"
 #include "house/mc_controller.h"
 #include "house/rooms/garden_controller.h"
+#include "house/rooms/room_layout.h"
 #include "platform/log.h"
 #include "platform/prefab_fields.h"
 #include "platform/ui.h"
@@ -29,7 +30,10 @@ void Level14Swap::StartLevel() {
 }
 
 void Level14Swap::LateUpdate() {
-    if (camFollow && (stepIndex == 1 || stepIndex == 2)) FollowMC(*this, stepIndex == 1 ? 2 : -2);
+    if (walkingIn_)
+        FollowMC(*this, -kGardenLead);
+    else if (camFollow && (stepIndex == 1 || stepIndex == 2))
+        FollowMC(*this, stepIndex == 1 ? 2 : -2);
 }
 
 void Level14Swap::Step1() {
@@ -72,8 +76,24 @@ void Level14Swap::Update() {
     SetShown(hand.Get(), false);
     MCController* mc = mcController.Get();
     if (!mc) return;
-    WalkStraightFrom(this, mc, mc->transform()->position(), At(mcLivingEndPos2),
-                     [this] { Step2(); });
+    // Out through the living room's garden door, then on through the garden in view.
+    Vector3 from = mc->transform()->position();
+    Vector3 door{from.x, from.y, from.z};
+    if (LevelManager* lm = LevelManager::Existing())
+        if (engine::GameObject* living = lm->RoomObject(HousePosition::LivingRoom))
+            door.x = living->transform()->position().x - room_layout::ROOM_WIDTH * 0.5f - kPastDoor;
+    if (door.x <= At(mcLivingEndPos2).x || door.x >= from.x) door = At(mcLivingEndPos2);
+    WalkStraightFrom(this, mc, from, door, [this, door] {
+        MCController* m = mcController.Get();
+        if (!m) return;
+        if (LevelManager* lm = LevelManager::Existing()) lm->ShowRoom(HousePosition::Garden);
+        walkingIn_ = true;
+        FollowMC(*this, -kGardenLead);
+        WalkStraightFrom(this, m, door, At(mcLivingEndPos2), [this] {
+            walkingIn_ = false;
+            Step2();
+        });
+    });
 }
 
 void Level14Swap::OnFindCatTapped() {

@@ -7,6 +7,8 @@
 #include "house/cat_controller.h"
 #include "house/mc_controller.h"
 #include "house/rooms/garden_controller.h"
+#include "platform/camera.h"
+#include "platform/screen.h"
 #include "platform/ui.h"
 #include "story/chapter_fixture.h"
 #include "story/init_gameplay.h"
@@ -37,7 +39,17 @@ struct TestRoomLevel14 : ChapterFixture {
         Tap(l->hand.Get());
         EXPECT_FALSE(Shown(l->hand.Get()));
         EXPECT_FALSE(l->isPlayable);
-        ASSERT_TRUE(host->StepUntil([&] { return l->stepIndex == 2; }, 10));
+        // He walks out through the garden door and across the garden in view: no more than a
+        // moment in the doorway leaves the screen without him.
+        MCController* mc = LevelManager::Existing()->mcController.Get();
+        int unseen = 0, frames = 0;
+        for (; l->stepIndex != 2 && frames < 60 * 10; ++frames) {
+            host->StepFrame();
+            float x = engine::Camera::main()->WorldToScreenPoint(mc->transform()->position()).x;
+            unseen += x < 0 || x > float(engine::Screen::width());
+        }
+        ASSERT_EQ(l->stepIndex, 2);
+        EXPECT_LE(unseen, 12) << "frames of the walk without the MC, of " << frames;
         EXPECT_TRUE(Shown("Garden"));
         EXPECT_FALSE(Shown("LivingRoom"));
         WaitBubble("Where are you hiding?", 20);
