@@ -475,8 +475,9 @@ void Collect(GameObject* o, std::vector<WorldItem>& world, std::vector<ScreenIte
 
 namespace {
 void PrepareTree(GameObject* o, TextureCache& textures, const View& view, bool shown) {
-    if (o->IsPendingDestroy()) return;
-    shown = shown && o->activeSelf();
+    // Only what shows: the art of every hidden window and room at once would crowd the
+    // cache's budget out with rasters not drawn for a long while.
+    if (o->IsPendingDestroy() || !o->activeSelf()) return;
     for (auto& c : o->components()) {
         if (c->IsPendingDestroy()) continue;
         if (auto* s = dynamic_cast<ScreenLayer*>(c.get())) {
@@ -491,8 +492,8 @@ void PrepareTree(GameObject* o, TextureCache& textures, const View& view, bool s
 }  // namespace
 
 void RenderSystem::PrepareAhead(const View& view) {
-    // New objects (a level, a window, a board) are looked over for the art they will show, and
-    // their rasters made on the workers before they are first drawn.
+    // New objects (a level, a window, a board) are looked over for the art they show, and their
+    // rasters made on the workers together before they are first drawn.
     uint64_t created = GameObject::createdCount();
     if (textures_->workers() == 0 || created == preparedObjects_) return;
     preparedObjects_ = created;
