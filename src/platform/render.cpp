@@ -492,11 +492,11 @@ void PrepareTree(GameObject* o, TextureCache& textures, const View& view, bool s
 }  // namespace
 
 void RenderSystem::PrepareAhead(const View& view) {
-    // New objects (a level, a window, a board) are looked over for the art they show, and their
-    // rasters made on the workers together before they are first drawn.
-    uint64_t created = GameObject::createdCount();
-    if (textures_->workers() == 0 || created == preparedObjects_) return;
-    preparedObjects_ = created;
+    // New or newly shown objects (a level, a window, a board) are looked over for the art they
+    // show, and their rasters made on the workers together before they are first drawn.
+    uint64_t changes = GameObject::createdCount() + GameObject::shownCount();
+    if (textures_->workers() == 0 || changes == preparedObjects_) return;
+    preparedObjects_ = changes;
     World::Current().ForEachRoot(
         [&](GameObject* root) { PrepareTree(root, *textures_, view, true); });
     // What shows this frame is made now, on every worker and this thread at once, rather than

@@ -296,7 +296,7 @@ private:
     std::unique_ptr<TextureCache> textures_;
     int lastDrawCalls_ = 0;
     std::vector<DrawRecord>* record_ = nullptr;
-    uint64_t preparedObjects_ = 0;  // GameObject::createdCount() at the last look ahead
+    uint64_t preparedObjects_ = 0;  // objects made and shown at the last look ahead
     void PrepareAhead(const View& view);
 };
 

@@ -262,6 +262,16 @@ TEST_F(RenderTest, WorkersMakeTheArtOfNewObjectsBeforeItIsFirstDrawnOnTheMainThr
     EXPECT_EQ(cache.costs().rasters, 0);
     EXPECT_EQ(cache.costs().ahead, 3);
     EXPECT_EQ(cache.pendingCount(), 0u);
+
+    // A window built hidden and shown later is made the same way in the frame it shows.
+    auto* hidden = Add("Textures/blue", {-2, -3, 0});
+    hidden->gameObject()->SetActive(false);
+    target.Draw();
+    hidden->gameObject()->SetActive(true);
+    s = target.Draw();
+    EXPECT_TRUE(Near(At(s, 160, 940), 0, 0, 255));
+    EXPECT_EQ(cache.costs().rasters, 0);
+    EXPECT_EQ(cache.costs().ahead, 4);
 }
 
 TEST_F(RenderTest, MissingAndBrokenImagesAreLoggedWithTheirPathAndDrawNothing) {
