@@ -47,6 +47,7 @@ function(wh_add_web_program)
     -fexceptions
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
     -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=1048576
+    "-sASYNCIFY_IMPORTS=['emscripten_sleep','wh_next_frame']"
     -sFETCH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
     -sENVIRONMENT=web
     "-sEXPORTED_FUNCTIONS=['_main','_wh_progress','_wh_touch_point']"
@@ -67,6 +68,19 @@ function(wh_add_web_program)
     DEPENDS "${CMAKE_SOURCE_DIR}/tools/web/subset-fonts" ${text_sources}
     COMMENT "Cutting the fonts to the game's characters")
 
+  # Sounds as Ogg Vorbis: about a fifth of the WAV's bytes; the game takes either.
+  find_program(WH_OGGENC oggenc REQUIRED)
+  file(GLOB sound_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/Sounds/*.wav")
+  set(ogg_files)
+  foreach(wav ${sound_files})
+    get_filename_component(name "${wav}" NAME_WE)
+    add_custom_command(OUTPUT "${out}/sounds/${name}.ogg"
+                       COMMAND ${CMAKE_COMMAND} -E make_directory "${out}/sounds"
+                       COMMAND ${WH_OGGENC} --quiet -q 4 -o "${out}/sounds/${name}.ogg" "${wav}"
+                       DEPENDS "${wav}")
+    list(APPEND ogg_files "${out}/sounds/${name}.ogg")
+  endforeach()
+
   # Everything the program reads at run time, in one file the browser caches.
   file(GLOB_RECURSE content CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*"
        "${CMAKE_SOURCE_DIR}/config/*")
@@ -74,30 +88,28 @@ function(wh_add_web_program)
     OUTPUT "${out}/whiskerhouse.data" "${out}/whiskerhouse-data.js"
     COMMAND ${CMAKE_COMMAND} -E env "EM_CONFIG=$ENV{EM_CONFIG}" "EM_CACHE=$ENV{EM_CACHE}"
             ${WH_DEBIAN_PYTHON} "${WH_FILE_PACKAGER}" "${out}/whiskerhouse.data"
-            "--js-output=${out}/whiskerhouse-data.js" --exclude "*.md"
+            "--js-output=${out}/whiskerhouse-data.js" --exclude "*.md" --exclude "*.wav"
             --preload "${CMAKE_SOURCE_DIR}/assets@/assets"
             "${CMAKE_SOURCE_DIR}/config@/config" "${out}/fonts@/assets/Fonts"
+            "${out}/sounds@/assets/Sounds"
             > "${out}/file_packager.log"
-    DEPENDS ${content} "${out}/fonts/.done"
+    DEPENDS ${content} "${out}/fonts/.done" ${ogg_files}
     COMMENT "Packing the game's data")
 
-  # The page, beside the program.
+  # The page beside the program, and the loading scene's pictures the page shows while the
+  # rest downloads.
   file(GLOB page_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/*")
   list(FILTER page_files EXCLUDE REGEX ".*/(pre|library)\\.js$")
+  file(GLOB loading_art CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/Textures/Loading/*.svg")
   set(page_outputs)
-  foreach(f ${page_files})
+  foreach(f ${page_files} ${loading_art})
     get_filename_component(name "${f}" NAME)
+    if(f IN_LIST loading_art)
+      set(name "loading/${name}")
+    endif()
     add_custom_command(OUTPUT "${out}/${name}"
                        COMMAND ${CMAKE_COMMAND} -E copy "${f}" "${out}/${name}" DEPENDS "${f}")
     list(APPEND page_outputs "${out}/${name}")
-  endforeach()
-  # The loading scene's pictures, shown by the page while the rest downloads.
-  file(GLOB loading_art CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/Textures/Loading/*.svg")
-  foreach(f ${loading_art})
-    get_filename_component(name "${f}" NAME)
-    add_custom_command(OUTPUT "${out}/loading/${name}"
-                       COMMAND ${CMAKE_COMMAND} -E copy "${f}" "${out}/loading/${name}" DEPENDS "${f}")
-    list(APPEND page_outputs "${out}/loading/${name}")
   endforeach()
   add_custom_target(wh_web_page ALL DEPENDS ${page_outputs} "${out}/whiskerhouse.data")
 endfunction()

@@ -56,6 +56,9 @@ var Module = {
       requestAnimationFrame(function () {
         performance.mark('wh-first-frame');
         loading.hidden = true;
+        // Only now, so that its copy of the files neither competes with the first download
+        // nor fetches them a second time.
+        registerServiceWorker();
       });
     });
   },
@@ -90,7 +93,8 @@ function persistNow() { if (Module.whPersist) Module.whPersist(); }
 document.addEventListener('visibilitychange', function () { if (document.hidden) persistNow(); });
 window.addEventListener('pagehide', persistNow);
 
-if ('serviceWorker' in navigator && window.isSecureContext) {
+function registerServiceWorker() {
+  if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
   navigator.serviceWorker.register('sw.js').catch(function (e) {
     console.warn('offline start unavailable: ' + e);
   });

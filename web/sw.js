@@ -9,9 +9,17 @@ var CORE = ['./', 'index.html', 'page.css', 'app.js', 'manifest.webmanifest', 'i
             'icon-192.png', 'icon-512.png', 'whiskerhouse-data.js', 'whiskerhouse.js',
             'whiskerhouse.wasm', 'whiskerhouse.data'];
 
+// The page registers this once the game runs, so the files are in the browser's HTTP cache by
+// then: taking them from there keeps a first start from downloading everything twice.
 self.addEventListener('install', function (event) {
-  event.waitUntil(caches.open(CACHE).then(function (cache) { return cache.addAll(CORE); })
-    .then(function () { return self.skipWaiting(); }));
+  event.waitUntil(caches.open(CACHE).then(function (cache) {
+    return Promise.all(CORE.map(function (url) {
+      return fetch(new Request(url, { cache: 'force-cache' })).then(function (response) {
+        if (!response.ok) throw new Error(url + ': ' + response.status);
+        return cache.put(url === './' ? new URL('./', self.location).href : url, response);
+      });
+    }));
+  }).then(function () { return self.skipWaiting(); }));
 });
 
 self.addEventListener('activate', function (event) {

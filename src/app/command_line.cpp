@@ -85,7 +85,7 @@ const std::vector<OptionSpec>& Specs() {
          }},
         {"--screenshot", "FILE", "draw the last frame into the PNG FILE (also headless)",
          [](Options& o, const std::string& a) { o.screenshot = a; return !a.empty(); }},
-        {"--size", "WxH", "screenshot size (default 720x1280), or the window size",
+        {"--size", "WxH", "the screen (default 720x1280): the window, or the headless phone and its screenshot",
          [](Options& o, const std::string& a) {
              return o.sizeSet = ParseSize(a, o.width, o.height);
          }},
@@ -126,6 +126,8 @@ const std::vector<OptionSpec>& Specs() {
              o.autoplayThen.push_back(a);
              return app::ParseAutoplayGoal(a).has_value();
          }},
+        {"--shots", "DIR", "QA, with --autoplay: a PNG of each chapter's puzzle and the free house in DIR",
+         [](Options& o, const std::string& a) { o.shotsDir = a; return !a.empty(); }},
         {"--framing-survey", nullptr,
          "the bot plays on past framing breaches and lists them all at the end (still fails)",
          [](Options& o, const std::string&) { return o.framingSurvey = true; }},

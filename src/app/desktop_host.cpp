@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/sdl_keyboard.h"
 #include "platform/app_pause.h"
 #include "platform/audio.h"
 #include "platform/input.h"
@@ -139,15 +140,8 @@ void DesktopHost::HandleEvents(bool& running) {
                                              ToScreen(e.motion.x, e.motion.y));
                 break;
             case SDL_TEXTINPUT:
-                engine::UiKeyboard::InjectText(e.text.text);
-                break;
             case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_BACKSPACE)
-                    engine::UiKeyboard::InjectKey(engine::UiKeyboard::Key::Backspace);
-                else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
-                    engine::UiKeyboard::InjectKey(engine::UiKeyboard::Key::Return);
-                else if (e.key.keysym.sym == SDLK_ESCAPE)
-                    engine::UiKeyboard::InjectKey(engine::UiKeyboard::Key::Escape);
+                InjectSdlKeyboard(e);
                 break;
             default:
                 break;

@@ -17,6 +17,7 @@
 #include "minigames/pair_link/pikachu_gameplay.h"
 #include "platform/camera.h"
 #include "platform/collider2d.h"
+#include "platform/destructible.h"
 #include "platform/finger.h"
 #include "platform/log.h"
 #include "platform/screen.h"
@@ -230,7 +231,24 @@ std::optional<std::string> CheckBoards(const std::vector<GameObject*>& boards) {
     return std::nullopt;
 }
 
+// A stain the chapter waits to see mopped: a finger must reach all of it.
+std::optional<std::string> CheckStain() {
+    LevelManager* lm = LevelManager::Existing();
+    LevelBase* level = lm && lm->currentLevel ? ChapterOf(lm->currentLevel.Get()) : nullptr;
+    engine::DestructibleSprite* stain = level ? level->destructible.Get() : nullptr;
+    if (!level || !level->isPlayable || !stain || !Shown(stain->gameObject()) ||
+        stain->RemainingAlpha() < 0.0001f)
+        return std::nullopt;
+    engine::Vector3 at = stain->transform()->position();
+    Vector2 half = stain->DrawSize() * 0.5f;
+    auto r = FromWorld({at.x - half.x, at.y - half.y}, {at.x + half.x, at.y + half.y});
+    if (r && !r->Inside(ScreenRect()))
+        return Where("the stain to mop", stain->gameObject(), r) + " leaves the screen";
+    return std::nullopt;
+}
+
 std::optional<std::string> CheckAwaited() {
+    if (auto stain = CheckStain()) return stain;
     const chapter::AwaitedTap& awaited = chapter::LastAwaitedTap();
     GameObject* target = awaited.target.Get();
     // Asked about in this frame's update: the script is waiting on it now.

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/log.h"
+#include "platform/prefs.h"
 #include "platform/screenshot.h"
 
 namespace app {
@@ -48,6 +49,11 @@ int RunHeadless(const Options& options) {
     if (!options.screenshot.empty() &&
         !engine::Screenshot::SavePng(host.world(), options.screenshot, options.width, options.height))
         return 1;
+    // The game never got past the loading screen: the run did not do what it was started for.
+    if (engine::PlayerPrefs::Store().trouble() == engine::PrefStore::Trouble::Unreadable) {
+        std::fprintf(stderr, "whiskerhouse: the save could not be read; the game waited for it\n");
+        return 1;
+    }
     return 0;
 }
 

@@ -14,7 +14,7 @@ struct Options {
     bool headless = false;
     std::optional<double> seconds;   // stop after this much game time
     std::string screenshot;          // PNG of the last frame
-    int width = 720, height = 1280;  // screenshot size; window size when `sizeSet`
+    int width = 720, height = 1280;  // the headless screen and screenshot; the window when `sizeSet`
     bool sizeSet = false;            // --size was given
     std::string scene = "Home";      // first scene
     std::string dataDir;
@@ -30,6 +30,7 @@ struct Options {
     bool autoplay = false;           // the bot plays (headless)
     std::string autoplayUntil;       // its goal: "story:N", "vl:N" or "mm:N"
     std::vector<std::string> autoplayThen;  // goals played in turn after that one
+    std::string shotsDir;                   // QA: the bot's pictures of each puzzle and the house
     std::string framingWaivers;      // a file of framing breaches known and awaiting a mend
     bool framingSurvey = false;      // the bot plays on past framing breaches and lists them all
 };

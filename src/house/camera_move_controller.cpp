@@ -16,7 +16,13 @@ WH_REGISTER_COMPONENT(CameraMoveController, f) {
 
 void CameraMoveController::Awake() {
     SingletonMono<CameraMoveController>::Awake();
+    restY = transform()->position().y;
     MeasureCamera();
+}
+
+void CameraMoveController::ResetHeight() {
+    engine::Vector3 at = transform()->position();
+    transform()->SetPosition({at.x, restY, at.z});
 }
 
 void CameraMoveController::MeasureCamera() {

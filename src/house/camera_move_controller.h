@@ -15,6 +15,9 @@ public:
     engine::Ref<engine::GameObject> rightEdge;
     // Half the visible width in world units, from the camera at wake-up.
     float camHalfWidth = 0;
+    // The camera's height in the scene, at which a room is framed from its wall top to its
+    // floor; a chapter that looks lower (chapter 1 looks at the MC) leaves it for the next.
+    float restY = 0;
 
     // The controller when one is awake in a scene; never makes one.
     static CameraMoveController* Existing() { return IsNull() ? nullptr : Instance(); }
@@ -36,6 +39,8 @@ public:
     // calls `moveFinish`.
     void MoveToEdge(bool left, std::function<void()> moveFinish);
 
+    // Back to the resting height, x and z kept.
+    void ResetHeight();
     // The room on screen changed: clamp against its edges from now on.
     void SetEdges(engine::GameObject* left, engine::GameObject* right);
     // The x limits now; false when an edge is missing.

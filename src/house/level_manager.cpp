@@ -323,13 +323,7 @@ void LevelManager::LoadNormalLevel(int level) {
     currentLevel = InstantiateLevel(prefab, levelsParentTranform.Get(), what);
     if (!currentLevel) isGameplaying = false;
 
-    if (level > 5) {
-        if (hudHooks.showCatShopButton) hudHooks.showCatShopButton(true);
-        bool canBuy = hudHooks.checkCanBuyNewCat && hudHooks.checkCanBuyNewCat();
-        if (hudHooks.showCatShopNoti) hudHooks.showCatShopNoti(canBuy);
-    } else if (hudHooks.showCatShopButton) {
-        hudHooks.showCatShopButton(false);
-    }
+    ShowStoryShopButton(level);
     RequestInterstitial();
     canMCMove = false;
     currentGameType = GameType::Story;
@@ -483,6 +477,16 @@ void LevelManager::ShowResult(engine::Transform* destination, Result result, boo
 
 // ---- the free house ----
 
+void LevelManager::ShowStoryShopButton(int level) {
+    if (level > 5) {
+        if (hudHooks.showCatShopButton) hudHooks.showCatShopButton(true);
+        bool canBuy = hudHooks.checkCanBuyNewCat && hudHooks.checkCanBuyNewCat();
+        if (hudHooks.showCatShopNoti) hudHooks.showCatShopNoti(canBuy);
+    } else if (hudHooks.showCatShopButton) {
+        hudHooks.showCatShopButton(false);
+    }
+}
+
 void LevelManager::SetMCDefaultPos() {
     ShowRoom(PlayerDataPrefabs::LAST_HOUSE_POSITION());
     MCController* mc = mcController.Get();
@@ -503,12 +507,31 @@ void LevelManager::SetMCDefaultPos() {
     } else {
         mc->ActiveAI(false);
         Extensions::StartDelayMethod(this, 1.0f, [this] {
-            if (moveTutorial) moveTutorial->SetActive(true);
+            if (moveTutorial) {
+                PlaceMoveTutorial();
+                moveTutorial->SetActive(true);
+            }
             if (livingroomCollider) livingroomCollider->SetEnabled(true);
         });
     }
+    // The house is framed at the camera's resting height whatever the last chapter looked at,
+    // as after a restart.
+    if (CameraMoveController* cam = CameraMoveController::Existing()) cam->ResetHeight();
     FollowMC();
     if (hudHooks.activeVLElement) hudHooks.activeVLElement(false, true);
+}
+
+void LevelManager::PlaceMoveTutorial() {
+    engine::Camera* cam = engine::Camera::main();
+    MCController* mc = mcController.Get();
+    if (!moveTutorial || !cam || !mc) return;
+    // On the floor beside the MC, on the side of the screen with more room, so the ring is
+    // always in view wherever the camera stopped.
+    float camX = cam->transform()->position().x;
+    float mcX = mc->transform()->position().x;
+    float x = mcX + (mcX <= camX ? MOVE_TUTORIAL_SIDE : -MOVE_TUTORIAL_SIDE);
+    engine::Vector3 at = moveTutorial->transform()->position();
+    moveTutorial->transform()->SetPosition({x, at.y, at.z});
 }
 
 void LevelManager::Update() {
@@ -607,11 +630,7 @@ void LevelManager::MoveMC(engine::Vector2 pos) {
     if (!canMCMove) return;
     MCController* mc = mcController.Get();
     if (!mc) return;
-    if (!PlayerDataPrefabs::PASS_MOVE_TUTORIAL()) {
-        PlayerDataPrefabs::PASS_MOVE_TUTORIAL(1);
-        if (moveTutorial) moveTutorial->SetActive(false);
-        mc->ActiveAI(true);
-    }
+    PassMoveTutorial(mc);
     engine::Ref<LevelManager> self = this;
     mc->SetTargetPos(pos.x, pos.y, 0, true, [self, pos] {
         if (LevelManager* lm = self.Get()) lm->ShooCatsNear(pos);
@@ -627,6 +646,13 @@ void LevelManager::ShooCatsNear(engine::Vector2 pos) {
         if (RandNumber::Random(0, 100) < SHOO_PERCENT)
             RandomCatPosition(cat->catID, true, cat->catPosition, false);
     }
+}
+
+void LevelManager::PassMoveTutorial(MCController* mc) {
+    if (PlayerDataPrefabs::PASS_MOVE_TUTORIAL()) return;
+    PlayerDataPrefabs::PASS_MOVE_TUTORIAL(1);
+    if (moveTutorial) moveTutorial->SetActive(false);
+    mc->ActiveAI(true);
 }
 
 void LevelManager::MCGoToOtherRoom(HousePosition to) {
@@ -647,6 +673,9 @@ void LevelManager::MCGoToOtherRoom(HousePosition to) {
         return;  // already in the living room
     }
     if (!exit) return;
+    // A door is a walk order too: before any floor tap the MC's walker is still switched off
+    // and would tread on the spot for ever.
+    PassMoveTutorial(mc);
     engine::Vector3 door = exit->position();
     engine::Ref<LevelManager> self = this;
     mc->SetTargetPos(door.x, door.y, 0, false, [self, from, to] {

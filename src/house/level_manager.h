@@ -56,6 +56,8 @@ public:
     static constexpr float SHOO_DISTANCE = 1.0f;
     static constexpr int SHOO_PERCENT = 80;
     static constexpr float SHOW_RESULT_DELAY = 0.5f;
+    // How far beside the MC the "tap to move" hint stands.
+    static constexpr float MOVE_TUTORIAL_SIDE = 1.8f;
     static constexpr int TEST_SWAP_ROOM_MASK = 0x7C7C0;  // story levels 6-10 and 14-18
 
     // Shared run-time state of the play scene (reset with every new run of the app).
@@ -118,6 +120,13 @@ public:
     // every puzzle) at the screen point of the thing, or, for a mark in the world, at its place.
     static void PlaceMark(engine::GameObject* mark, engine::Transform* destination);
     void SetMCDefaultPos();
+    // The HUD's shop button for story level `level`: shown past level 5 (with its marker when
+    // a new cat is affordable), hidden up to it.
+    void ShowStoryShopButton(int level);
+    // Puts the "tap to move" hint on the floor beside the MC, inside the view.
+    void PlaceMoveTutorial();
+    // The first walk order (a floor or a door tap): the hint goes and the MC's walker starts.
+    void PassMoveTutorial(MCController* mc);
     void MoveMC(engine::Vector2 pos);
     void MCGoToOtherRoom(HousePosition to);
 

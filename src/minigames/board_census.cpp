@@ -179,9 +179,13 @@ std::vector<std::pair<std::string, std::string>> HostTemplates(int chapter) {
     // board it opens for another test segment.
     std::vector<std::pair<std::string, std::string>> found;  // template, where it is played
     const std::string n = std::to_string(chapter);
-    for (const auto& [path, room] :
+    for (const auto& place :
          {std::pair<std::string, std::string>{"Prefabs/Levels/Level" + n, "chapter " + n},
           {"Prefabs/Levels/TestSwapRoom/Level" + n, "chapter " + n + " test room"}}) {
+        // Named references rather than a structured binding: the lambda below captures `room`,
+        // which the browser build's compiler allows only for plain variables.
+        const std::string& path = place.first;
+        const std::string& room = place.second;
         auto text = engine::Resources::LoadText(path);
         if (!text) continue;
         nlohmann::json root = nlohmann::json::parse(*text, nullptr, false);
@@ -201,27 +205,30 @@ std::vector<std::pair<std::string, std::string>> HostTemplates(int chapter) {
     return found;
 }
 
+// The twenty marshmallow levels, by the rows of the level design table.
+void MeasureSeries(const CensusOptions& options, std::vector<BoardFigures>& boards) {
+    auto table = LevelDesignData::LoadResource("Configuration/LevelDesign0");
+    if (!table || table->hintLevels.size() < 60) {
+        engine::Debug::LogError("board census: no level design table");
+        return;
+    }
+    for (int k = 1; k <= 20; ++k) {
+        const LevelDesign& row = table->hintLevels[size_t(40 + k - 1)];
+        BoardFigures figures;
+        figures.name = "marshmallow " + std::to_string(k);
+        if (row.prefabLevel && MeasureTemplate(row.prefabLevel->path(), options, figures))
+            boards.push_back(std::move(figures));
+        else
+            engine::Debug::LogError("board census: marshmallow level " + std::to_string(k) +
+                                    " has no board");
+    }
+}
+
 }  // namespace
 
 std::vector<BoardFigures> MeasureShippedBoards(const CensusOptions& options) {
     std::vector<BoardFigures> boards;
-    auto table = options.series ? LevelDesignData::LoadResource("Configuration/LevelDesign0")
-                                : nullptr;
-    if (!options.series) {
-    } else if (table && table->hintLevels.size() >= 60) {
-        for (int k = 1; k <= 20; ++k) {
-            const LevelDesign& row = table->hintLevels[size_t(40 + k - 1)];
-            BoardFigures figures;
-            figures.name = "marshmallow " + std::to_string(k);
-            if (row.prefabLevel && MeasureTemplate(row.prefabLevel->path(), options, figures))
-                boards.push_back(std::move(figures));
-            else
-                engine::Debug::LogError("board census: marshmallow level " + std::to_string(k) +
-                                        " has no board");
-        }
-    } else {
-        engine::Debug::LogError("board census: no level design table");
-    }
+    if (options.series) MeasureSeries(options, boards);
     std::set<std::string> seen;
     for (int chapter = 1; chapter <= (options.chapters ? 20 : 0); ++chapter) {
         for (const auto& [prefab, where] : HostTemplates(chapter)) {

@@ -19,7 +19,7 @@ struct BoardFigures {
     bool shortestProven = false;
     size_t positions = 0;  // positions reachable from the start
     bool positionsComplete = false;
-    size_t deadEnds = 0;     // reachable positions, not won, with no move left
+    size_t deadEnds = 0;     // reachable positions, not won, where no move leads on
     double randomWins = 0;   // share of random games won
     std::string puzzleKey;   // marshmallow: the start up to names and box order
     MarshmallowBoard marshmallow;  // marshmallow: the start

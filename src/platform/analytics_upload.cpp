@@ -1,6 +1,8 @@
 #include "platform/analytics_upload.h"
 
+#ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
+#endif
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -97,6 +99,7 @@ bool HasRecordsTable(sqlite3* db) {
     return s.s && sqlite3_step(s.s) == SQLITE_ROW;
 }
 
+#ifndef __EMSCRIPTEN__
 size_t CollectBody(char* data, size_t size, size_t n, void* out) {
     static_cast<std::string*>(out)->append(data, size * n);
     return size * n;
@@ -110,6 +113,7 @@ size_t CollectHeader(char* data, size_t size, size_t n, void* out) {
         *static_cast<std::optional<double>*>(out) = std::strtod(line.c_str() + 12, nullptr);
     return size * n;
 }
+#endif
 
 }  // namespace
 
@@ -182,6 +186,10 @@ Uploader::Result Uploader::UploadOnce() {
     nlohmann::ordered_json batch = {{"install", install}, {"app_version", config_.appVersion},
                             {"events", std::move(events)}};
     std::string body = batch.dump();
+#ifdef __EMSCRIPTEN__
+    // The browser build has no transport for the uploader yet: the rows stay queued in the store.
+    return Result::NetworkError;
+#else
 
     std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
     if (!curl) return Result::NetworkError;
@@ -216,6 +224,7 @@ Uploader::Result Uploader::UploadOnce() {
     // Stored there: only now is the batch ours no more.
     if (!SetStateValue(db.db, "sent_through", std::to_string(last))) return Result::StoreError;
     return Result::Sent;
+#endif
 }
 
 double Uploader::BackoffSeconds(int failures) const {
@@ -226,6 +235,10 @@ double Uploader::BackoffSeconds(int failures) const {
 }
 
 void Uploader::Start() {
+#ifdef __EMSCRIPTEN__
+    Debug::LogWarning("analytics upload: not available in the browser build; events stay in the store");
+    return;
+#endif
     std::lock_guard lock(mutex_);
     if (worker_.joinable()) return;
     stopping_ = false;

@@ -191,6 +191,9 @@ void MixerAudioDevice::PlayMusic(const std::string& clip, float volume, bool loo
     Mix_VolumeMusic(MixVolume(songVolume_ * musicVolume_));
     int loops = loop ? -1 : 1;
     int ms = int(std::max(0.0f, fadeIn) * 1000);
+    // SDL_mixer would hold the calling thread until a fade-out still running has ended (in a
+    // browser whose sound is not unlocked yet, for ever): the old song stops here instead.
+    if (Mix_FadingMusic() == MIX_FADING_OUT) Mix_HaltMusic();
     if ((ms > 0 ? Mix_FadeInMusic(song->music, loops, ms) : Mix_PlayMusic(song->music, loops)) !=
         0) {
         Debug::LogError("sound " + clip + ": " + Mix_GetError());

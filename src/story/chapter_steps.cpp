@@ -1,5 +1,7 @@
 #include "story/chapter_steps.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -165,10 +167,21 @@ void MovePath(engine::Component* owner, engine::Component* mover, std::vector<Ve
         if (done) done();
         return;
     }
-    auto tween = engine::Tween::Path(mover->transform(), std::move(points), seconds,
-                                     engine::PathType::Linear, engine::PathMode::Full3D, 10)
+    engine::Transform* t = mover->transform();
+    auto lastX = std::make_shared<float>(t->position().x);
+    auto tween = engine::Tween::Path(t, std::move(points), seconds, engine::PathType::Linear,
+                                     engine::PathMode::Full3D, 10)
                      .SetEase(engine::Ease::Linear)
                      .SetLink(owner);
+    // A walker faces the way it goes on every leg of its route, never stepping backwards.
+    engine::Ref<engine::Transform> walker = t;
+    tween.OnUpdate([walker, lastX] {
+        engine::Transform* w = walker.Get();
+        if (!w) return;
+        float x = w->position().x;
+        if (std::fabs(x - *lastX) > 1e-4f) w->localEulerAngles = FacingTo(*lastX, x);
+        *lastX = x;
+    });
     if (done) tween.OnComplete(std::move(done));
 }
 
@@ -262,7 +275,8 @@ void SetCameraX(float x) {
 void FollowMC(const LevelBase& level, float lead, bool keepInRoom) {
     MCController* mc = level.mcController.Get();
     if (!mc) return;
-    float x = mc->transform()->position().x + lead;
+    // A lead wider than the view allows would leave the MC at the screen's edge or past it.
+    float x = LookBeside(mc->transform()->position().x, lead);
     if (keepInRoom)
         SetCameraX(x);
     else
@@ -287,6 +301,13 @@ float LeftEdgeX() {
     if (!cam) return 0;
     if (engine::GameObject* edge = cam->leftEdge.Get()) return edge->transform()->position().x;
     return cam->transform()->position().x;
+}
+
+float LookBeside(float mcX, float lead) {
+    float half = engine::Camera::main() ? engine::Camera::main()->VisibleSize().x / 2
+                                        : engine::Camera::kDefaultOrthographicSize * 9 / 16;
+    float most = std::max(0.0f, half - MC_ROOM);
+    return mcX + std::clamp(lead, -most, most);
 }
 
 // ---- taps ----
@@ -350,9 +371,13 @@ void StepAside(LevelBase& level, Aside who, bool aside) {
     if (MCController* mc = level.mcController.Get()) mc->gameObject()->SetActive(!aside);
     if (who != Aside::MC)
         if (MCCatController* cat = StoryCat()) cat->gameObject()->SetActive(!aside);
-    if (aside && who == Aside::Room && lm)
+    if (aside && who == Aside::Room && lm) {
         if (engine::GameObject* room = lm->RoomObject(LevelManager::currentHousePosition))
             room->SetActive(false);
+        // The bought cats of the room go with it; showing the room again brings them back.
+        for (auto& [id, cat] : lm->mcCatsDic)
+            if (cat && id != 0) cat->gameObject()->SetActive(false);
+    }
 }
 
 void StartBoard(LevelBase& level, int index, Aside who, std::function<void()> win,

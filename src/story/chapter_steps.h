@@ -24,6 +24,10 @@ namespace chapter {
 
 inline constexpr engine::Vector3 kFacingRight{0, 0, 0};
 inline constexpr engine::Vector3 kFacingLeft{0, 180, 0};
+// The facing of a walk from x `fromX` to x `toX` (right when it goes nowhere).
+inline engine::Vector3 FacingTo(float fromX, float toX) {
+    return toX < fromX ? kFacingLeft : kFacingRight;
+}
 // The camera stands this far right of the MC when a living-room chapter begins.
 inline constexpr float LIVING_ROOM_CAMERA_LEAD = 2;
 // Seconds the MC thinks before a chapter's first bubble.
@@ -78,7 +82,8 @@ void MoveFor(engine::Component* owner, engine::Component* mover, engine::Vector3
 // The same over |mover - to| x `rate` seconds.
 void MoveAt(engine::Component* owner, engine::Component* mover, engine::Vector3 to, float rate,
             std::function<void()> done = nullptr);
-// Linear, evenly paced path from where `mover` stands through `points` over `seconds`.
+// Linear, evenly paced path from where `mover` stands through `points` over `seconds`; the
+// mover turns to face each leg.
 void MovePath(engine::Component* owner, engine::Component* mover,
               std::vector<engine::Vector3> points, float seconds,
               std::function<void()> done = nullptr);
@@ -111,14 +116,18 @@ engine::Vector3 CameraAt();
 void PutCameraX(float x);
 // The camera's x kept inside the shown room's edges (through the camera controller).
 void SetCameraX(float x);
-// The camera's x put `lead` from the MC's (kept inside the room unless `keepInRoom` is false);
-// nothing without an MC.
+// The camera's x put `lead` from the MC's, shortened as LookBeside does (kept inside the room
+// unless `keepInRoom` is false); nothing without an MC.
 void FollowMC(const LevelBase& level, float lead, bool keepInRoom = true);
 // Pans the camera's x to `x` over `seconds`, every frame kept inside the room; `done` at the end
 // (at once without a camera controller).
 void PanCameraX(engine::Component* owner, float x, float seconds, std::function<void()> done);
 // The x of the camera controller's left edge, or the camera's x without one.
 float LeftEdgeX();
+// A camera x `lead` from the MC's `mcX`, shortened so the MC keeps MC_ROOM (world units) from
+// the screen's edge: a portrait view is too narrow for some of the story's looks aside.
+inline constexpr float MC_ROOM = 0.8f;
+float LookBeside(float mcX, float lead);
 
 // ---- taps ----
 

@@ -1,5 +1,7 @@
 #include "story/init_gameplay.h"
 
+#include "story/board_fit.h"
+
 #include <string>
 
 #include "core/game_manager.h"
@@ -73,10 +75,18 @@ void InitGameplay::Init() {
         } else if (auto* board = RequireGame<MarshmallowGameplay>(game, "marshmallow")) {
             board->InitGamePlay(winCallback);
         }
+        Frame(game);
         return;
     }
     engine::GameObject* game = Build(childPrefab, "childPrefab");
     if (game) HandOver(game);
+    Frame(game);
+}
+
+void InitGameplay::Frame(engine::GameObject* game) {
+    // A hide-and-seek course runs past the screen and scrolls itself into view.
+    if (!game || type == HIDE_AND_SEEK) return;
+    board_fit::Fit(gameObject(), game);
 }
 
 void InitGameplay::HandOver(engine::GameObject* game) {

@@ -41,4 +41,6 @@ private:
     bool swapped_ = false;
     engine::GameObject* Build(const engine::PrefabRef& prefab, const char* which);
     void HandOver(engine::GameObject* game);
+    // Moves the host so the board just built lies in the camera's view below the HUD.
+    void Frame(engine::GameObject* game);
 };

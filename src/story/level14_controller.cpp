@@ -33,8 +33,10 @@ void Level14Controller::LateUpdate() {
     if (stepIndex == 1) {
         PutCameraX(x + 2);
         if (x >= stop) camFollow = false;
-    } else if (stepIndex == 2 && x < stop) {
-        PutCameraX(x + 2);
+    } else if (stepIndex == 2) {
+        // Upstairs the camera is in the bedroom with the MC from the first frame, kept inside
+        // the bedroom's edges, rather than left in the living room below.
+        SetCameraX(x + 2);
     }
 }
 
@@ -82,14 +84,14 @@ void Level14Controller::Step2() {
     MCController* mc = mcController.Get();
     if (!mc) return;
     mc->transform()->SetPosition(At(bedRoomMCStartPos));
+    LateUpdate();
     MoveAt(this, mc->transform(), At(bedRoomMCPos), MCController::walkSpeed, [this] {
         camFollow = false;
         if (MCController* m = mcController.Get()) m->PlayAnimation("Thinking", true);
+        // The look 4 units aside would put the MC past the right edge of a portrait view: it
+        // goes as far as keeps him on screen, in the same 0.8 s.
         float seconds = 4 * MCController::walkSpeed;
-        Vector3 at = CameraAt();
-        engine::Transform* cam = nullptr;
-        if (engine::Camera* c = engine::Camera::main()) cam = c->transform();
-        MoveFor(this, cam, {At(bedRoomMCPos).x - 4, at.y, at.z}, seconds, [this] {
+        PanCameraX(this, LookBeside(At(bedRoomMCPos).x, -4), seconds, [this] {
             Bubble(BubbleType::MCBubble, bubbleChat2, [this] {
                 PlayerDataPrefabs::BEDROOM_UNLOCK_BED(1);
                 if (BedRoomController* room = BedRoom()) {

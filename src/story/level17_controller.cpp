@@ -1,7 +1,5 @@
 #include "story/level17_controller.h"
 
-#include <algorithm>
-
 #include "core/extensions.h"
 #include "data/player_data_prefabs.h"
 #include "house/cat_controller.h"
@@ -17,15 +15,8 @@ using namespace chapter;
 
 namespace {
 // The last pan looks ahead at the wardrobe, but never so far that the sitting MC leaves the
-// screen: he keeps this much room (world units) from its left edge.
+// screen.
 constexpr float kLookAhead = 5;
-constexpr float kMCRoom = 0.8f;
-
-float LookAheadOf(float mcX) {
-    float half = engine::Camera::main() ? engine::Camera::main()->VisibleSize().x / 2
-                                        : engine::Camera::kDefaultOrthographicSize * 9 / 16;
-    return mcX + std::min(kLookAhead, half - kMCRoom);
-}
 }  // namespace
 
 void Level17Controller::StartLevel() {
@@ -58,7 +49,7 @@ void Level17Controller::Step1() {
             Extensions::StartDelayMethod(this, 1, [this] {
                 SayInTurn(*this, {bubbleChat1, {BubbleType::CatBubble, bubbleChat2}}, [this] {
                     MCController* m = mcController.Get();
-                    float x = m ? LookAheadOf(m->transform()->position().x)
+                    float x = m ? LookBeside(m->transform()->position().x, kLookAhead)
                                 : CameraAt().x + kLookAhead;
                     PanCameraX(this, x, 2 * MCController::walkSpeed, [this] {
                         PlayerDataPrefabs::BEDROOM_UNLOCK_CABINET(1);

@@ -67,9 +67,12 @@ void Level18Controller::Step2() {
     OnStep();
     MCController* mc = mcController.Get();
     MCCatController* cat = StoryCat();
-    if (mc) mc->PlaceAt(At(stairTopPos), mc->transform()->localEulerAngles);
+    // Down the stairs facing the way he goes.
+    if (mc) mc->PlaceAt(At(stairTopPos), FacingTo(At(stairTopPos).x, At(stairBottomPos).x));
     if (cat) cat->PlaceAt(At(stairTopPos));
     if (LevelManager* lm = LevelManager::Existing()) lm->ShowRoom(HousePosition::LivingRoom);
+    // The camera comes down with the room: the living room from its first frame.
+    FollowMC(*this, -3);
     // The room's start-up hides the story cat; the chapter keeps it on stage.
     if (cat) cat->gameObject()->SetActive(true);
 

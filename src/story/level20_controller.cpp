@@ -145,8 +145,9 @@ void Level20Controller::FeedTheCat(std::function<void()> finish) {
             std::vector<Vector3> path{At(catEatPosMove), At(catEatPos)};
             float length = PathLength(cat->transform()->position(), path);
             MovePath(this, cat->transform(), path, length * MCController::runSpeed, [this, finish] {
+                // The cat eats with its head over the bowl, which lies to its left.
                 if (MCCatController* c = StoryCat())
-                    c->ChangeAnimation(MCCatAnimType::Eat, true, At(catEatPos), kFacingRight);
+                    c->ChangeAnimation(MCCatAnimType::Eat, true, At(catEatPos), kFacingLeft);
                 Extensions::StartDelayMethod(this, 1, [this, finish] {
                     Bubble(BubbleType::MCBubble, bubbleChat4, [this, finish] {
                         StoreWhereTheMCStands();

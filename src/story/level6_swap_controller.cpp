@@ -75,6 +75,7 @@ void Level6SwapController::Step2() {
     if (LevelManager* lm = LevelManager::Existing()) lm->ShowRoom(HousePosition::BedRoom);
     MCController* mc = mcController.Get();
     if (mc) mc->transform()->SetPosition(At(bedRoomMCStartPos));
+    FollowCamera();
     WalkStraightFrom(this, mc, At(bedRoomMCStartPos), At(bedRoomMCPos), [this] {
         camFollow = false;
         if (MCController* m = mcController.Get()) m->PlayAnimation("Thinking", true);
@@ -87,16 +88,9 @@ void Level6SwapController::Step2() {
                 isPlayable = true;
             });
         };
-        float x = At(bedRoomMCPos).x - kBedRoomCameraOffset;
-        if (LevelManager* lm = LevelManager::Existing())
-            if (engine::Camera* cam = lm->camera.Get()) {
-                engine::Tween::MoveX(cam->transform(), x,
-                                     kBedRoomCameraOffset * MCController::walkSpeed)
-                    .SetLink(this)
-                    .OnComplete(afterPan);
-                return;
-            }
-        afterPan();
+        // As far aside as keeps the MC on screen, in the time of the full look.
+        PanCameraX(this, LookBeside(At(bedRoomMCPos).x, -kBedRoomCameraOffset),
+                   kBedRoomCameraOffset * MCController::walkSpeed, afterPan);
     });
 }
 
@@ -116,8 +110,9 @@ void Level6SwapController::FollowCamera() {
     if (stepIndex == 1) {
         PutCameraX(x + 2);
         if (x >= stopAt) camFollow = false;
-    } else if (stepIndex == 2 && x < stopAt) {
-        PutCameraX(x + 2);
+    } else if (stepIndex == 2) {
+        // Upstairs the camera is in the bedroom with the MC, inside the bedroom's edges.
+        SetCameraX(x + 2);
     }
 }
 

@@ -1,5 +1,8 @@
 #include "story/level9_controller.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "data/player_data_prefabs.h"
 #include "house/bubble_controller.h"
 #include "house/cat_controller.h"
@@ -54,8 +57,14 @@ void Level9Controller::Step1() {
                 offer();
                 return;
             }
-            engine::Tween::MoveX(cam, cam->position().x + CAMERA_PAN,
-                                 CAMERA_PAN * MCController::walkSpeed)
+            // The 6-unit pan would leave the MC past the left edge of a portrait view: it
+            // looks as far as keeps him on screen, at the same pace.
+            MCController* m = mcController.Get();
+            float from = cam->position().x;
+            float to = m ? std::min(from + CAMERA_PAN, LookBeside(m->transform()->position().x,
+                                                                 CAMERA_PAN))
+                         : from + CAMERA_PAN;
+            engine::Tween::MoveX(cam, to, std::fabs(to - from) * MCController::walkSpeed)
                 .SetLink(this)
                 .OnComplete(offer);
         });

@@ -6,6 +6,7 @@
 #include "core/game_manager.h"
 #include "core/utils.h"
 #include "house/bubble_controller.h"
+#include "house/camera_move_controller.h"
 #include "house/cat_controller.h"
 #include "house/level_manager.h"
 #include "house/mc_controller.h"
@@ -54,6 +55,8 @@ void LevelBase::StartLevel() {
     else
         engine::Debug::LogWarning("LevelBase: the level manager has no MC");
     HideCoinBox();
+    // Chapter 1 looks down at the garden's MC; every later chapter frames its room whole.
+    if (CameraMoveController* cam = CameraMoveController::Existing()) cam->ResetHeight();
     Hide(lm->gardenObj.Get());
     Hide(lm->livingRoomObj.Get());
     Hide(lm->bedRoomObj.Get());

@@ -209,6 +209,10 @@ void HUDPanelController::InstallHooks() {
         hh.showCatShopNoti = [self](bool shown) {
             if (self) Show(self->catShopNoti, shown);
         };
+        // A chapter loaded before this panel woke set the shop button through no hook: the
+        // button follows the chapter now, as it does when chapters follow each other.
+        if (lm->currentLevel && lm->currentGameType == GameType::Story && !lm->StoryFinished())
+            if (GameManager* gm = Game()) lm->ShowStoryShopButton(gm->dataCreatePlayer.currentLevel);
     }
 }
 
@@ -399,6 +403,10 @@ void HUDPanelController::OpenShop(bool open) {
                            " yet; the shop button opens nothing");
         return;
     }
+    // The coin box shows while a shop is open and goes back to how it was: a chapter keeps it
+    // hidden, the free house shows it.
+    if (open && !shopOpen_) coinBoxBeforeShop_ = coinBox && coinBox->activeSelf();
+    bool wasOpen = shopOpen_;
     shopOpen_ = open;
     engine::Ref<HUDPanelController> self = this;
     if (open) {
@@ -410,7 +418,10 @@ void HUDPanelController::OpenShop(bool open) {
     }
     Show(catShopWindow, storyShop && open);
     Show(shopWindow, !storyShop && open);
-    if (open) Show(coinBox, true);
+    if (open)
+        Show(coinBox, true);
+    else if (wasOpen)
+        Show(coinBox, coinBoxBeforeShop_);
     engine::Time::SetTimeScale(open ? 0.0f : 1.0f);
     if (open)
         SetCanMCMove(false);

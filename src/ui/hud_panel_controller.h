@@ -128,4 +128,5 @@ private:
 
     static inline engine::Ref<HUDPanelController> instance_;
     bool shopOpen_ = false;
+    bool coinBoxBeforeShop_ = false;  // whether the coin box showed before the shop opened
 };

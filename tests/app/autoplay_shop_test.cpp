@@ -1,5 +1,5 @@
 // The bot in the shops: from a story save with coins it buys the cheapest cat through the HUD's
-// shop button, closes the shop again and plays the chapter on; in the décor shop it buys a
+// shop button (shown from chapter 6 on), closes the shop again and plays the chapter on; in the décor shop it buys a
 // variant and wears an owned one instead of the one in use.
 #include <gtest/gtest.h>
 
@@ -43,9 +43,9 @@ struct AutoplayShop : ::testing::Test {
 }  // namespace
 
 TEST_F(AutoplayShop, BuysTheCheapestCatItCanPayForThenPlaysTheChapterOn) {
-    Boot(2);
+    Boot(6);
     ui_actions::AddGold(250);
-    auto goal = app::ParseAutoplayGoal("story:3");
+    auto goal = app::ParseAutoplayGoal("story:7");
     app::AutoplayResult r = app::Autoplay(*host, *goal, [](const std::string&) {});
     ASSERT_TRUE(r.reached) << r.reason;
     EXPECT_TRUE(PlayerDataPrefabs::CAT_OWNER_(1));
@@ -56,8 +56,8 @@ TEST_F(AutoplayShop, BuysTheCheapestCatItCanPayForThenPlaysTheChapterOn) {
 }
 
 TEST_F(AutoplayShop, WithoutCoinsForAnyCatTheShopStaysShut) {
-    Boot(2);
-    auto goal = app::ParseAutoplayGoal("story:3");
+    Boot(6);
+    auto goal = app::ParseAutoplayGoal("story:7");
     int64_t before = ui_actions::Gold();
     ASSERT_LT(before, 100);
     app::AutoplayResult r = app::Autoplay(*host, *goal, [](const std::string&) {});

@@ -49,6 +49,21 @@ struct BadServer {
     }
 };
 
+// A headless run in `data` pointed at these servers, as QA points a build at its own: a
+// settings file over the shipped one.
+app::Options ServerOptions(const TempDataDir& data, const std::string& clock,
+                           const std::string& fallback, const std::string& config) {
+    std::string settings = (data.dir() / "servers.json").string();
+    std::ofstream(settings) << "{\"timeHostPrimary\": \"" << clock << "\", \"timeHostFallback\": \""
+                            << fallback << "\", \"remoteConfigUrl\": \"" << config
+                            << "\", \"remoteConfigTimeoutSeconds\": 1}";
+    app::Options o;
+    o.headless = true;
+    o.dataDir = data.dir().string();
+    o.settingsFile = settings;
+    return o;
+}
+
 }  // namespace
 
 TEST(BadServers, TheGamePlaysAndSavesWhateverTheClockAndConfigurationServersDo) {
@@ -67,19 +82,11 @@ TEST(BadServers, TheGamePlaysAndSavesWhateverTheClockAndConfigurationServersDo) 
         SCOPED_TRACE(b.what);
         BadServer server(b);
         TempDataDir data;
-        // As QA points a build at its own servers: a settings file over the shipped one.
         RefusingPort refused;
-        std::string settings = (data.dir() / "servers.json").string();
-        std::ofstream(settings) << "{\"timeHostPrimary\": \"" << server.http.Url()
-                                << "\", \"timeHostFallback\": \"" << refused.Url()
-                                << "\", \"remoteConfigUrl\": \"" << server.http.Url("/config")
-                                << "\", \"remoteConfigTimeoutSeconds\": 1}";
+        const app::Options o =
+            ServerOptions(data, server.http.Url(), refused.Url(), server.http.Url("/config"));
         int64_t coins = 0;
         {
-            app::Options o;
-            o.headless = true;
-            o.dataDir = data.dir().string();
-            o.settingsFile = settings;
             app::HeadlessHost host(o);
             // Both the clock and the configuration ask at start; wait (on the real socket)
             // until they did, then play while their answers come in.
@@ -106,10 +113,6 @@ TEST(BadServers, TheGamePlaysAndSavesWhateverTheClockAndConfigurationServersDo) 
         }
         data.Restart();
         {
-            app::Options o;
-            o.headless = true;
-            o.dataDir = data.dir().string();
-            o.settingsFile = settings;
             app::HeadlessHost host(o);
             ASSERT_TRUE(host.StepUntil([] { return GameManager::Instance() != nullptr; }, 10));
             host.StepSeconds(2);
@@ -139,15 +142,7 @@ TEST(BadServers, TheNetworkTimeMovesTheNewDayCheckUnlessItCannotBeNow) {
         BadServer server({"clock", 200, c.date, "{}", 0});
         TempDataDir data;
         RefusingPort refused;
-        std::string settings = (data.dir() / "servers.json").string();
-        std::ofstream(settings) << "{\"timeHostPrimary\": \"" << server.http.Url()
-                                << "\", \"timeHostFallback\": \"" << refused.Url()
-                                << "\", \"remoteConfigUrl\": \"" << refused.Url() << "\"}";
-        app::Options o;
-        o.headless = true;
-        o.dataDir = data.dir().string();
-        o.settingsFile = settings;
-        app::HeadlessHost host(o);
+        app::HeadlessHost host(ServerOptions(data, server.http.Url(), refused.Url(), refused.Url()));
         // Until the answer is in and settled (a tenth of a real second), on the real socket.
         auto start = std::chrono::steady_clock::now();
         while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(600)) {

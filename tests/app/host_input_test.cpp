@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "app/headless_host.h"
+#include "platform/camera.h"
 #include "platform/event_system.h"
+#include "platform/finger.h"
+#include "platform/screen.h"
 #include "platform/prefab_fields.h"
 #include "platform/ui.h"
 #include "support/temp_assets.h"
@@ -142,4 +145,37 @@ TEST(HeadlessHostFinger, RefusesPressesUnderAWindowAndOffTheScreen) {
     EXPECT_NE(host.refusals()[before].find("off the 720x1280 screen"), std::string::npos)
         << host.refusals()[before];
     EXPECT_EQ(host.clock().RealSeconds(), time) << "a refused gesture steps no frame";
+}
+
+TEST(HeadlessHostScreen, TheScreenIsTheSizeAskedForAndTheViewFitsItsShape) {
+    testing_support::TempAssets assets;
+    assets.Write("Scenes/Probe.json", R"({"objects": [
+        {"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]}]})");
+    // World units of the view: 7.2 wide at 9:16; taller phones keep the width and see more
+    // height, a tablet keeps the height and sees more width.
+    struct Case {
+        int width, height;
+        float viewWidth, viewHeight;
+    } shapes[] = {{720, 1280, 7.2f, 12.8f},
+                  {1080, 2340, 7.2f, 15.6f},
+                  {720, 1680, 7.2f, 16.8f},
+                  {768, 1024, 9.6f, 12.8f}};
+    for (const Case& c : shapes) {
+        Options o;
+        o.scene = "Probe";
+        o.assetsDir = assets.root().string();
+        o.width = c.width;
+        o.height = c.height;
+        HeadlessHost host(o);
+        host.StepFrame();
+        EXPECT_EQ(engine::Screen::width(), c.width);
+        EXPECT_EQ(engine::Screen::height(), c.height);
+        engine::Camera* camera = engine::Camera::main();
+        ASSERT_NE(camera, nullptr);
+        EXPECT_NEAR(camera->VisibleSize().x, c.viewWidth, 1e-3) << c.width << "x" << c.height;
+        EXPECT_NEAR(camera->VisibleSize().y, c.viewHeight, 1e-3) << c.width << "x" << c.height;
+        // The finger's screen is that screen: its last pixel column is on it, the next is not.
+        EXPECT_TRUE(engine::Finger::OnScreen({float(c.width - 1), 0}));
+        EXPECT_FALSE(engine::Finger::OnScreen({float(c.width), 0}));
+    }
 }

@@ -416,6 +416,20 @@ TEST(HouseTutorial, TheFirstFloorTapPassesTheMoveTutorial) {
     EXPECT_TRUE(lm->moveTutorial->activeSelf());  // a second after the house was set up
     EXPECT_TRUE(lm->livingroomCollider->enabled());
     EXPECT_FALSE(lm->gardenCollider->enabled());
+    // The hint stands whole in view beside the MC.
+    {
+        auto* ring = lm->moveTutorial->GetComponent<engine::SpriteRenderer>();
+        ASSERT_NE(ring, nullptr);
+        engine::Vector3 c = lm->moveTutorial->transform()->position();
+        engine::Vector2 half = ring->DrawSize() / 2;
+        engine::Camera* cam = engine::Camera::main();
+        engine::Vector3 lo = cam->WorldToScreenPoint({c.x - half.x, c.y - half.y, 0});
+        engine::Vector3 hi = cam->WorldToScreenPoint({c.x + half.x, c.y + half.y, 0});
+        EXPECT_GE(lo.x, 0);
+        EXPECT_GE(lo.y, 0);
+        EXPECT_LE(hi.x, engine::Screen::width());
+        EXPECT_LE(hi.y, engine::Screen::height());
+    }
 
     engine::Vector3 to{mc->transform()->position().x + 2.5f, -3.5f, 0};
     engine::Vector3 screen = engine::Camera::main()->WorldToScreenPoint(to);
@@ -426,6 +440,25 @@ TEST(HouseTutorial, TheFirstFloorTapPassesTheMoveTutorial) {
     EXPECT_TRUE(mc->aiActive);
     ASSERT_TRUE(host.StepUntil([&] { return !mc->walking; }, 5));
     EXPECT_NEAR(mc->transform()->position().x, to.x, 0.1);
+}
+
+TEST(HouseTutorial, ADoorTappedBeforeAnyFloorTapTakesTheMCThrough) {
+    TempDataDir data;
+    // The MC stands by the garden door, so the door is on screen from the start.
+    testing_support::WriteFinishedStory(
+        {.walked = false, .more = [] { PlayerDataPrefabs::LAST_PLAYER_POS({-5.0f, -2.0f, 0}); }});
+    auto host = testing_support::StartApp(data, "ModePlay");
+    host->StepSeconds(1.2);
+    LevelManager* lm = LevelManager::Existing();
+    MCController* mc = lm->mcController.Get();
+    ASSERT_TRUE(lm->moveTutorial->activeSelf());
+    ASSERT_TRUE(host->TapObject("GoToGarden"));
+    EXPECT_TRUE(host->StepUntil(
+        [&] { return LevelManager::currentHousePosition == HousePosition::Garden && !mc->walking; },
+        12));
+    EXPECT_TRUE(PlayerDataPrefabs::PASS_MOVE_TUTORIAL());
+    EXPECT_FALSE(lm->moveTutorial->activeSelf());
+    EXPECT_EQ(PlayerDataPrefabs::LAST_HOUSE_POSITION(), HousePosition::Garden);
 }
 
 TEST(HouseContent, AMissingDoorPointCancelsTheRoomChange) {

@@ -244,3 +244,27 @@ TEST(AnalyticsUpload, TheStoreReachesTheServiceOnceWhateverFailsBetween) {
     EXPECT_EQ(first["name"], "e0");
     EXPECT_EQ(first["params"]["level_id"], "00");
 }
+
+TEST(AnalyticsUpload, ABatchRefusedOrThrottledStaysQueued) {
+    testing_support::TempDataDir data;
+    testing_support::TestWorld world;
+    auto& service = engine::Analytics::Service();
+    for (int i = 0; i < 5; ++i) service.LogEvent("e", {}, world.clock().UtcNow());
+    ops::ServerConfig slow;
+    slow.batchesPerSecond = 0.01;
+    slow.burst = 1;
+    Running s(slow);
+    engine::Analytics::Uploader::Config c;
+    c.storeFile = service.file();
+    c.batchSize = 2;
+    c.url = s.Url();
+    engine::Analytics::Uploader up(c);
+    EXPECT_EQ(up.UploadOnce(), engine::Analytics::Uploader::Result::Sent);
+    EXPECT_EQ(up.UploadOnce(), engine::Analytics::Uploader::Result::Throttled);
+    EXPECT_EQ(up.PendingRows(), 3);
+    c.url = "http://127.0.0.1:" + std::to_string(s.port) + "/no/such/path";
+    engine::Analytics::Uploader wrong(c);
+    EXPECT_EQ(wrong.UploadOnce(), engine::Analytics::Uploader::Result::Refused);
+    EXPECT_EQ(wrong.PendingRows(), 3);
+    EXPECT_EQ(Lines(s.store), 2);
+}

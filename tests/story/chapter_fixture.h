@@ -47,9 +47,11 @@
 #include "platform/light2d.h"
 #include "platform/physics2d.h"
 #include "platform/screen.h"
+#include "platform/screen.h"
 #include "platform/screenshot.h"
 #include "platform/skeleton_state.h"
 #include "story/balance_puzzle.h"
+#include "story/chapter_steps.h"
 #include "support/app_start.h"
 #include "support/saves.h"
 #include "support/temp_data_dir.h"
@@ -135,6 +137,12 @@ struct ChapterFixture : ::testing::Test {
         return entry ? entry->animationName() : "";
     }
     std::string BubbleText() { return BubbleController::Instance()->currentContent; }
+    // The MC stands inside the screen's width, a little way from either edge.
+    void ExpectMCOnScreen() {
+        float x = engine::Camera::main()->WorldToScreenPoint(MCAt()).x;
+        EXPECT_GT(x, 0.05f * engine::Screen::width());
+        EXPECT_LT(x, 0.95f * engine::Screen::width());
+    }
     Vector2 ScreenOf(Vector3 world) {
         Vector3 s = engine::Camera::main()->WorldToScreenPoint(world);
         return {s.x, s.y};

@@ -54,7 +54,9 @@ struct Chapter14 : ChapterFixture {
         EXPECT_TRUE(Shown("BedRoom"));
         EXPECT_FALSE(Shown("LivingRoom"));
         WaitBubble("Where are you now ?");
-        EXPECT_NEAR(CameraX(), l->bedRoomMCPos->position().x - 4, 1e-3);
+        // The camera has looked aside to the left of the MC, as far as keeps him on screen.
+        EXPECT_LT(CameraX(), l->bedRoomMCPos->position().x - 2);
+        ExpectMCOnScreen();
         EXPECT_FALSE(Shown(AddBed()));
         CloseBubble("Where are you now ?");
         EXPECT_TRUE(PlayerDataPrefabs::BEDROOM_UNLOCK_BED());

@@ -33,7 +33,7 @@ struct Chapter17 : ChapterFixture {
         host->StepSeconds(1.0);
         EXPECT_TRUE(l->camFollow);
         host->StepSeconds(0.2);
-        EXPECT_NEAR(CameraAt().x, CameraClamped(MCAt().x + 3), 0.01);
+        EXPECT_NEAR(CameraAt().x, CameraClamped(chapter::LookBeside(MCAt().x, 3)), 0.01);
         CloseBubble("Now i have a room for myself, let's make it pretty");
         EXPECT_FALSE(l->camFollow);
         EXPECT_NEAR(MCAt().x, l->mcPosEnd->position().x, 0.01);

@@ -59,7 +59,7 @@ TEST_F(Chapter18, PlayedDownTheStairsToThePlantAndTheEndWindow) {
               0.01f);
     EXPECT_TRUE(PlayerDataPrefabs::LIVINGROOM_UNLOCK_POT());
     ASSERT_TRUE(host->StepUntil([&] { return Shown(AddButton()); }, 2));
-    EXPECT_NEAR(CameraAt().x, CameraClamped(MCAt().x - 3), 0.01);
+    EXPECT_NEAR(CameraAt().x, CameraClamped(chapter::LookBeside(MCAt().x, -3)), 0.01);
     Shot("chapter18");
     TapWhenShown(AddButton());
     EXPECT_FALSE(Shown(AddButton()));

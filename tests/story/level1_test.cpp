@@ -108,6 +108,14 @@ TEST_F(Chapter1, PlayedFromTheIntroToTheSofaAndTheEndWindow) {
     host->StepSeconds(1.5);
     EXPECT_EQ(endGames, std::vector<bool>{true});
     EXPECT_TRUE(WindowOpenAs(true));
+
+    // Chapter 1 looked down at the MC in the garden; the next chapter frames its room whole,
+    // from the wall's top to the floor, as after a restart.
+    float restY = CameraMoveController::Instance()->restY;
+    EXPECT_LT(CameraAt().y, restY - 1);
+    TapWhenShown("NextButton", 10);
+    ASSERT_EQ(CurrentLevel(), 2);
+    EXPECT_FLOAT_EQ(CameraAt().y, restY);
 }
 
 TEST_F(Chapter1, InSegment1711TheWindowComesFirstAndTheSofaAfter) {

@@ -17,7 +17,7 @@ struct Chapter20 : ChapterFixture {
     Level20Controller* l = nullptr;
     Vector3 mcEnd;
 
-    float CameraRule() { return CameraClamped(MCAt().x + 3); }
+    float CameraRule() { return CameraClamped(chapter::LookBeside(MCAt().x, 3)); }
     engine::GameObject* Bowl(int variant) {
         return LevelManager::Existing()->livingRoomObj->catFoodOps.at(size_t(variant)).Get();
     }
@@ -62,6 +62,11 @@ struct Chapter20 : ChapterFixture {
         ASSERT_TRUE(host->StepUntil([&] { return bubbles->currentContent == last; }, 10));
         auto* cat = LevelManager::Existing()->mcCatsDic.at(0).Get();
         EXPECT_LT(Vector3::Distance(cat->transform()->position(), l->catEatPos->position()), 0.01f);
+        // It eats beside the bowl and faces it.
+        float bowlX = Bowl(1)->transform()->position().x;
+        float catX = cat->transform()->position().x;
+        EXPECT_LT(std::fabs(catX - bowlX), 1.0f);
+        EXPECT_EQ(cat->transform()->localEulerAngles.y, bowlX < catX ? 180.0f : 0.0f);
         mcEnd = l->mcEndPos->position();
         CloseBubble(last);
     }

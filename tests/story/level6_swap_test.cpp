@@ -41,7 +41,9 @@ struct TestRoomChapter6 : story_test::ChapterFixture {
         EXPECT_TRUE(Shown("BedRoom"));
         EXPECT_FALSE(Shown("LivingRoom"));
         WaitBubbleTyped("Where are you now ?");
-        EXPECT_NEAR(CameraX(), l->bedRoomMCPos->position().x - 4, 0.01);
+        // The camera looks left of the MC, as far as keeps him on screen.
+        EXPECT_LT(CameraX(), l->bedRoomMCPos->position().x - 2);
+        ExpectMCOnScreen();
         EXPECT_FALSE(Shown("AddBedButton"));
         ASSERT_TRUE(TapBubbleLayer());
         host->StepSeconds(0.2);

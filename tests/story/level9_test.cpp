@@ -38,7 +38,10 @@ struct Chapter9 : story_test::ChapterFixture {
         ASSERT_TRUE(host->StepUntil([&] { return bubbles->currentContent == ask; }, 10));
         EXPECT_FALSE(l->camFollow);
         float walkedTo = l->mcController->transform()->position().x;
-        EXPECT_NEAR(CameraX(), walkedTo - 2 + 6, 0.01) << "the pan goes 6 units right";
+        // The pan looks right of the MC, as far as keeps him on screen.
+        EXPECT_GT(CameraX(), walkedTo + 2);
+        EXPECT_LE(CameraX(), walkedTo - 2 + 6 + 0.01);
+        ExpectMCOnScreen();
         EXPECT_TRUE(PlayerDataPrefabs::GARDEN_UNLOCK_POT());
         EXPECT_TRUE(l->isPlayable);
         ASSERT_TRUE(host->StepUntil([&] { return Shown("FindCatButton"); }, 5));

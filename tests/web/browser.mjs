@@ -20,7 +20,17 @@ const types = {
 
 // Serves `dir`; `served` counts the bytes sent per path. Files outside `dir` are refused.
 export async function startServer(dir = webDir) {
+  // Compressed once, ahead of the requests, as a host serving precompressed files would.
   const gzipped = new Map();
+  const compressed = (file, stat) => {
+    const key = file + ':' + stat.mtimeMs;
+    if (!gzipped.has(key)) gzipped.set(key, zlib.gzipSync(fs.readFileSync(file), { level: 9 }));
+    return gzipped.get(key);
+  };
+  for (const name of fs.readdirSync(dir)) {
+    const file = path.join(dir, name);
+    if (/\.(wasm|data|js|html|css|svg|webmanifest)$/.test(name)) compressed(file, fs.statSync(file));
+  }
   const served = new Map();
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
@@ -31,13 +41,24 @@ export async function startServer(dir = webDir) {
       res.writeHead(404).end('not found');
       return;
     }
-    let body = fs.readFileSync(file);
-    const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
+    const stat = fs.statSync(file);
+    const modified = stat.mtime.toUTCString();
+    const headers = {
+      'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+      'Cache-Control': 'no-cache', 'Last-Modified': modified,
+    };
+    // A copy still current is answered with 304, as a static host does.
+    if (req.headers['if-modified-since'] === modified) {
+      served.set(rel, served.get(rel) || 0);
+      res.writeHead(304, headers).end();
+      return;
+    }
+    let body;
     if (/\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
-      const key = file + ':' + fs.statSync(file).mtimeMs;
-      if (!gzipped.has(key)) gzipped.set(key, zlib.gzipSync(body, { level: 9 }));
-      body = gzipped.get(key);
+      body = compressed(file, stat);
       headers['Content-Encoding'] = 'gzip';
+    } else {
+      body = fs.readFileSync(file);
     }
     headers['Content-Length'] = body.length;
     served.set(rel, (served.get(rel) || 0) + body.length);
@@ -100,6 +121,27 @@ export async function waitForScene(page, scene, timeoutMs) {
     const p = await progress(page);
     if (p.scene === scene && p.currentLevel >= 0) return p;
     if (Date.now() > end) throw new Error(`no ${scene} scene after ${timeoutMs} ms (last: ${JSON.stringify(p)})`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+// Where a finger would touch the named object, in page pixels, or null when it is not on screen.
+export async function touchPoint(page, name) {
+  return page.evaluate((n) => {
+    const c = document.getElementById('canvas').getBoundingClientRect();
+    const at = JSON.parse(Module.UTF8ToString(Module.ccall('wh_touch_point', 'number',
+      ['string', 'number', 'number'], [n, c.width, c.height])));
+    return at.x === undefined ? null : { x: c.left + at.x, y: c.top + at.y };
+  }, name);
+}
+
+// The first truthy answer of `probe`, polled; throws after `timeoutMs`.
+export async function until(probe, timeoutMs) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const answer = await probe();
+    if (answer) return answer;
+    if (Date.now() > end) throw new Error(`gave up after ${timeoutMs} ms`);
     await new Promise((r) => setTimeout(r, 50));
   }
 }

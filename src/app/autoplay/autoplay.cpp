@@ -7,6 +7,7 @@
 
 #include "app/autoplay/player.h"
 #include "app/autoplay/screen.h"
+#include "app/autoplay/shots.h"
 #include "app/headless_host.h"
 #include "core/game_manager.h"
 #include "data/player_data_prefabs.h"
@@ -228,6 +229,11 @@ int RunAutoplay(const Options& options) {
     Options o = options;
     o.headless = true;
     HeadlessHost host(o);
+    std::unique_ptr<Shots> shots;
+    if (!o.shotsDir.empty()) {
+        shots = std::make_unique<Shots>(o.shotsDir, o.width, o.height);
+        host.SetAfterFrame([&](double) { shots->AfterFrame(host); });
+    }
     AutoplayLimits limits;
     limits.stopOnFramingBreach = !options.framingSurvey;
     AutoplayResult result = Autoplay(
@@ -237,6 +243,8 @@ int RunAutoplay(const Options& options) {
             std::fflush(stdout);
         },
         limits);
+    // The picture of the free house needs it on screen a while after the last goal.
+    if (shots && result.reached) host.StepSeconds(Shots::HOUSE_SECONDS + 0.5);
     for (const std::string& waived : host.watcher().waived())
         std::printf("waived (awaiting its mend): %s\n", waived.c_str());
     if (options.framingSurvey)

@@ -35,10 +35,15 @@ GameManager* FindManager() {
 
 extern "C" {
 
-// {"scene": name or "", "currentLevel": the story counter or -1 before the game manager wakes}
+// {"scene": name or "", "currentLevel": the story counter or -1 before the game manager wakes,
+//  "ad": whether an ad covers the screen}
 EMSCRIPTEN_KEEPALIVE const char* wh_progress() {
-    nlohmann::json out = {{"scene", ""}, {"currentLevel", -1}};
+    nlohmann::json out = {{"scene", ""}, {"currentLevel", -1}, {"ad", false}};
     if (engine::World::HasCurrent()) {
+        engine::World::Current().ForEachRoot([&](engine::GameObject* root) {
+            if (root->name == "Test Ad" && root->activeInHierarchy() && !root->IsPendingDestroy())
+                out["ad"] = true;
+        });
         if (engine::Scene* scene = engine::World::Current().activeScene()) out["scene"] = scene->name();
         if (GameManager* gm = FindManager()) out["currentLevel"] = gm->dataCreatePlayer.currentLevel;
     }

@@ -9,6 +9,7 @@
 
 #include "app/autoplay/autoplay.h"
 #include "app/headless_host.h"
+#include "app/sdl_keyboard.h"
 #include "platform/app_pause.h"
 #include "platform/audio.h"
 #include "platform/input.h"
@@ -18,6 +19,8 @@
 #include "platform/storage.h"
 #include "platform/ui.h"
 #include "platform/url.h"
+
+extern "C" void wh_next_frame();  // web/library.js
 
 namespace app {
 
@@ -41,6 +44,9 @@ WebHost::WebHost(const Options& options) : options_(options) {
     // Touches are the finger; they should not also arrive as a second, mouse-made pointer.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // The browser's main loop paces the frames: SDL must not also hand control back to the
+    // page at every present (the bot yields on its own).
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         engine::Debug::LogError(std::string("page: cannot start SDL video: ") + SDL_GetError());
         return;
@@ -145,15 +151,8 @@ void WebHost::HandleEvent(const SDL_Event& e) {
             Input::InjectPointer(PointerPhase::Move, FromWindow(float(e.motion.x), float(e.motion.y)));
             break;
         case SDL_TEXTINPUT:
-            engine::UiKeyboard::InjectText(e.text.text);
-            break;
         case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_BACKSPACE)
-                engine::UiKeyboard::InjectKey(engine::UiKeyboard::Key::Backspace);
-            else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
-                engine::UiKeyboard::InjectKey(engine::UiKeyboard::Key::Return);
-            else if (e.key.keysym.sym == SDLK_ESCAPE)
-                engine::UiKeyboard::InjectKey(engine::UiKeyboard::Key::Escape);
+            InjectSdlKeyboard(e);
             break;
         default:
             break;
@@ -204,13 +203,14 @@ void WebHost::RunAutoplay() {
         host->world().Render();
         SDL_RenderPresent(renderer_);
     };
-    // The bot runs on the simulated clock as fast as it can; about once per browser frame it
-    // draws and hands the page back to the browser, which then paints and stays responsive.
+    // The bot runs on the simulated clock as fast as it can; after about a browser frame's
+    // worth of its frames it draws and waits for the browser's next frame, so the page paints
+    // and stays responsive.
     host->SetAfterFrame([&](double) {
         double now = emscripten_get_now();
-        if (now - lastShown < 16) return;
+        if (now - lastShown < 12) return;
         show();
-        emscripten_sleep(0);
+        wh_next_frame();
         lastShown = emscripten_get_now();
     });
     AutoplayResult result = Autoplay(*host, goals, [](const std::string& line) {

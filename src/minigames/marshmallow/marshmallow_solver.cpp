@@ -183,8 +183,9 @@ MarshmallowSolution Solve(const MarshmallowBoard& board, double weight, size_t m
     open.emplace(weight * Estimate(start, boxes), 0, 0);
 
     while (!open.empty()) {
-        auto [f, negG, index] = open.top();
+        auto [f, negG, at] = open.top();
         open.pop();
+        const int index = at;  // a plain variable, which every compiler lets the lambda below capture
         const int g = -negG;
         State state = nodes[index].state;
         if (bestG[Canonical(state, boxes)] < g) continue;  // reached more cheaply since
@@ -235,21 +236,24 @@ MarshmallowFigures Measure(const MarshmallowBoard& board, const MeasureOptions& 
     while (!frontier.empty() && figures.positionsComplete) {
         std::vector<State> next;
         for (const State& state : frontier) {
-            bool anyMove = false;
-            ForEachMove(state, boxes, [&](State&& to, const MarshmallowMove&) {
-                anyMove = true;
+            // A dead end as the board shows one (IsStuck): the only moves left carry a whole
+            // box onto an empty one, which changes nothing.
+            bool anyChange = false;
+            ForEachMove(state, boxes, [&](State&& to, const MarshmallowMove& move) {
+                anyChange |= Size(state, move.toBox) != 0 || move.count != Size(state, move.fromBox);
                 if (seen.size() >= options.maxPositions) {
                     figures.positionsComplete = false;
                     return;
                 }
                 if (seen.insert(Canonical(to, boxes)).second) next.push_back(std::move(to));
             });
-            if (!anyMove && !Solved(state, boxes)) ++figures.deadEnds;
+            if (!anyChange && !Solved(state, boxes)) ++figures.deadEnds;
         }
         frontier = std::move(next);
     }
     figures.positions = seen.size();
 
+    // A random player keeps tapping at a dead end too; trading boxes there never wins.
     std::mt19937_64 random(options.seed);
     int won = 0;
     std::vector<State> choices;

@@ -64,7 +64,7 @@ struct MarshmallowFigures {
     bool shortestProven = false;  // false: the search ran out and `shortest` is an upper bound
     size_t positions = 0;         // positions reachable from the start (boxes interchangeable)
     bool positionsComplete = false;  // false: the count stopped at the limit
-    size_t deadEnds = 0;          // of those, unsolved ones with no move left
+    size_t deadEnds = 0;          // of those, the dead ends (IsStuck)
     double randomWins = 0;        // share of random games won
 };
 

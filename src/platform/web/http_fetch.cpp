@@ -13,6 +13,7 @@
 
 #include "platform/application.h"
 #include "platform/http.h"
+#include "platform/http_text.h"
 #include "platform/log.h"
 #include "platform/settings.h"
 
@@ -20,19 +21,8 @@ namespace engine {
 
 namespace {
 
-bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-std::string_view Trim(std::string_view s) {
-    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!s.empty() && space(s.front())) s.remove_prefix(1);
-    while (!s.empty() && space(s.back())) s.remove_suffix(1);
-    return s;
-}
+using http_text::SameName;
+using http_text::Trim;
 
 bool FetchableAddress(std::string_view url) {
     auto starts = [&](std::string_view p) {
@@ -42,18 +32,6 @@ bool FetchableAddress(std::string_view url) {
 }
 
 }  // namespace
-
-std::optional<std::string> HttpResponse::GetResponseHeader(std::string_view name) const {
-    std::optional<std::string> out;
-    for (auto& [key, value] : headers) {
-        if (!SameName(key, name)) continue;
-        if (out)
-            *out += ", " + value;
-        else
-            out = value;
-    }
-    return out;
-}
 
 // What the world's Http shares with the transfers it started; a transfer that ends after the
 // world finds `world` empty and drops its answer.
@@ -134,15 +112,6 @@ void Http::OnShutdown() {
 }
 
 int Http::pendingCount() const { return worker_ ? worker_->pending : 0; }
-
-void Http::Get(std::string url, Callback callback) {
-    if (!World::HasCurrent()) {
-        Debug::LogError("Http::Get: no world is running");
-        return;
-    }
-    World& world = World::Current();
-    world.GetSubsystem<Http>().Send(world, std::move(url), std::move(callback));
-}
 
 void Http::Send(World& world, std::string url, Callback callback) {
     if (!worker_) {
