@@ -68,6 +68,19 @@ function(wh_add_web_program)
     DEPENDS "${CMAKE_SOURCE_DIR}/tools/web/subset-fonts" ${text_sources}
     COMMENT "Cutting the fonts to the game's characters")
 
+  # Sounds as Ogg Vorbis: about a fifth of the WAV's bytes; the game takes either.
+  find_program(WH_OGGENC oggenc REQUIRED)
+  file(GLOB sound_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/Sounds/*.wav")
+  set(ogg_files)
+  foreach(wav ${sound_files})
+    get_filename_component(name "${wav}" NAME_WE)
+    add_custom_command(OUTPUT "${out}/sounds/${name}.ogg"
+                       COMMAND ${CMAKE_COMMAND} -E make_directory "${out}/sounds"
+                       COMMAND ${WH_OGGENC} --quiet -q 4 -o "${out}/sounds/${name}.ogg" "${wav}"
+                       DEPENDS "${wav}")
+    list(APPEND ogg_files "${out}/sounds/${name}.ogg")
+  endforeach()
+
   # Everything the program reads at run time, in one file the browser caches.
   file(GLOB_RECURSE content CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*"
        "${CMAKE_SOURCE_DIR}/config/*")
@@ -75,11 +88,12 @@ function(wh_add_web_program)
     OUTPUT "${out}/whiskerhouse.data" "${out}/whiskerhouse-data.js"
     COMMAND ${CMAKE_COMMAND} -E env "EM_CONFIG=$ENV{EM_CONFIG}" "EM_CACHE=$ENV{EM_CACHE}"
             ${WH_DEBIAN_PYTHON} "${WH_FILE_PACKAGER}" "${out}/whiskerhouse.data"
-            "--js-output=${out}/whiskerhouse-data.js" --exclude "*.md"
+            "--js-output=${out}/whiskerhouse-data.js" --exclude "*.md" --exclude "*.wav"
             --preload "${CMAKE_SOURCE_DIR}/assets@/assets"
             "${CMAKE_SOURCE_DIR}/config@/config" "${out}/fonts@/assets/Fonts"
+            "${out}/sounds@/assets/Sounds"
             > "${out}/file_packager.log"
-    DEPENDS ${content} "${out}/fonts/.done"
+    DEPENDS ${content} "${out}/fonts/.done" ${ogg_files}
     COMMENT "Packing the game's data")
 
   # The page beside the program, and the loading scene's pictures the page shows while the

@@ -189,10 +189,15 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
 namespace {
 std::atomic<uint64_t> objectsCreated{0};
+std::atomic<uint64_t> objectsShown{0};
 }  // namespace
 
 uint64_t GameObject::createdCount() {
     return objectsCreated.load(std::memory_order_relaxed);
+}
+
+uint64_t GameObject::shownCount() {
+    return objectsShown.load(std::memory_order_relaxed);
 }
 
 GameObject::GameObject(std::string n) : name(std::move(n)) {
@@ -233,6 +238,7 @@ bool GameObject::activeInHierarchy() const {
 void GameObject::SetActive(bool value) {
     if (activeSelf_ == value) return;
     activeSelf_ = value;
+    if (value) objectsShown.fetch_add(1, std::memory_order_relaxed);
     World::Current().RefreshActivation(this);
 }
 

@@ -130,6 +130,8 @@ public:
     static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
     // How many objects have been made so far in this process; lets a subsystem notice new ones.
     static uint64_t createdCount();
+    // How many times an object has been set active after being inactive.
+    static uint64_t shownCount();
     ~GameObject() override;
 
     Transform* transform() const { return transform_.get(); }

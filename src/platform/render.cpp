@@ -475,8 +475,9 @@ void Collect(GameObject* o, std::vector<WorldItem>& world, std::vector<ScreenIte
 
 namespace {
 void PrepareTree(GameObject* o, TextureCache& textures, const View& view, bool shown) {
-    if (o->IsPendingDestroy()) return;
-    shown = shown && o->activeSelf();
+    // Only what shows: the art of every hidden window and room at once would crowd the
+    // cache's budget out with rasters not drawn for a long while.
+    if (o->IsPendingDestroy() || !o->activeSelf()) return;
     for (auto& c : o->components()) {
         if (c->IsPendingDestroy()) continue;
         if (auto* s = dynamic_cast<ScreenLayer*>(c.get())) {
@@ -491,11 +492,11 @@ void PrepareTree(GameObject* o, TextureCache& textures, const View& view, bool s
 }  // namespace
 
 void RenderSystem::PrepareAhead(const View& view) {
-    // New objects (a level, a window, a board) are looked over for the art they will show, and
-    // their rasters made on the workers before they are first drawn.
-    uint64_t created = GameObject::createdCount();
-    if (textures_->workers() == 0 || created == preparedObjects_) return;
-    preparedObjects_ = created;
+    // New or newly shown objects (a level, a window, a board) are looked over for the art they
+    // show, and their rasters made on the workers together before they are first drawn.
+    uint64_t changes = GameObject::createdCount() + GameObject::shownCount();
+    if (textures_->workers() == 0 || changes == preparedObjects_) return;
+    preparedObjects_ = changes;
     World::Current().ForEachRoot(
         [&](GameObject* root) { PrepareTree(root, *textures_, view, true); });
     // What shows this frame is made now, on every worker and this thread at once, rather than

@@ -243,8 +243,8 @@ public:
     virtual int RenderSortingLayer() const = 0;
     virtual int RenderSortingOrder() const = 0;
     virtual void Render(RenderContext& context) = 0;
-    // Asks `textures` for the rasters this will draw, ahead of its first draw (also while it is
-    // inactive); `shown` when it is drawn this frame (asked as urgent). Nothing by default.
+    // Asks `textures` for the rasters this will draw, ahead of its first draw; `shown` when it is
+    // drawn this frame (then asked as urgent). Nothing by default.
     virtual void PrepareRasters(TextureCache& textures, const View& view, bool shown) {}
 };
 
@@ -254,7 +254,7 @@ public:
     virtual ~ScreenLayer() = default;
     virtual int ScreenSortingOrder() const = 0;
     virtual void RenderScreen(RenderContext& context) = 0;
-    // As Renderable::PrepareRasters, for the layer's whole subtree, inactive parts included.
+    // As Renderable::PrepareRasters, for the layer's active subtree.
     virtual void PrepareRasters(TextureCache& textures, const View& view, bool shown) {}
 };
 
@@ -296,7 +296,7 @@ private:
     std::unique_ptr<TextureCache> textures_;
     int lastDrawCalls_ = 0;
     std::vector<DrawRecord>* record_ = nullptr;
-    uint64_t preparedObjects_ = 0;  // GameObject::createdCount() at the last look ahead
+    uint64_t preparedObjects_ = 0;  // objects made and shown at the last look ahead
     void PrepareAhead(const View& view);
 };
 

@@ -167,8 +167,7 @@ void RenderNode(RenderContext& context, const GameObject* o, const UiFrame& fram
 // As RenderNode, inactive objects included, asking for rasters instead of drawing.
 void PrepareNode(TextureCache& textures, const GameObject* o, const UiFrame& frame, float scale,
                  float targetHeight, bool shown) {
-    if (o->IsPendingDestroy()) return;
-    shown = shown && o->activeSelf();
+    if (o->IsPendingDestroy() || !o->activeSelf()) return;
     for (auto& c : o->components())
         if (auto* image = dynamic_cast<const Image*>(c.get()); image && !image->IsPendingDestroy())
             image->PrepareRaster(textures, QuadOf(frame, scale, targetHeight),

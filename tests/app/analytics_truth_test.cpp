@@ -135,6 +135,8 @@ TEST(AnalyticsTruth, TheAppOpenAdShowsAtThePlaySceneLoadExceptForANewPlayerOf171
         auto* card = engine::AdNetwork::Current().showingCard();
         EXPECT_EQ(card != nullptr, c.shown);
         if (card) EXPECT_EQ(card->format(), engine::AdFormat::AppOpen);
+        // What was logged before the store answered is written by the answer, on its thread.
+        engine::Analytics::Service().WaitForAnswers();
         Rows rows = Stored();
         bool impress = std::any_of(rows.begin(), rows.end(),
                                    [](auto& r) { return r.name == "ad_oaa_impress"; });

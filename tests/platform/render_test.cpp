@@ -251,19 +251,27 @@ TEST_F(RenderTest, WorkersMakeTheArtOfNewObjectsBeforeItIsFirstDrawnOnTheMainThr
     EXPECT_EQ(cache.costs().rasters, 0) << "made on the workers, not one by one as drawn";
     EXPECT_EQ(cache.costs().ahead, 1);
 
-    // A window built hidden: its art is made ahead, and showing it makes nothing more.
-    auto* hidden = Add("Textures/blue", {1, 0, 0});
-    hidden->transform()->localScale = {1.5f, 1.5f, 1};
-    hidden->gameObject()->SetActive(false);
-    for (int i = 0; i < 8; ++i) target.Draw();
-    cache.Finish();
-    const Sprite* blue = hidden->sprite.Get();
-    ASSERT_NE(blue, nullptr);
-    EXPECT_TRUE(cache.Cached(*blue, 150, 150));
-    hidden->gameObject()->SetActive(true);
+    // A window opened later, two pictures at once: both made on the workers in its first frame.
+    target.Draw();
+    auto* blue = Add("Textures/blue", {1, 0, 0});
+    blue->transform()->localScale = {1.5f, 1.5f, 1};
+    Add("Textures/halves", {0, 3, 0});
     s = target.Draw();
     EXPECT_TRUE(Near(At(s, 460, 640), 0, 0, 255));
+    EXPECT_TRUE(Near(At(s, 330, 340), 255, 0, 0));
     EXPECT_EQ(cache.costs().rasters, 0);
+    EXPECT_EQ(cache.costs().ahead, 3);
+    EXPECT_EQ(cache.pendingCount(), 0u);
+
+    // A window built hidden and shown later is made the same way in the frame it shows.
+    auto* hidden = Add("Textures/blue", {-2, -3, 0});
+    hidden->gameObject()->SetActive(false);
+    target.Draw();
+    hidden->gameObject()->SetActive(true);
+    s = target.Draw();
+    EXPECT_TRUE(Near(At(s, 160, 940), 0, 0, 255));
+    EXPECT_EQ(cache.costs().rasters, 0);
+    EXPECT_EQ(cache.costs().ahead, 4);
 }
 
 TEST_F(RenderTest, MissingAndBrokenImagesAreLoggedWithTheirPathAndDrawNothing) {

@@ -57,6 +57,9 @@ describe('the game in a phone browser', () => {
     assert.equal(result.reached, true, `the bot was stuck: ${result.reason}`);
     const finished = log.filter((l) => /^autoplay: story level \d+ finished/.test(l));
     assert.deepEqual(finished.map((l) => +/level (\d+)/.exec(l)[1]), [1, 2]);
+    // The packed sounds (Ogg in the browser) were all found and read.
+    const soundErrors = log.filter((l) => /^error: sound /.test(l));
+    assert.deepEqual(soundErrors, []);
     assert.ok((await progress(page)).currentLevel >= 3);
     await page.screenshot({ path: path.join(shots, 'web_story3.png') });
   });
