@@ -11,6 +11,7 @@
 #include "house/house_types.h"
 #include "house/level_manager.h"
 #include "house/mc_controller.h"
+#include "house/rooms/room_layout.h"
 #include "minigames/dot_connect/connect_gameplay.h"
 #include "minigames/dress_up/match2_gameplay.h"
 #include "minigames/marshmallow/marshmallow_gameplay.h"
@@ -351,6 +352,34 @@ std::optional<std::string> CheckMC(std::optional<engine::Vector3>& last) {
     return std::nullopt;
 }
 
+// A scripted walk that takes the MC through rooms not on display: on his way in a chapter, out
+// of the view and past the shown room's walls for longer than a walk out through a door takes.
+std::optional<std::string> CheckMCAway(const std::optional<engine::Vector3>& before,
+                                       const std::optional<engine::Vector3>& now, int& frames) {
+    constexpr int kDoorwayFrames = 45;  // three quarters of a second
+    LevelManager* lm = LevelManager::Existing();
+    MCController* mc = lm ? lm->mcController.Get() : nullptr;
+    bool away = false;
+    float left = 0, right = 0;
+    if (lm && lm->isGameplaying && lm->currentLevel && ChapterOf(lm->currentLevel.Get()) && mc &&
+        Shown(mc->gameObject()) && before && now &&
+        engine::Vector3::Distance(*before, *now) > 1e-4f && ViewX(left, right)) {
+        GameObject* room = nullptr;
+        for (HousePosition p :
+             {HousePosition::Garden, HousePosition::LivingRoom, HousePosition::BedRoom})
+            if (GameObject* o = lm->RoomObject(p); Shown(o)) room = o;
+        float half = room_layout::ROOM_WIDTH * 0.5f;
+        float x = now->x;
+        away = room && (x < left || x > right) &&
+               (x < room->transform()->position().x - half ||
+                x > room->transform()->position().x + half);
+    }
+    frames = away ? frames + 1 : 0;
+    if (frames < kDoorwayFrames) return std::nullopt;
+    auto r = FromWorld({now->x - 0.4f, now->y}, {now->x + 0.4f, now->y + 2.5f});
+    return Where("the MC", mc->gameObject(), r) + " walks on out of the view, past the shown room";
+}
+
 std::string Context() {
     std::string where = "in the house";
     LevelManager* lm = LevelManager::Existing();
@@ -447,7 +476,9 @@ void FramingWatcher::Check() {
     Note(board_, CheckBoards(boards));
     Note(awaited_, CheckAwaited());
     Note(room_, CheckRoom(boards));
+    std::optional<engine::Vector3> before = mcAt_;
     Note(mc_, CheckMC(mcAt_));
+    Note(away_, CheckMCAway(before, mcAt_, awayFrames_));
 }
 
 std::string FramingWatcher::Summary() const {

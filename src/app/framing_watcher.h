@@ -6,7 +6,8 @@
 //   (c) what the story waits for (a hint hand, an add button, the TV, a door, the find-cat
 //       button) is in view and is the topmost thing a finger would press there;
 //   (d) the view shows the room on display (or a board), never bare background;
-//   (e) the MC is in view while a chapter has him act something out (not idle, not on his way).
+//   (e) the MC is in view while a chapter has him act something out (not idle, not on his way),
+//       and a scripted walk does not carry him on out of the view through rooms not on display.
 // A condition must hold for a few frames running before it is a breach, so a one-frame
 // hand-over between steps is not one. The first breach is kept: it names the chapter, the step,
 // the game time, the object and its screen rectangle.
@@ -66,7 +67,8 @@ private:
     std::optional<std::string> breach_;
     std::vector<std::string> breaches_;
     std::vector<std::string> waived_;
-    Streak bubble_, board_, awaited_, room_, mc_;
+    Streak bubble_, board_, awaited_, room_, mc_, away_;
+    int awayFrames_ = 0;  // frames the MC has walked on out of the view, past the shown room
     std::optional<engine::Vector3> mcAt_;  // where the MC stood last frame
 };
 

@@ -14,6 +14,7 @@
 #include "house/rooms/bed_room_controller.h"
 #include "house/rooms/garden_controller.h"
 #include "house/rooms/living_room_controller.h"
+#include "house/rooms/room_layout.h"
 #include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -229,6 +230,28 @@ void WalkStraightFrom(engine::Component* owner, MCController* mc, Vector3 from, 
                       std::function<void()> arrived) {
     WalkStraight(owner, mc, to, Vector3::Distance(from, to) * MCController::walkSpeed,
                  std::move(arrived));
+}
+
+void WalkIntoGarden(engine::Component* owner, MCController* mc, Vector3 from, Vector3 to,
+                    std::function<void()> inGarden, std::function<void()> arrived) {
+    // Half a body past the wall: he is through the door as the garden comes on.
+    constexpr float kPastDoor = 0.25f;
+    Vector3 door = to;
+    if (LevelManager* lm = LevelManager::Existing())
+        if (engine::GameObject* living = lm->RoomObject(HousePosition::LivingRoom))
+            door.x = living->transform()->position().x - room_layout::ROOM_WIDTH * 0.5f - kPastDoor;
+    door.y = from.y;
+    door.z = from.z;
+    if (door.x <= to.x || door.x >= from.x) door = to;  // not a walk through that door
+    engine::Ref<MCController> walker = mc;
+    WalkStraightFrom(owner, mc, from, door,
+                     [owner, walker, door, to, inGarden = std::move(inGarden),
+                      arrived = std::move(arrived)]() mutable {
+                         if (LevelManager* lm = LevelManager::Existing())
+                             lm->ShowRoom(HousePosition::Garden);
+                         if (inGarden) inGarden();
+                         WalkStraightFrom(owner, walker.Get(), door, to, std::move(arrived));
+                     });
 }
 
 void WalkPath(engine::Component* owner, MCController* mc, std::vector<Vector3> points,

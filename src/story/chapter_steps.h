@@ -102,6 +102,12 @@ void WalkStraight(engine::Component* owner, MCController* mc, engine::Vector3 to
 // The same at the MC's walking pace, the duration measured from `from`.
 void WalkStraightFrom(engine::Component* owner, MCController* mc, engine::Vector3 from,
                       engine::Vector3 to, std::function<void()> arrived);
+// From the living room into the garden on foot: out through the garden door (just past the
+// living room's wall), where the garden is shown and `inGarden` runs, then on to `to` in the
+// garden; `arrived` at the end.
+void WalkIntoGarden(engine::Component* owner, MCController* mc, engine::Vector3 from,
+                    engine::Vector3 to, std::function<void()> inGarden,
+                    std::function<void()> arrived);
 // The MC walks a linear path through `points` (the first is where it starts) at walking pace.
 void WalkPath(engine::Component* owner, MCController* mc, std::vector<engine::Vector3> points,
               std::function<void()> arrived);

@@ -8,7 +8,6 @@
 #include "house/level_manager.h"
 #include "house/mc_controller.h"
 #include "house/rooms/garden_controller.h"
-#include "house/rooms/room_layout.h"
 #include "platform/log.h"
 #include "platform/prefab_fields.h"
 #include "platform/ui.h"
@@ -77,23 +76,16 @@ void Level14Swap::Update() {
     MCController* mc = mcController.Get();
     if (!mc) return;
     // Out through the living room's garden door, then on through the garden in view.
-    Vector3 from = mc->transform()->position();
-    Vector3 door{from.x, from.y, from.z};
-    if (LevelManager* lm = LevelManager::Existing())
-        if (engine::GameObject* living = lm->RoomObject(HousePosition::LivingRoom))
-            door.x = living->transform()->position().x - room_layout::ROOM_WIDTH * 0.5f - kPastDoor;
-    if (door.x <= At(mcLivingEndPos2).x || door.x >= from.x) door = At(mcLivingEndPos2);
-    WalkStraightFrom(this, mc, from, door, [this, door] {
-        MCController* m = mcController.Get();
-        if (!m) return;
-        if (LevelManager* lm = LevelManager::Existing()) lm->ShowRoom(HousePosition::Garden);
-        walkingIn_ = true;
-        FollowMC(*this, -kGardenLead);
-        WalkStraightFrom(this, m, door, At(mcLivingEndPos2), [this] {
+    WalkIntoGarden(
+        this, mc, mc->transform()->position(), At(mcLivingEndPos2),
+        [this] {
+            walkingIn_ = true;
+            FollowMC(*this, -kGardenLead);
+        },
+        [this] {
             walkingIn_ = false;
             Step2();
         });
-    });
 }
 
 void Level14Swap::OnFindCatTapped() {

@@ -33,9 +33,7 @@ private:
     static constexpr std::string_view bubbleChat2 = "Where are you hiding?";
     static constexpr std::string_view bubbleChat3 = "There you are, don't run around like that.";
 
-    // How far past the living room's garden door the MC walks before the garden shows, and
-    // how far ahead of him the camera looks while he crosses the garden.
-    static constexpr float kPastDoor = 0.25f;
+    // How far ahead of the MC the camera looks while he crosses the garden.
     static constexpr float kGardenLead = 2.0f;
 
     bool walkingIn_ = false;  // crossing the garden to its far end after the hand's tap

@@ -59,7 +59,17 @@ void Level6Controller::OnHandTapped() {
     SetShown(hand.Get(), false);
     MCController* mc = mcController.Get();
     Vector3 from = mc ? mc->transform()->position() : At(mcLivingEndPos1);
-    WalkStraightFrom(this, mc, from, At(mcLivingEndPos2), [this] { Step2(); });
+    // Out through the garden door, then across the garden in view.
+    WalkIntoGarden(
+        this, mc, from, At(mcLivingEndPos2),
+        [this] {
+            walkingIn_ = true;
+            FollowCamera();
+        },
+        [this] {
+            walkingIn_ = false;
+            Step2();
+        });
 }
 
 void Level6Controller::Step2() {
@@ -127,12 +137,15 @@ void Level6Controller::Celebrate(std::function<void()> finish) {
 
 void Level6Controller::Update() {
     if (isPlayable && stepIndex == 1 && Tapped(hand.Get())) OnHandTapped();
-    if (camFollow) FollowCamera();
+    if (camFollow || walkingIn_) FollowCamera();
 }
 
 void Level6Controller::FollowCamera() {
     // Ahead of the MC on the way to the stairs, behind it on the way back.
-    if (stepIndex == 1 || stepIndex == 2) FollowMC(*this, stepIndex == 1 ? 2 : -2);
+    if (walkingIn_)
+        FollowMC(*this, -2);
+    else if (stepIndex == 1 || stepIndex == 2)
+        FollowMC(*this, stepIndex == 1 ? 2 : -2);
 }
 
 WH_REGISTER_COMPONENT(Level6Controller, f) {

@@ -21,6 +21,7 @@ public:
     engine::Ref<engine::Transform> mcGardenEndPos3;
     engine::Ref<engine::GameObject> playButton;  // kept with the content, not read
     bool camFollow = false;
+    bool walkingIn_ = false;  // crossing the garden to its far end after the hand's tap
 
     void StartLevel() override;
     void ShowChooseItem() override { FinishDeferred(); }
