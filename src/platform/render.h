@@ -162,7 +162,8 @@ private:
         std::shared_ptr<Texture> texture;
     };
     void Touch(std::list<Entry>::iterator it);
-    void Trim();
+    // Drops the least recently used textures until `incoming` more bytes fit the budget.
+    void Trim(size_t incoming);
     void Insert(std::string key, const Sprite* sprite, const RasterLook& look, SDL_Surface* surface);
 
     SDL_Renderer* renderer_;
