@@ -229,6 +229,8 @@ int main(int argc, char** argv) {
     std::vector<Frame> frames;
     long loadingFrames = 0;
     size_t peakCache = 0;
+    double peakSeen = 0;
+    std::string peakWhere = "the loading scene";  // where the peak memory was last raised
     std::string lastChapter;
     double levelStart = 0;
     host->SetAfterFrame([&](double updateSeconds) {
@@ -268,6 +270,12 @@ int main(int argc, char** argv) {
                 after.texts - before.texts,
                 {}};
         if (f.rasters > 0) f.lastRaster = after.lastRaster;
+        if (double peak = PeakMiB(); peak > peakSeen + 0.5) {
+            peakSeen = peak;
+            peakWhere = place.chapter + (place.step >= 0 ? ", step " + std::to_string(place.step)
+                                                         : std::string()) +
+                        ", frame " + std::to_string(frames.size() + 1);
+        }
         frames.push_back(std::move(f));
         if (!shots.empty() && frames.size() % size_t(every) == 0) {
             SDL_RenderPresent(renderer);
@@ -359,7 +367,8 @@ int main(int argc, char** argv) {
     std::printf("  texture cache   %10.1f MiB at most, %.1f MiB in %zu textures at the end "
                 "(budget %.0f MiB)\n",
                 peakCache / kMiB, finalCache / kMiB, finalEntries, budget / kMiB);
-    std::printf("  peak memory     %10.1f MiB  (goal < 150)\n", PeakMiB());
+    std::printf("  peak memory     %10.1f MiB  (goal < 150), last raised in %s\n", PeakMiB(),
+                peakWhere.c_str());
     std::printf("  errors logged   %10d\n", errors);
     if (!result.reached && result.reason != "stopped") {
         std::printf("  stuck           %s\n", result.reason.c_str());
