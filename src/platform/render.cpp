@@ -275,6 +275,13 @@ std::shared_ptr<Texture> TextureCache::FromSurface(SDL_Surface* surface) {
     return texture;
 }
 
+size_t TextureCache::looseBytes() const {
+    size_t total = 0;
+    for (auto& w : loose_)
+        if (auto t = w.lock(); t && *t) total += size_t(t->width()) * size_t(t->height()) * 4;
+    return total;
+}
+
 void TextureCache::Clear() {
     if (workers_) {
         workers_->WaitIdle();

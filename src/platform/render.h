@@ -147,6 +147,9 @@ public:
     void Clear();
 
     size_t bytes() const { return bytes_; }
+    // Pixels of the live textures made from surfaces (text blocks, light maps): held by what
+    // draws them, outside the budget.
+    size_t looseBytes() const;
     size_t budget() const { return budget_; }
     size_t entryCount() const { return entries_.size(); }
     int rasterCount() const { return rasterCount_; }
