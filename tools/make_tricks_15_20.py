@@ -264,8 +264,10 @@ def make_15():
     bull_angry = art(L, 'BullAngry', 310, 320, bull('angry'))
     bull_calm = art(L, 'BullCalm', 310, 320, bull('calm'))
     shirt = art(L, 'Shirt', 160, 130, red_shirt())
+    # The backdrop takes presses, so a finger put down anywhere on the puzzle is known to be
+    # the puzzle's (the shirt goes with it) and one on the HUD is not.
     children = [
-        node('Backdrop', (0, 0), (720, 1280), bg),
+        node('Backdrop', (0, 0), (720, 1280), bg, raycast=True),
         node('Man', (-190, -150), (220, 380), children=[
             node('ManScared', (0, 0), (220, 380), man_scared, raycast=True,
                  comps=[tap('ClickMan', target=False, press=True), wobble(0.3, 2)]),

@@ -640,8 +640,14 @@ def level114():
                           "uiHandleNumber": {"ref": "NumberEntry"}, "result": len(STARS),
                           "attach": "Prefabs/Levels/Tricks/Level114Sky",
                           "bomb": "Prefabs/Levels/Tricks/Level114Light"},
-                      [number_entry(-330)])
+                      [sky_press_area(), number_entry(-330)])
     save_template(L, tree)
+
+
+def sky_press_area():
+    # Clear, and tall enough for the tallest phones: the flashlight is a finger put down here,
+    # so a press on the HUD above the puzzle lights nothing.
+    return node("Backdrop", (0, 0), (720, 1600), [image(color="#00000000", ray=True)])
 
 
 if __name__ == "__main__":

@@ -268,7 +268,8 @@ private:
         for (float y = h * 0.72f; y >= h * 0.3f; y -= 110, ++row)
             for (float x = 60; x <= w - 60; x += 30) path.push_back({row % 2 ? w - x : x, y});
         std::set<engine::GameObject*> seen;
-        if (!host.Press(nullptr, path.front())) return 0;  // the flashlight follows any finger
+        engine::Transform* sky = p->transform()->Find("Backdrop");
+        if (!sky || !host.Press(sky->gameObject(), path.front())) return 0;  // a finger on the sky
         for (const Vector2& at : path) {
             host.MoveTo(at);
             auto* light =
