@@ -45,6 +45,7 @@ struct TrickFixture : ::testing::Test {
     // Start as a player does, through the loading screen (the ad service comes up there),
     // rather than straight in the play scene.
     bool throughLoadingScreen = false;
+    int width = 720, height = 1280;  // the phone's screen
 
     void SetUp() override { Boot(); }
     // A fresh run of the app on a finished story with the TV placed: the puzzle starts from the
@@ -53,7 +54,8 @@ struct TrickFixture : ::testing::Test {
         host.reset();
         endGames.clear();
         testing_support::WriteFinishedStory({.tv = 2});
-        host = testing_support::StartApp(data, throughLoadingScreen ? "" : "ModePlay");
+        host =
+            testing_support::StartApp(data, throughLoadingScreen ? "" : "ModePlay", width, height);
         if (throughLoadingScreen) ASSERT_TRUE(host->StepUntil([&] { return lm() != nullptr; }, 30));
         host->StepSeconds(0.5);
         ASSERT_TRUE(testing_support::CloseAdCard(*host));
