@@ -643,8 +643,14 @@ def level114():
                           "uiHandleNumber": {"ref": "NumberEntry"}, "result": len(STARS),
                           "attach": "Prefabs/Levels/Tricks/Level114Sky",
                           "bomb": "Prefabs/Levels/Tricks/Level114Light"},
-                      [sky_press_area(), number_entry(-290)])
+                      [sky_press_area(), title_band(), number_entry(-290)])
     save_template(L, tree)
+
+
+def title_band():
+    # Above the puzzle's screen, where tall phones show the house's wall behind the HUD's level
+    # title: the night would leave that dark title on black.
+    return node("TitleBand", (0, 720), (720, 160), [image(color=SAND + "FF")])
 
 
 def sky_press_area():
