@@ -404,9 +404,10 @@ def smoke():
 def make_17():
     L = 117
     bg = backdrop(L, 'cream', 'sand', 880,
-                  f'<rect x="60" y="120" width="600" height="340" rx="24" fill="{P["paper"]}" '
+                  # the board hangs under the question box, clear of its text
+                  f'<rect x="60" y="240" width="600" height="340" rx="24" fill="{P["paper"]}" '
                   f'{st("sand", 10)}/>\n'
-                  f'<path d="M360 200 L360 380 M270 290 L450 290" {st("rose", 40)}/>')
+                  f'<path d="M360 320 L360 500 M270 410 L450 410" {st("rose", 40)}/>')
     germs = [art(L, 'Germ1', 160, 160, germ('sage')),
              art(L, 'Germ2', 160, 160, germ('leaf', 11)),
              art(L, 'Germ3', 160, 160, germ('butter', 7))]
