@@ -3,11 +3,16 @@
 // on the edge of a button never lands on the HUD under it and no star hides under the entry.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/headless_host.h"
 #include "platform/camera.h"
+#include "platform/screenshot.h"
 #include "platform/ui.h"
 #include "puzzles/level23_controller_.h"
 #include "puzzles/level_base_controller.h"
@@ -94,4 +99,34 @@ TEST_F(TrickPhoneShapes, EveryStarOfTheNightSkyIsInViewAndUncovered) {
             }
         EXPECT_EQ(stars, c->result);
     }
+}
+
+// On a tall phone the strip above the puzzle's screen shows behind the HUD's level title: over
+// the night sky it stays the house's light wall, so the dark title still reads.
+TEST_F(TrickPhoneShapes, TheLevelTitleOverTheNightSkyStaysOnALightBand) {
+    BootAs({1080, 2340});
+    Play(14);
+    engine::GameObject* title = host->Find("TextLevel");
+    ASSERT_TRUE(title && title->activeInHierarchy());
+    engine::UiFrame frame;
+    engine::Canvas* canvas = LevelBaseController::CanvasOf(title->transform());
+    ASSERT_TRUE(canvas && canvas->FrameOf(title->transform(), frame));
+    // Beside the words, inside the title's row.
+    Vector2 beside =
+        canvas->CanvasToScreen(frame.toCanvas.Apply({frame.rect.x, frame.rect.center().y}));
+    SDL_Surface* shot = engine::Screenshot::RenderToSurface(host->world(), width, height);
+    ASSERT_NE(shot, nullptr);
+    SDL_LockSurface(shot);
+    int x = int(beside.x), y = height - 1 - int(beside.y);
+    uint32_t px = 0;
+    std::memcpy(
+        &px,
+        static_cast<uint8_t*>(shot->pixels) + y * shot->pitch + x * shot->format->BytesPerPixel,
+        shot->format->BytesPerPixel);
+    uint8_t r = 0, g = 0, b = 0;
+    SDL_GetRGB(px, shot->format, &r, &g, &b);
+    SDL_UnlockSurface(shot);
+    SDL_FreeSurface(shot);
+    EXPECT_GT(r + g + b, 3 * 180) << "at " << x << "," << y << ": " << int(r) << " " << int(g)
+                                  << " " << int(b);
 }
