@@ -128,11 +128,11 @@ struct TrickFixture : ::testing::Test {
     }
     // The colour drawn at a screen point (origin bottom-left), 0xRRGGBB.
     uint32_t PixelAt(Vector2 p) {
-        SDL_Surface* s = engine::Screenshot::RenderToSurface(host->world(), 720, 1280);
+        SDL_Surface* s = engine::Screenshot::RenderToSurface(host->world(), width, height);
         if (!s) return 0;
         uint8_t r = 0, g = 0, b = 0;
         SDL_LockSurface(s);
-        int x = int(p.x), y = 1279 - int(p.y);
+        int x = int(p.x), y = height - 1 - int(p.y);
         const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
         uint32_t px = 0;
         std::memcpy(&px, row + x * s->format->BytesPerPixel, s->format->BytesPerPixel);

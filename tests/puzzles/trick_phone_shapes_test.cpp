@@ -3,16 +3,12 @@
 // on the edge of a button never lands on the HUD under it and no star hides under the entry.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/headless_host.h"
 #include "platform/camera.h"
-#include "platform/screenshot.h"
 #include "platform/ui.h"
 #include "puzzles/level23_controller_.h"
 #include "puzzles/level_base_controller.h"
@@ -114,19 +110,7 @@ TEST_F(TrickPhoneShapes, TheLevelTitleOverTheNightSkyStaysOnALightBand) {
     // Beside the words, inside the title's row.
     Vector2 beside =
         canvas->CanvasToScreen(frame.toCanvas.Apply({frame.rect.x, frame.rect.center().y}));
-    SDL_Surface* shot = engine::Screenshot::RenderToSurface(host->world(), width, height);
-    ASSERT_NE(shot, nullptr);
-    SDL_LockSurface(shot);
-    int x = int(beside.x), y = height - 1 - int(beside.y);
-    uint32_t px = 0;
-    std::memcpy(
-        &px,
-        static_cast<uint8_t*>(shot->pixels) + y * shot->pitch + x * shot->format->BytesPerPixel,
-        shot->format->BytesPerPixel);
-    uint8_t r = 0, g = 0, b = 0;
-    SDL_GetRGB(px, shot->format, &r, &g, &b);
-    SDL_UnlockSurface(shot);
-    SDL_FreeSurface(shot);
-    EXPECT_GT(r + g + b, 3 * 180) << "at " << x << "," << y << ": " << int(r) << " " << int(g)
-                                  << " " << int(b);
+    uint32_t rgb = PixelAt(beside);
+    int r = int(rgb >> 16), g = int(rgb >> 8 & 0xFF), b = int(rgb & 0xFF);
+    EXPECT_GT(r + g + b, 3 * 180) << r << " " << g << " " << b;
 }
