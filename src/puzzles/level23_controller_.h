@@ -1,7 +1,7 @@
 // The dark sky: the finger is a flashlight. While a finger put down on the sky is held a light
 // follows it over the night sky (laid over the house), and the stars it finds are counted and
-// entered. A press on the HUD or the number entry lights nothing, and a second
-// finger never takes the light from the first.
+// entered. A press on the HUD or the number entry lights nothing, and a second finger never
+// takes the light from the first.
 #pragma once
 
 #include "platform/camera.h"
