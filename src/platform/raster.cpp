@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -162,7 +163,9 @@ void RasterWorkers::FinishUrgent() {
 
 void RasterWorkers::Make(std::unique_ptr<Job> job) {
     RasterLook look{job->r, job->g, job->b, job->a, job->flipX, job->flipY};
+    auto started = std::chrono::steady_clock::now();
     job->surface = RasterSvg(job->svg, job->natural, job->width, job->height, look);
+    job->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     {
         std::lock_guard lock(mutex_);
         --running_;

@@ -41,6 +41,7 @@ public:
         bool flipX = false, flipY = false;
         bool urgent = false;  // wanted by this frame: made before the others
         SDL_Surface* surface = nullptr;  // the result; nullptr if it would not decode
+        double seconds = 0;              // how long making it took
     };
 
     explicit RasterWorkers(int threads);
