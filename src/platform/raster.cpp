@@ -27,7 +27,7 @@ struct LibraryLeaksIgnored {
 }  // namespace
 
 SDL_Surface* RasterSvg(const std::string& svg, Vector2 natural, int width, int height,
-                       const RasterLook& look) {
+                       const RasterLook& look, const RunTogether* together, int bands) {
     if (width < 1 || height < 1) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), int(svg.size()));
     // The rasteriser keeps the aspect and fits inside the box it is given, so ask for the
@@ -39,8 +39,10 @@ SDL_Surface* RasterSvg(const std::string& svg, Vector2 natural, int width, int h
     if (s > fit * 1.25f) s = fit;
     int coverW = std::max(1, int(std::ceil(natural.x * s - 0.01f)));
     int coverH = std::max(1, int(std::ceil(natural.y * s - 0.01f)));
-    SDL_Surface* raw;
-    {
+    SDL_Surface* raw = nullptr;
+    if (together && size_t(coverW) * size_t(coverH) >= size_t(kBandedPixels))
+        raw = RasterSvgInBands(svg, coverW, coverH, bands, *together);
+    if (!raw) {
         // SDL_image 2.6 leaks the parsed picture of an SVG it finds to have no size (a
         // damaged file); that is the library's, and must not fail our leak checks.
         [[maybe_unused]] LibraryLeaksIgnored ignore;
@@ -104,7 +106,42 @@ bool FullyOpaque(const SDL_Surface* surface) {
 // ---- RasterWorkers ----
 
 RasterWorkers::RasterWorkers(int threads) {
-    for (int i = 0; i < std::max(1, threads); ++i) threads_.emplace_back([this] { Run(); });
+    threadCount_ = std::max(1, threads);
+    together_ = [this](std::vector<std::function<void()>>& tasks) { Together(tasks); };
+    for (int i = 0; i < threadCount_; ++i) threads_.emplace_back([this] { Run(); });
+}
+
+bool RasterWorkers::RunBand(std::unique_lock<std::mutex>& lock) {
+    if (bands_.empty()) return false;
+    std::function<void()> band = std::move(bands_.front());
+    bands_.pop_front();
+    lock.unlock();
+    band();
+    lock.lock();
+    return true;
+}
+
+void RasterWorkers::Together(std::vector<std::function<void()>>& tasks) {
+    if (tasks.empty()) return;
+    auto left = std::make_shared<int>(int(tasks.size()) - 1);
+    {
+        std::lock_guard lock(mutex_);
+        for (size_t i = 1; i < tasks.size(); ++i)
+            bands_.push_back([this, &task = tasks[i], left] {
+                task();
+                std::lock_guard done(mutex_);
+                --*left;
+                idle_.notify_all();
+            });
+    }
+    wake_.notify_all();
+    idle_.notify_all();  // the main thread waiting for urgent rasters lends a hand too
+    tasks[0]();
+    std::unique_lock lock(mutex_);
+    // Help with whatever bands are queued (ours or another raster's) until ours are all done;
+    // a band never waits, so this always ends.
+    while (*left > 0)
+        if (!RunBand(lock)) idle_.wait(lock, [&] { return *left == 0 || !bands_.empty(); });
 }
 
 RasterWorkers::~RasterWorkers() {
@@ -148,10 +185,11 @@ void RasterWorkers::FinishUrgent() {
         {
             std::unique_lock lock(mutex_);
             if (urgent_ == 0) return;
+            if (RunBand(lock)) continue;
             if (queue_.empty() || !queue_.front()->urgent) {
-                // The rest are being made on the workers.
-                idle_.wait(lock, [this] { return urgent_ == 0; });
-                return;
+                // The rest are being made on the workers; their bands are made here too.
+                idle_.wait(lock, [this] { return urgent_ == 0 || !bands_.empty(); });
+                continue;
             }
             job = std::move(queue_.front());
             queue_.pop_front();
@@ -164,7 +202,8 @@ void RasterWorkers::FinishUrgent() {
 void RasterWorkers::Make(std::unique_ptr<Job> job) {
     RasterLook look{job->r, job->g, job->b, job->a, job->flipX, job->flipY};
     auto started = std::chrono::steady_clock::now();
-    job->surface = RasterSvg(job->svg, job->natural, job->width, job->height, look);
+    job->surface = RasterSvg(job->svg, job->natural, job->width, job->height, look, &together_,
+                             threadCount_ + 1);
     job->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     {
         std::lock_guard lock(mutex_);
@@ -180,8 +219,9 @@ void RasterWorkers::Run() {
         std::unique_ptr<Job> job;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+            wake_.wait(lock, [this] { return stop_ || !queue_.empty() || !bands_.empty(); });
             if (stop_) return;
+            if (RunBand(lock)) continue;
             job = std::move(queue_.front());
             queue_.pop_front();
             ++running_;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/raster_bands.h"
 
 struct SDL_Surface;
 
@@ -22,9 +23,11 @@ struct RasterLook;
 
 // The SVG document `svg` of natural size `natural` rasterised at exactly `width` x `height`
 // pixels with `look` baked in, as an ARGB8888 surface (the caller frees it); nullptr when it
-// cannot be decoded. Safe to call from any thread.
+// cannot be decoded. Safe to call from any thread. With `together`, a big raster is made in up
+// to `bands` bands run by it.
 SDL_Surface* RasterSvg(const std::string& svg, Vector2 natural, int width, int height,
-                       const RasterLook& look);
+                       const RasterLook& look, const RunTogether* together = nullptr,
+                       int bands = 0);
 // True when every pixel of an ARGB8888 surface is fully opaque.
 bool FullyOpaque(const SDL_Surface* surface);
 
@@ -61,10 +64,19 @@ public:
 private:
     void Run();
     void Make(std::unique_ptr<Job> job);
+    // Runs `tasks` on this thread and any idle one (a worker, or the main thread waiting for
+    // urgent rasters), before any queued job; returns once all are done.
+    void Together(std::vector<std::function<void()>>& tasks);
+    // Runs one queued band task; false when there is none. Called with `lock` held; unlocks it
+    // while the task runs.
+    bool RunBand(std::unique_lock<std::mutex>& lock);
 
     std::mutex mutex_;
     std::condition_variable wake_, idle_;
     std::deque<std::unique_ptr<Job>> queue_;
+    std::deque<std::function<void()>> bands_;  // parts of a big raster, for any idle thread
+    RunTogether together_;
+    int threadCount_ = 1;
     std::vector<std::unique_ptr<Job>> finished_;
     int running_ = 0;
     int urgent_ = 0;  // urgent jobs queued or running
