@@ -107,32 +107,40 @@ bool FullyOpaque(const SDL_Surface* surface) {
 
 RasterWorkers::RasterWorkers(int threads) {
     threadCount_ = std::max(1, threads);
-    together_ = [this](std::vector<std::function<void()>>& tasks) { Together(tasks); };
     for (int i = 0; i < threadCount_; ++i) threads_.emplace_back([this] { Run(); });
 }
 
-bool RasterWorkers::RunBand(std::unique_lock<std::mutex>& lock) {
-    if (bands_.empty()) return false;
-    std::function<void()> band = std::move(bands_.front());
-    bands_.pop_front();
+bool RasterWorkers::RunBand(std::unique_lock<std::mutex>& lock, bool urgentOnly) {
+    auto it = bands_.begin();
+    if (urgentOnly)
+        it = std::find_if(bands_.begin(), bands_.end(), [](const Band& b) { return b.urgent; });
+    if (it == bands_.end()) return false;
+    std::function<void()> band = std::move(it->run);
+    bands_.erase(it);
     lock.unlock();
     band();
     lock.lock();
     return true;
 }
 
-void RasterWorkers::Together(std::vector<std::function<void()>>& tasks) {
+void RasterWorkers::Together(std::vector<std::function<void()>>& tasks, bool urgent) {
     if (tasks.empty()) return;
     auto left = std::make_shared<int>(int(tasks.size()) - 1);
     {
         std::lock_guard lock(mutex_);
-        for (size_t i = 1; i < tasks.size(); ++i)
-            bands_.push_back([this, &task = tasks[i], left] {
-                task();
-                std::lock_guard done(mutex_);
-                --*left;
-                idle_.notify_all();
-            });
+        for (size_t i = 1; i < tasks.size(); ++i) {
+            Band band{urgent, [this, &task = tasks[i], left] {
+                          task();
+                          std::lock_guard done(mutex_);
+                          --*left;
+                          idle_.notify_all();
+                      }};
+            // Bands of a raster the frame waits for go before those made ahead.
+            if (urgent)
+                bands_.push_front(std::move(band));
+            else
+                bands_.push_back(std::move(band));
+        }
     }
     wake_.notify_all();
     idle_.notify_all();  // the main thread waiting for urgent rasters lends a hand too
@@ -185,10 +193,15 @@ void RasterWorkers::FinishUrgent() {
         {
             std::unique_lock lock(mutex_);
             if (urgent_ == 0) return;
-            if (RunBand(lock)) continue;
             if (queue_.empty() || !queue_.front()->urgent) {
-                // The rest are being made on the workers; their bands are made here too.
-                idle_.wait(lock, [this] { return urgent_ == 0 || !bands_.empty(); });
+                // The rest are being made on the workers; their bands are made here too (never
+                // those of a raster made ahead, which this frame does not wait for).
+                if (RunBand(lock, true)) continue;
+                auto urgentBand = [this] {
+                    return std::any_of(bands_.begin(), bands_.end(),
+                                       [](const Band& b) { return b.urgent; });
+                };
+                idle_.wait(lock, [&] { return urgent_ == 0 || urgentBand(); });
                 continue;
             }
             job = std::move(queue_.front());
@@ -202,7 +215,11 @@ void RasterWorkers::FinishUrgent() {
 void RasterWorkers::Make(std::unique_ptr<Job> job) {
     RasterLook look{job->r, job->g, job->b, job->a, job->flipX, job->flipY};
     auto started = std::chrono::steady_clock::now();
-    job->surface = RasterSvg(job->svg, job->natural, job->width, job->height, look, &together_,
+    bool urgent = job->urgent;
+    RunTogether together = [this, urgent](std::vector<std::function<void()>>& tasks) {
+        Together(tasks, urgent);
+    };
+    job->surface = RasterSvg(job->svg, job->natural, job->width, job->height, look, &together,
                              threadCount_ + 1);
     job->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     {

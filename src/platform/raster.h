@@ -66,16 +66,19 @@ private:
     void Make(std::unique_ptr<Job> job);
     // Runs `tasks` on this thread and any idle one (a worker, or the main thread waiting for
     // urgent rasters), before any queued job; returns once all are done.
-    void Together(std::vector<std::function<void()>>& tasks);
-    // Runs one queued band task; false when there is none. Called with `lock` held; unlocks it
-    // while the task runs.
-    bool RunBand(std::unique_lock<std::mutex>& lock);
+    void Together(std::vector<std::function<void()>>& tasks, bool urgent);
+    // Runs one queued band task (only of an urgent raster when `urgentOnly`); false when there
+    // is none. Called with `lock` held; unlocks it while the task runs.
+    bool RunBand(std::unique_lock<std::mutex>& lock, bool urgentOnly = false);
 
     std::mutex mutex_;
     std::condition_variable wake_, idle_;
     std::deque<std::unique_ptr<Job>> queue_;
-    std::deque<std::function<void()>> bands_;  // parts of a big raster, for any idle thread
-    RunTogether together_;
+    struct Band {
+        bool urgent;  // of a raster the frame waits for
+        std::function<void()> run;
+    };
+    std::deque<Band> bands_;  // parts of a big raster, for any idle thread
     int threadCount_ = 1;
     std::vector<std::unique_ptr<Job>> finished_;
     int running_ = 0;
