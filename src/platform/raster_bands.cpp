@@ -156,7 +156,10 @@ SDL_Surface* RasterSvgInBands(const std::string& svg, int width, int height, int
     bands = std::min(bands, span / 32);
     if (bands < 2 || fullW < 1 || fullH < 1) return nullptr;
 
-    std::vector<SDL_Surface*> parts(size_t(bands), nullptr);
+    SDL_Surface* out =
+        SDL_CreateRGBSurfaceWithFormat(0, fullW, fullH, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    std::vector<char> failed(size_t(bands), 0);
     std::vector<std::function<void()>> tasks;
     for (int i = 0; i < bands; ++i) {
         int a = span * i / bands, b = span * (i + 1) / bands;
@@ -164,49 +167,38 @@ SDL_Surface* RasterSvgInBands(const std::string& svg, int width, int height, int
             // Each band starts a few pixels before its cut, so an edge lying right on the cut
             // is drawn as inside a shape, as the whole raster draws it; and it is a little
             // longer than the band, so the cut axis never limits the scale.
-            int from = a - Margin(a);
+            int m = Margin(a), from = a - m;
             float length = float(b - from + 2) / scale;
             std::string doc = BandDocument(svg, *root, rows, float(from) / scale, length);
-            parts[size_t(i)] =
+            SDL_Surface* part =
                 rows ? Load(doc, width, b - from + 8) : Load(doc, b - from + 8, height);
+            bool ok = part && part->format->format == SDL_PIXELFORMAT_RGBA32 &&
+                      (rows ? part->w == fullW && part->h >= b - from
+                            : part->h == fullH && part->w >= b - from);
+            if (ok) {
+                // Into place, from the loader's byte order to the renderer's (red and blue
+                // swap), with the band freed at once rather than kept for the others.
+                int x0 = rows ? 0 : a, x1 = rows ? fullW : b;
+                int y0 = rows ? a : 0, y1 = rows ? b : fullH;
+                for (int y = y0; y < y1; ++y) {
+                    auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) +
+                                                          size_t(y) * out->pitch);
+                    auto* src = static_cast<const Uint8*>(part->pixels) +
+                                size_t(rows ? y - from : y) * part->pitch;
+                    for (int x = x0; x < x1; ++x) {
+                        const Uint8* p = src + size_t(rows ? x : x - from) * 4;
+                        dst[x] = Uint32(p[3]) << 24 | Uint32(p[0]) << 16 | Uint32(p[1]) << 8 | p[2];
+                    }
+                }
+            }
+            if (part) SDL_FreeSurface(part);
+            failed[size_t(i)] = !ok;
         });
     }
     together(tasks);
-
-    SDL_Surface* out = nullptr;
-    bool ok = true;
-    for (int i = 0; i < bands && ok; ++i) {
-        SDL_Surface* part = parts[size_t(i)];
-        int a = span * i / bands, b = span * (i + 1) / bands;
-        int m = Margin(a);
-        ok = part && part->format->format == SDL_PIXELFORMAT_RGBA32 &&
-             (rows ? part->w == fullW && part->h >= b - a + m
-                   : part->h == fullH && part->w >= b - a + m);
-        if (!ok) break;
-        if (!out) {
-            out = SDL_CreateRGBSurfaceWithFormat(0, fullW, fullH, 32, SDL_PIXELFORMAT_RGBA32);
-            if (!out) {
-                ok = false;
-                break;
-            }
-        }
-        auto* dst = static_cast<Uint8*>(out->pixels);
-        auto* src = static_cast<const Uint8*>(part->pixels);
-        if (rows) {
-            for (int y = a; y < b; ++y)
-                std::memcpy(dst + size_t(y) * out->pitch, src + size_t(y - a + m) * part->pitch,
-                            size_t(fullW) * 4);
-        } else {
-            for (int y = 0; y < fullH; ++y)
-                std::memcpy(dst + size_t(y) * out->pitch + size_t(a) * 4,
-                            src + size_t(y) * part->pitch + size_t(m) * 4, size_t(b - a) * 4);
-        }
-    }
-    for (SDL_Surface* part : parts)
-        if (part) SDL_FreeSurface(part);
-    if (!ok && out) {
+    if (std::find(failed.begin(), failed.end(), 1) != failed.end()) {
         SDL_FreeSurface(out);
-        out = nullptr;
+        return nullptr;
     }
     return out;
 }

@@ -19,7 +19,7 @@ using RunTogether = std::function<void(std::vector<std::function<void()>>& tasks
 constexpr int kBandedPixels = 400 * 1000;
 
 // `svg` rasterised as the SVG loader does when asked for `width` x `height` (the aspect kept,
-// fitted inside), made as up to `bands` bands run by `together`. nullptr when the document's root
+// fitted inside), as an ARGB8888 surface, made as up to `bands` bands run by `together`. nullptr when the document's root
 // is not the plain form banding reads (numeric width and height, a viewBox of the same aspect,
 // no preserveAspectRatio), or a band fails: the caller then makes it whole.
 SDL_Surface* RasterSvgInBands(const std::string& svg, int width, int height, int bands,

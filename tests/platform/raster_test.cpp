@@ -115,8 +115,11 @@ TEST(RasterSvgInBands, GivesThePixelsOfTheWholeRaster) {
                      1000, 640});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name + " at " + std::to_string(c.width) + "x" + std::to_string(c.height));
+        SDL_Surface* loaded = Whole(c.svg, c.width, c.height);
+        ASSERT_NE(loaded, nullptr);
         std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> whole(
-            Whole(c.svg, c.width, c.height), SDL_FreeSurface);
+            SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0), SDL_FreeSurface);
+        SDL_FreeSurface(loaded);
         std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> banded(
             engine::RasterSvgInBands(c.svg, c.width, c.height, 4, kInTurn), SDL_FreeSurface);
         ASSERT_NE(whole, nullptr);
