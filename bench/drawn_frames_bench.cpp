@@ -67,6 +67,7 @@ struct Frame {
     double levelSeconds;
     double update, draw, raster, text;  // ms
     double drawCpu;                      // ms of the main thread's processor time while drawing
+    double updateCpu;                    // the same, updating
     int rasters, texts;
     double wait;                         // ms the drawing waited for rasters it shows
     std::string slowRasters;             // the costliest rasters taken in, when it rasterised
@@ -266,6 +267,7 @@ int main(int argc, char** argv) {
                 (after.rasterSeconds - before.rasterSeconds) * 1e3,
                 (after.textSeconds - before.textSeconds) * 1e3,
                 drawCpu * 1e3,
+                host->lastUpdateCpuSeconds() * 1e3,
                 after.rasters - before.rasters,
                 after.texts - before.texts,
                 (after.waitSeconds - before.waitSeconds) * 1e3,
@@ -314,20 +316,24 @@ int main(int argc, char** argv) {
         "%zu frames after the loading scene (%ld in it)%s\n",
         goals.c_str(), segment, width, height, frames.size(), loadingFrames,
         result.reached ? "" : (" - " + result.reason).c_str());
-    std::vector<double> totals, draws, drawCpus, updates;
+    std::vector<double> totals, totalCpus, draws, drawCpus, updates, updateCpus;
     for (const Frame& f : frames) {
         totals.push_back(f.total());
+        totalCpus.push_back(f.drawCpu + f.updateCpu);
         draws.push_back(f.draw);
         drawCpus.push_back(f.drawCpu);
         updates.push_back(f.update);
+        updateCpus.push_back(f.updateCpu);
     }
     Summary all = Summarise(totals);
     std::printf("  frame time (update + drawing), ms:\n");
     PrintHeader("");
     PrintRow("all frames", all);
+    PrintRow("all, cpu", Summarise(totalCpus));
     PrintRow("drawing only", Summarise(draws));
     PrintRow("drawing, cpu", Summarise(drawCpus));
     PrintRow("update only", Summarise(updates));
+    PrintRow("update, cpu", Summarise(updateCpus));
 
     std::printf("  per series (update + drawing), ms:\n");
     PrintHeader("series");
@@ -359,9 +365,10 @@ int main(int argc, char** argv) {
         char line[1024];
         std::snprintf(line, sizeof line,
                       "  %7.2f ms  %s, %.1f s in: %s (rasterising %.2f ms, %d as drawn, waited "
-                      "%.2f ms; text %.2f ms in %d; drawing %.2f ms, cpu %.2f ms; update %.2f ms)%s",
+                      "%.2f ms; text %.2f ms in %d; drawing %.2f ms, cpu %.2f ms; update %.2f ms, cpu "
+                      "%.2f ms)%s",
                       f.total(), where.c_str(), f.levelSeconds, f.cause(), f.raster, f.rasters,
-                      f.wait, f.text, f.texts, f.drawing(), f.drawCpu, f.update,
+                      f.wait, f.text, f.texts, f.drawing(), f.drawCpu, f.update, f.updateCpu,
                       f.slowRasters.c_str());
         std::printf("%s\n", line);
     }
