@@ -484,10 +484,12 @@ void Collect(GameObject* o, std::vector<WorldItem>& world, std::vector<ScreenIte
 }  // namespace
 
 namespace {
-void PrepareTree(GameObject* o, TextureCache& textures, const View& view, bool shown) {
+// `asShown`: `o` is walked even if hidden (a window about to open); its children never are.
+void PrepareTree(GameObject* o, TextureCache& textures, const View& view, bool shown,
+                 bool asShown = false) {
     // Only what shows: the art of every hidden window and room at once would crowd the
     // cache's budget out with rasters not drawn for a long while.
-    if (o->IsPendingDestroy() || !o->activeSelf()) return;
+    if (o->IsPendingDestroy() || !(o->activeSelf() || asShown)) return;
     for (auto& c : o->components()) {
         if (c->IsPendingDestroy()) continue;
         if (auto* s = dynamic_cast<ScreenLayer*>(c.get())) {
@@ -502,19 +504,8 @@ void PrepareTree(GameObject* o, TextureCache& textures, const View& view, bool s
 }  // namespace
 
 void RenderSystem::PrepareSoon(GameObject& root) {
-    if (!textures_ || textures_->workers() == 0 || root.IsPendingDestroy()) return;
-    View view = CurrentView();
-    bool wasActive = root.activeSelf();
-    // Walked as shown: only the root's own flag is taken as set, never its children's.
-    for (auto& c : root.components()) {
-        if (c->IsPendingDestroy() || !c->enabled()) continue;
-        if (auto* s = dynamic_cast<ScreenLayer*>(c.get())) {
-            if (wasActive) s->PrepareRasters(*textures_, view, false);
-            return;  // a canvas walks its own subtree
-        }
-        if (auto* r = dynamic_cast<Renderable*>(c.get())) r->PrepareRasters(*textures_, view, false);
-    }
-    for (auto& child : root.children()) PrepareTree(child.get(), *textures_, view, false);
+    if (!textures_ || textures_->workers() == 0) return;
+    PrepareTree(&root, *textures_, CurrentView(), false, true);
 }
 
 void RenderSystem::PrepareAhead(const View& view) {
