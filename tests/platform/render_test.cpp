@@ -274,6 +274,33 @@ TEST_F(RenderTest, WorkersMakeTheArtOfNewObjectsBeforeItIsFirstDrawnOnTheMainThr
     EXPECT_EQ(cache.costs().ahead, 4);
 }
 
+TEST_F(RenderTest, BigArtIsMadeInBandsOnTheWorkersAndDrawnWhole) {
+    auto& rs = tw.world.GetSubsystem<RenderSystem>();
+    Target target(rs, 3);
+    TextureCache& cache = *rs.textures();
+    // Two screen-sized pictures in one frame, one of them out of its aspect (cut in columns),
+    // and one made ahead while they are drawn.
+    auto* halves = Add("Textures/halves", {0, 0, 0});
+    halves->size = {7.2f, 12.8f};
+    auto* red = Add("Textures/red", {0, 0, 0}, 1);
+    red->size = {7.2f, 6.4f};
+    red->transform()->localPosition = {0, -3.2f, 0};
+    auto* later = Add("Textures/blue", {0, 0, 0});
+    later->size = {9, 9};
+    later->gameObject()->SetActive(false);
+    rs.PrepareSoon(*later->gameObject());
+    SDL_Surface* s = target.Draw();
+    for (int y : {5, 300, 321, 639}) {
+        EXPECT_TRUE(Near(At(s, 100, y), 255, 0, 0)) << y;
+        EXPECT_TRUE(Near(At(s, 620, y), 0, 0, 255)) << y;
+    }
+    for (int y : {641, 960, 1279}) EXPECT_TRUE(Near(At(s, 620, y), 255, 0, 0)) << y;
+    cache.Finish();
+    EXPECT_EQ(cache.costs().ahead, 3);
+    EXPECT_EQ(cache.costs().rasters, 0);
+    EXPECT_TRUE(cache.Cached(*later->sprite.Get(), 900, 900));
+}
+
 TEST_F(RenderTest, AWindowAboutToOpenIsMadeAheadAsShownWithItsOwnHiddenPartsLeftOut) {
     auto& rs = tw.world.GetSubsystem<RenderSystem>();
     Target target(rs, 2);
