@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/line_break.h"
 #include "platform/log.h"
 
 namespace engine {
@@ -80,19 +81,6 @@ bool IsNeutral(char32_t c) {
             !(c >= 'a' && c <= 'z'));
 }
 
-// Scripts written without spaces between words: a line may break between any two characters.
-bool BreaksAnywhere(char32_t c) {
-    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
-}
-
-// Closing marks that must not start a line.
-bool NoBreakBefore(char32_t c) {
-    static const std::u32string kClosing =
-        U"、。，．！？：；）」』】〉》…ー々ぁぃぅぇぉっゃゅょァィゥェォッャュョ.,!?:;)]}%";
-    return kClosing.find(c) != std::u32string::npos;
-}
-
 struct Cluster {
     size_t begin, end;  // codepoint range
     const FontFace* face;
@@ -113,6 +101,97 @@ void PrepareFont(TTF_Font* font, const FontFace& face, FontStyle wanted) {
                                ? TTF_STYLE_BOLD
                                : TTF_STYLE_NORMAL);
     if (face.name == "NotoSansThai") TTF_SetFontScriptName(font, "Thai");
+}
+
+using LineRanges = std::vector<std::pair<size_t, size_t>>;
+
+// One paragraph (clusters [from, to), no newline inside) in lines no wider than `maxWidth`:
+// greedy, at the last break opportunity; a word longer than the line is cut.
+LineRanges BreakParagraph(const std::vector<Cluster>& clusters, size_t from, size_t to,
+                          int maxWidth) {
+    LineRanges ranges;
+    auto emit = [&](size_t first, size_t last) {
+        while (last > first && clusters[last - 1].space) --last;
+        ranges.push_back({first, last});
+    };
+    size_t start = from, lastBreak = from;
+    // Only the text's first line keeps the spaces it starts with.
+    while (from > 0 && start < to && clusters[start].space) ++start;
+    int width = 0;
+    for (size_t i = start; i < to; ++i) {
+        const Cluster& cl = clusters[i];
+        if (cl.breakBefore && i > start) lastBreak = i;
+        if (maxWidth > 0 && !cl.space && i > start && width + cl.advance > maxWidth) {
+            size_t cut = lastBreak > start ? lastBreak : i;
+            emit(start, cut);
+            start = cut;
+            while (start < i && clusters[start].space) ++start;
+            width = 0;
+            for (size_t k = start; k < i; ++k) width += clusters[k].advance;
+            lastBreak = start;
+        }
+        if (i == start && cl.space && !ranges.empty()) {
+            ++start;  // a wrapped line does not begin with the space it broke at
+            continue;
+        }
+        width += cl.advance;
+    }
+    emit(start, to);
+    return ranges;
+}
+
+// A last line that holds a single character of a script written without spaces, with at most
+// the marks that must follow it ("う。"): a reader takes it for a stray.
+bool LoneLastCharacter(const std::vector<Cluster>& clusters, const std::u32string& text,
+                       std::pair<size_t, size_t> line) {
+    int letters = 0;
+    bool ideographic = false;
+    for (size_t i = line.first; i < line.second; ++i) {
+        char32_t c = text[clusters[i].begin];
+        if (clusters[i].space || NoBreakBefore(c)) continue;
+        ++letters;
+        ideographic = BreaksAnywhere(c);
+    }
+    return letters == 1 && ideographic;
+}
+
+// The same paragraph in as many lines as `lines`, at the narrowest width that keeps that many:
+// the lines before the last give up characters to it, none grows wider than `maxWidth`.
+LineRanges BalancedBreak(const std::vector<Cluster>& clusters, size_t from, size_t to,
+                         int maxWidth, size_t lines) {
+    int lo = 1, hi = maxWidth;
+    LineRanges best = BreakParagraph(clusters, from, to, maxWidth);
+    while (lo < hi) {
+        int mid = lo + (hi - lo) / 2;
+        LineRanges tried = BreakParagraph(clusters, from, to, mid);
+        if (tried.size() <= lines) {
+            hi = mid;
+            best = std::move(tried);
+        } else {
+            lo = mid + 1;
+        }
+    }
+    return best;
+}
+
+// The break before the last line moved back to an earlier opportunity of the line before, as
+// little as it takes and only while the last line still fits: false when there is none.
+bool GiveUpToLastLine(const std::vector<Cluster>& clusters, LineRanges& lines, int maxWidth) {
+    auto& before = lines[lines.size() - 2];
+    auto& last = lines.back();
+    int width = 0;
+    for (size_t k = before.second; k < last.second; ++k) width += clusters[k].advance;
+    for (size_t k = before.second; k-- > before.first + 1;) {
+        width += clusters[k].advance;
+        if (maxWidth > 0 && width > maxWidth) return false;
+        if (!clusters[k].breakBefore) continue;
+        size_t end = k;
+        while (end > before.first && clusters[end - 1].space) --end;
+        before.second = end;
+        last.first = k;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -163,50 +242,30 @@ TextLayout LayoutText(std::string_view utf8, const TextStyle& style, FontLibrary
         TTF_Font* font = fonts.Open(*face, size);
         int advance = 0;
         for (size_t k = i; k < end; ++k) advance += Advance(font, text[k]);
-        bool breakBefore = !clusters.empty() && !clusters.back().newline &&
-                           (clusters.back().space || wordBreak || BreaksAnywhere(c) ||
-                            BreaksAnywhere(text[clusters.back().begin])) &&
-                           !NoBreakBefore(c) && !IsSpace(c);
+        bool breakBefore =
+            !clusters.empty() && !clusters.back().newline && !IsSpace(c) &&
+            MayBreakBetween(text[clusters.back().begin], c, clusters.back().space || wordBreak);
         wordBreak = false;
         clusters.push_back({i, end, face, advance, IsSpace(c), false, breakBefore});
         i = end;
     }
 
-    // 2. Lines: greedy, at the last break opportunity; a word longer than the line is cut.
+    // 2. Lines, paragraph by paragraph.
     std::vector<std::pair<size_t, size_t>> ranges;
-    size_t start = 0;
-    int width = 0;
-    size_t lastBreak = 0;
-    auto emit = [&](size_t from, size_t to) {
-        while (to > from && clusters[to - 1].space) --to;
-        ranges.push_back({from, to});
-    };
-    for (size_t i = 0; i < clusters.size(); ++i) {
-        const Cluster& cl = clusters[i];
-        if (cl.newline) {
-            emit(start, i);
-            start = i + 1;
-            width = 0;
-            lastBreak = start;
-            continue;
+    for (size_t from = 0; from <= clusters.size();) {
+        size_t to = from;
+        while (to < clusters.size() && !clusters[to].newline) ++to;
+        auto lines = BreakParagraph(clusters, from, to, style.maxWidth);
+        if (lines.size() > 1 && LoneLastCharacter(clusters, text, lines.back())) {
+            auto balanced = BalancedBreak(clusters, from, to, style.maxWidth, lines.size());
+            if (!LoneLastCharacter(clusters, text, balanced.back()))
+                lines = std::move(balanced);
+            else
+                GiveUpToLastLine(clusters, lines, style.maxWidth);
         }
-        if (cl.breakBefore && i > start) lastBreak = i;
-        if (style.maxWidth > 0 && !cl.space && i > start && width + cl.advance > style.maxWidth) {
-            size_t cut = lastBreak > start ? lastBreak : i;
-            emit(start, cut);
-            start = cut;
-            while (start < i && clusters[start].space) ++start;
-            width = 0;
-            for (size_t k = start; k < i; ++k) width += clusters[k].advance;
-            lastBreak = start;
-        }
-        if (i == start && cl.space && !ranges.empty()) {
-            ++start;  // a wrapped line does not begin with the space it broke at
-            continue;
-        }
-        width += cl.advance;
+        ranges.insert(ranges.end(), lines.begin(), lines.end());
+        from = to + 1;
     }
-    emit(start, clusters.size());
 
     // 3. Runs and metrics.
     int y = 0;

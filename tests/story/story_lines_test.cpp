@@ -1,6 +1,7 @@
 // The chapters' spoken lines in the twelve languages: every line has its key with a text in
 // every table (the English one word for word), every text fits the narrowest speech bubble in
-// its script, and a chapter played in Japanese and in Thai speaks its lines in them.
+// its script and breaks where its readers expect, and a chapter played in Japanese, Chinese,
+// Korean and Thai speaks its lines in them.
 #include "story/story_lines.h"
 
 #include <nlohmann/json.hpp>
@@ -12,6 +13,7 @@
 #include "platform/resources.h"
 #include "platform/text.h"
 #include "story/chapter_fixture.h"
+#include "support/line_rules.h"
 #include "support/test_world.h"
 
 namespace {
@@ -98,6 +100,9 @@ TEST(StoryLines, EveryTextFitsTheNarrowestBubbleInItsScript) {
             EXPECT_LE(layout.height, height)
                 << language.prefix << " " << line.key << " takes " << layout.lines.size()
                 << " lines: " << text;
+            EXPECT_EQ(testing_support::LineBreakFaults(text, layout, style.language),
+                      std::vector<std::string>{})
+                << language.prefix << " " << line.key;
         }
     }
 }
