@@ -133,4 +133,16 @@ TEST_F(SpokenInTheirLanguage, Thai) {
     PlayChapter2In(SystemLanguage::Thai, "chapter2_bubble_th");
 }
 
+TEST_F(SpokenInTheirLanguage, SimplifiedChinese) {
+    PlayChapter2In(SystemLanguage::ChineseSimplified, "chapter2_bubble_zhcn");
+}
+
+TEST_F(SpokenInTheirLanguage, TraditionalChinese) {
+    PlayChapter2In(SystemLanguage::ChineseTraditional, "chapter2_bubble_zhtw");
+}
+
+TEST_F(SpokenInTheirLanguage, Korean) {
+    PlayChapter2In(SystemLanguage::Korean, "chapter2_bubble_ko");
+}
+
 }  // namespace
