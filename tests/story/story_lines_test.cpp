@@ -68,11 +68,13 @@ TEST(StoryLines, EveryTextFitsTheNarrowestBubbleInItsScript) {
     nlohmann::json layer = ReadJson("Prefabs/Bubbles/BubbleLayer");
     ASSERT_TRUE(layer.is_object());
     int width = 1 << 20, height = 1 << 20, fontSize = 0;
+    std::set<int> widths;  // a line breaks differently in each bubble
     for (const auto& bubble : layer["children"]) {
         for (const auto& child : bubble.value("children", nlohmann::json::array())) {
             if (child.value("name", "") != "Content") continue;
             for (const auto& c : child["components"]) {
                 if (c.value("type", "") == "RectTransform") {
+                    widths.insert(c["sizeDelta"][0].get<int>());
                     width = std::min(width, c["sizeDelta"][0].get<int>());
                     height = std::min(height, c["sizeDelta"][1].get<int>());
                 }
@@ -100,9 +102,15 @@ TEST(StoryLines, EveryTextFitsTheNarrowestBubbleInItsScript) {
             EXPECT_LE(layout.height, height)
                 << language.prefix << " " << line.key << " takes " << layout.lines.size()
                 << " lines: " << text;
-            EXPECT_EQ(testing_support::LineBreakFaults(text, layout, style.language),
-                      std::vector<std::string>{})
-                << language.prefix << " " << line.key;
+            for (int bubbleWidth : widths) {
+                engine::TextStyle inBubble = style;
+                inBubble.maxWidth = bubbleWidth;
+                EXPECT_EQ(testing_support::LineBreakFaults(
+                              text, engine::LayoutText(text, inBubble), style.language),
+                          std::vector<std::string>{})
+                    << language.prefix << " " << line.key << " in a bubble " << bubbleWidth
+                    << " wide";
+            }
         }
     }
 }
