@@ -108,7 +108,7 @@ TEST(TextLayout, WrapsAtSpacesAndBetweenIdeographsAndCutsLongWords) {
         EXPECT_GT(layout.lines.size(), 1u) << c.text;
         EXPECT_EQ(layout.missingGlyphs, 0) << c.text;
         for (auto& line : layout.lines) {
-            EXPECT_LE(line.width, style.maxWidth + 2) << c.text;
+            EXPECT_LE(line.width, style.maxWidth) << c.text;
             ASSERT_FALSE(line.runs.empty()) << c.text;
             EXPECT_NE(line.runs.front().utf8.front(), ' ') << "a wrapped line starts with a space";
             EXPECT_NE(line.runs.back().utf8.back(), ' ') << "a wrapped line ends with a space";
@@ -219,7 +219,7 @@ TEST(TextLayout, LinesBreakWhereReadersOfEachScriptExpect) {
         style.maxWidth = LayoutText(c.boxFits, style).width;
         auto layout = LayoutText(c.text, style);
         EXPECT_EQ(testing_support::DrawnLines(layout), c.lines);
-        for (auto& line : layout.lines) EXPECT_LE(line.width, style.maxWidth + 1);
+        for (auto& line : layout.lines) EXPECT_LE(line.width, style.maxWidth);
         EXPECT_EQ(testing_support::LineBreakFaults(c.text, layout, c.language),
                   std::vector<std::string>{});
     }
@@ -239,7 +239,7 @@ TEST(TextLayout, AtEveryWidthAJapaneseParagraphKeepsTheRules) {
         auto layout = LayoutText(text, style);
         std::string rejoined;
         for (auto& line : layout.lines) {
-            EXPECT_LE(line.width, width + 1);
+            EXPECT_LE(line.width, width);
             rejoined += testing_support::DrawnLine(line);
         }
         EXPECT_EQ(rejoined, text);

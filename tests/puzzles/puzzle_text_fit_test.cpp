@@ -66,8 +66,7 @@ void ExpectFitsAndReadsWell(const std::string& text, const std::string& language
     style.maxWidth = box.width;
     engine::TextLayout layout = engine::LayoutText(text, style);
     EXPECT_EQ(layout.missingGlyphs, 0) << text;
-    // Breaks are measured by advances, drawn runs with kerning: a hair of slack.
-    EXPECT_LE(layout.width, box.width + box.width / 50) << text;
+    EXPECT_LE(layout.width, box.width) << text;
     EXPECT_LE(layout.height, box.height) << text << " takes " << layout.lines.size() << " lines";
     EXPECT_EQ(testing_support::LineBreakFaults(text, layout, language),
               std::vector<std::string>{})

@@ -96,9 +96,7 @@ TEST(StoryLines, EveryTextFitsTheNarrowestBubbleInItsScript) {
             std::string text = table.value(std::string(line.key), "");
             engine::TextLayout layout = engine::LayoutText(text, style);
             EXPECT_EQ(layout.missingGlyphs, 0) << language.prefix << " " << line.key;
-            // The drawn runs are measured with kerning, the breaks by the sum of advances: a
-            // line may come out a hair wider than the box, well inside the bubble's margin.
-            EXPECT_LE(layout.width, width + width / 50) << language.prefix << " " << line.key;
+            EXPECT_LE(layout.width, width) << language.prefix << " " << line.key;
             EXPECT_LE(layout.height, height)
                 << language.prefix << " " << line.key << " takes " << layout.lines.size()
                 << " lines: " << text;
