@@ -1,6 +1,5 @@
-// Every trick question and every hint of every language table, as the game puts them
-// together, fits its box (the puzzle's question box, the HUD's hint box) and breaks where a
-// reader of its script expects.
+// Every wrapped text of every language table, as the game puts it together, fits its box (the
+// puzzle's question, the HUD's hint) and breaks where a reader of its script expects.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -28,7 +27,7 @@ nlohmann::json ReadJson(const std::string& path) {
 }
 
 struct TextBox {
-    int width = 0, height = 0, fontSize = 0;
+    int width = 0, height = 0, fontSize = 0, fontStyle = 0;
 };
 
 // The box of the text `textType` on the node `name` of a prefab, searched from `node` down.
@@ -40,7 +39,10 @@ bool FindBox(const nlohmann::json& node, const std::string& name, const std::str
                 box.width = c["sizeDelta"][0].get<int>();
                 box.height = c["sizeDelta"][1].get<int>();
             }
-            if (c.value("type", "") == textType) box.fontSize = c.value("fontSize", 0);
+            if (c.value("type", "") == textType) {
+                box.fontSize = c.value("fontSize", 0);
+                box.fontStyle = c.value("fontStyle", 0);
+            }
         }
         if (box.fontSize > 0) return true;
     }
@@ -62,6 +64,7 @@ void ExpectFitsAndReadsWell(const std::string& text, const std::string& language
                             const TextBox& box) {
     engine::TextStyle style;
     style.pixelSize = box.fontSize;
+    style.fontStyle = engine::FontStyle(box.fontStyle);
     style.language = language;
     style.maxWidth = box.width;
     engine::TextLayout layout = engine::LayoutText(text, style);
