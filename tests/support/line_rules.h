@@ -1,7 +1,8 @@
-// What a reader of Japanese, Chinese or Korean would take for a badly broken line, checked on a
-// laid-out text: a line that starts with a closing mark, a stop, a comma or a small kana; one
-// that ends with an opening bracket; a last line of a lone character; Korean broken inside a
-// word. The marks are listed here on their own, apart from the layout's tables.
+// What a reader of Japanese, Chinese, Korean or Thai would take for a badly broken line,
+// checked on a laid-out text: a line that starts with a closing mark, a stop, a comma or a
+// small kana; one that ends with an opening bracket; a last line of a lone character; Korean
+// or Thai broken inside a word (Korean breaks at spaces, Thai at spaces and zero-width spaces).
+// The marks are listed here on their own, apart from the layout's tables.
 #pragma once
 
 #include <string>
@@ -40,8 +41,15 @@ inline std::vector<std::string> LineBreakFaults(std::string_view text,
     // Where each line sits in the text, and whether a newline (or the text's start) comes
     // before it rather than a wrap.
     std::u32string source;
-    for (char32_t c : engine::DecodeUtf8(text))
-        if (c != 0x200B && c != '\r') source += c;  // drawn as nothing
+    std::vector<bool> wordStart;  // a zero-width space marks a Thai word's start
+    bool marked = false;
+    for (char32_t c : engine::DecodeUtf8(text)) {
+        if (c == 0x200B) marked = true;
+        if (c == 0x200B || c == '\r') continue;  // drawn as nothing
+        source += c;
+        wordStart.push_back(marked);
+        marked = false;
+    }
     std::vector<std::u32string> drawn;
     std::vector<bool> opensParagraph, atSpace;
     size_t cursor = 0;
@@ -55,7 +63,8 @@ inline std::vector<std::string> LineBreakFaults(std::string_view text,
         std::u32string between = source.substr(cursor, at - cursor);
         opensParagraph.push_back(drawn.empty() || between.find(U'\n') != std::u32string::npos ||
                                  d.empty());
-        atSpace.push_back(between.find(U' ') != std::u32string::npos);
+        atSpace.push_back(between.find(U' ') != std::u32string::npos ||
+                          (at < wordStart.size() && wordStart[at]));
         cursor = at + d.size();
         drawn.push_back(std::move(d));
     }
@@ -72,8 +81,8 @@ inline std::vector<std::string> LineBreakFaults(std::string_view text,
         std::string where = "line " + std::to_string(n + 1) + " \"" + utf8(d) + "\"";
         if (wrapped && kNeverFirst.find(d.front()) != std::u32string::npos)
             faults.push_back(where + " starts with a closing mark");
-        if (wrapped && language == "ko" && !atSpace[n])
-            faults.push_back(where + " starts inside a Korean word");
+        if (wrapped && (language == "ko" || language == "th") && !atSpace[n])
+            faults.push_back(where + " starts inside a word");
         if (!closesParagraph && kNeverLast.find(d.back()) != std::u32string::npos)
             faults.push_back(where + " ends with an opening bracket");
         if (wrapped && closesParagraph) {
