@@ -17,8 +17,8 @@ namespace {
 
 std::vector<std::string> LinesOf(SystemLanguage language) {
     auto culture = Locale::GetCultureInfoByLanguage(language);
-    auto text = engine::Resources::LoadText(Kelvo::Localization::LocalizeProvider::TablePath(
-        culture, LocalizationKeys::CATEGORY));
+    auto text = engine::Resources::LoadText(
+        Kelvo::Localization::LocalizeProvider::TablePath(culture, LocalizationKeys::CATEGORY));
     nlohmann::json table = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
     std::vector<std::string> lines;
     for (const StoryLine& line : StoryLines::kAll)

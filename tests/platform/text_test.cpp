@@ -194,17 +194,24 @@ TEST(TextLayout, LinesBreakWhereReadersOfEachScriptExpect) {
     const Case cases[] = {
         // The stop stays with the kana before it, and the lone "う。" this would leave on its own
         // takes characters from the line above.
-        {"ja", "ミルクを正しい牛にわたそう。", "ミルクを正しい牛にわたそう",
+        {"ja",
+         "ミルクを正しい牛にわたそう。",
+         "ミルクを正しい牛にわたそう",
          {"ミルクを正しい", "牛にわたそう。"}},
         // No line ends with an opening bracket, none starts with a closing one.
         {"ja", "ねこは「まど」のそと", "ねこは「", {"ねこは", "「まど」", "のそと"}},
         // Small kana stay with the kana they sound with.
         {"ja", "ねこがちょっとねむい", "ちょっと", {"ねこが", "ちょっと", "ねむい"}},
-        {"zh-Hans", "我们去找小猫吧，它在哪里？", "我们去找小猫吧", {"我们去找小猫", "吧，它在哪里？"}},
+        {"zh-Hans",
+         "我们去找小猫吧，它在哪里？",
+         "我们去找小猫吧",
+         {"我们去找小猫", "吧，它在哪里？"}},
         {"zh-Hans", "今天天气很好。", "今天天气很好", {"今天天气", "很好。"}},
         {"zh-Hant", "你好「小貓」在哪裡？", "你好「", {"你好", "「小", "貓」在", "哪裡？"}},
         // Korean breaks at its spaces, never inside a word.
-        {"ko", "고양이가 창문 밖을 보고 있어요", "고양이가 창문",
+        {"ko",
+         "고양이가 창문 밖을 보고 있어요",
+         "고양이가 창문",
          {"고양이가 창문", "밖을 보고", "있어요"}},
         {"th", "แมว\u200bชอบ\u200bนอน\u200bบน\u200bโซฟา", "แมวชอบนอน", {"แมวชอบนอน", "บนโซฟา"}},
         // Latin words wrap as ever: a short last word stays on its own line.

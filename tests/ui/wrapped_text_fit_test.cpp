@@ -71,8 +71,7 @@ void ExpectFitsAndReadsWell(const std::string& text, const std::string& language
     EXPECT_EQ(layout.missingGlyphs, 0) << text;
     EXPECT_LE(layout.width, box.width) << text;
     EXPECT_LE(layout.height, box.height) << text << " takes " << layout.lines.size() << " lines";
-    EXPECT_EQ(testing_support::LineBreakFaults(text, layout, language),
-              std::vector<std::string>{})
+    EXPECT_EQ(testing_support::LineBreakFaults(text, layout, language), std::vector<std::string>{})
         << text;
 }
 
@@ -98,9 +97,9 @@ TEST(TrickQuestions, EveryQuestionFitsItsBoxAndBreaksWhereItsReadersExpect) {
             const LevelDesign& row = design->hintLevels[20 + puzzle - 1];
             SCOPED_TRACE(language.prefix + " trick puzzle " + std::to_string(puzzle));
             TextBox box;
-            ASSERT_TRUE(FindBox(
-                ReadJson("Prefabs/Levels/Level" + std::to_string(row.levelIdOrigin)),
-                "Question", "QuestionText", box));
+            ASSERT_TRUE(
+                FindBox(ReadJson("Prefabs/Levels/Level" + std::to_string(row.levelIdOrigin)),
+                        "Question", "QuestionText", box));
             auto localized = [&](const std::string& key) {
                 return key.empty() ? std::string() : table.value(key, std::string());
             };
@@ -109,9 +108,9 @@ TEST(TrickQuestions, EveryQuestionFitsItsBoxAndBreaksWhereItsReadersExpect) {
             ASSERT_FALSE(start.empty()) << row.startQuestion;
             // As the puzzle shows it: a highlighted middle between trimmed ends, or the plain
             // three parts.
-            std::string question = mid.empty() ? start + " " + mid + " " + end
-                                               : Trimmed(start) + " " + Trimmed(mid) + " " +
-                                                     Trimmed(end);
+            std::string question = mid.empty()
+                                       ? start + " " + mid + " " + end
+                                       : Trimmed(start) + " " + Trimmed(mid) + " " + Trimmed(end);
             ExpectFitsAndReadsWell(question, culture.Name(), box);
             ++checked;
         }
@@ -128,7 +127,8 @@ TEST(PuzzleHints, EveryHintFitsTheHudsHintBoxAndBreaksWhereItsReadersExpect) {
         FindBox(NodeNamed(ReadJson("Prefabs/Screens/HUDPanel"), "Hint"), "Text", "Text", box));
     EXPECT_EQ(box.width, 480);
     std::set<std::string> keys;
-    for (const LevelDesign& row : design->hintLevels) keys.insert(row.hints.begin(), row.hints.end());
+    for (const LevelDesign& row : design->hintLevels)
+        keys.insert(row.hints.begin(), row.hints.end());
     ASSERT_GE(keys.size(), 20u);
     for (const Language& language : GameLanguages()) {
         auto culture = Locale::GetCultureInfoByLanguage(language.systemLanguage);
