@@ -473,7 +473,7 @@ PAIR_LINK_BOARDS = {
 # a player can reach (`board-report --pair-link`) finds no stuck one and the answer grows no
 # shorter, until it is as long as wanted. The search is the proof; tests/minigames/pair_link_test.cpp and
 # docs/LEVELS.md show it again.
-CHOICE_BOARDS = {12: (1211, 6, 7), 13: (1313, 6, 7), 16: (1617, 6, 7), 17: (1719, 6, 8),
+CHOICE_BOARDS = {12: (1211, 6, 7), 13: (1313, 6, 7), 16: (1617, 6, 7), 17: (1723, 6, 8),
                  20: (2023, 6, 8)}
 CHOICE_AT_LEAST = 7  # a walk that ends short of the length wanted may keep a board this long
 CHOICE_STEPS = 3000
