@@ -219,7 +219,7 @@ int main(int argc, char** argv) {
     engine::Screen::SetSize(width, height);
     auto& rs = host->world().GetSubsystem<engine::RenderSystem>();
     rs.SetRasterWorkers(3);  // as the window does
-    rs.SetTarget(renderer, width, height);
+    rs.SetTarget(renderer, width, height, surface);
     engine::TextureCache& cache = *rs.textures();
     if (!shots.empty()) std::filesystem::create_directories(shots);
 

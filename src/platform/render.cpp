@@ -13,6 +13,7 @@
 #include "platform/camera.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/pixel_ops.h"
 #include "platform/raster.h"
 #include "platform/screen.h"
 #include "platform/sprite.h"
@@ -33,6 +34,16 @@ Texture::~Texture() {
 void Texture::Release() {
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = nullptr;
+}
+
+bool Texture::ReadPixels(const uint32_t*& pixels, int& pitch) const {
+    if (!texture_ || !readable_) return false;
+    void* data = nullptr;
+    if (SDL_LockTexture(texture_, nullptr, &data, &pitch) != 0) return false;
+    // A software renderer's texture is its own surface: the pointer stays good after unlocking.
+    SDL_UnlockTexture(texture_);
+    pixels = static_cast<const uint32_t*>(data);
+    return true;
 }
 
 TextCostScope::TextCostScope(TextureCosts& costs)
@@ -57,8 +68,20 @@ Uint8 ToByte(float v) {
 }
 }  // namespace
 
-TextureCache::TextureCache(SDL_Renderer* renderer, size_t budgetBytes)
-    : renderer_(renderer), budget_(budgetBytes) {}
+TextureCache::TextureCache(SDL_Renderer* renderer, size_t budgetBytes, bool readable)
+    : renderer_(renderer), readable_(readable), budget_(budgetBytes) {}
+
+SDL_Texture* TextureCache::MakeTexture(SDL_Surface* surface) const {
+    if (!readable_ || surface->format->format != SDL_PIXELFORMAT_ARGB8888)
+        return SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+    if (tex && SDL_UpdateTexture(tex, nullptr, surface->pixels, surface->pitch) != 0) {
+        SDL_DestroyTexture(tex);
+        return nullptr;
+    }
+    return tex;
+}
 
 TextureCache::~TextureCache() {
     Clear();
@@ -72,7 +95,7 @@ void TextureCache::Trim() {
     // Keep the newest entry even if it alone is over budget.
     while (bytes_ > budget_ && entries_.size() > 1) {
         Entry& last = entries_.back();
-        bytes_ -= size_t(last.width) * size_t(last.height) * 4;
+        bytes_ -= last.bytes;
         last.texture->Release();
         index_.erase(last.key);
         entries_.pop_back();
@@ -106,8 +129,16 @@ bool TextureCache::Cached(const Sprite& sprite, int width, int height,
 void TextureCache::Insert(std::string key, const Sprite* sprite, const RasterLook& look,
                           SDL_Surface* surface) {
     bool opaque = FullyOpaque(surface);
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
     int w = surface->w, h = surface->h;
+    // One colour all over (a dim, a plain panel): kept as a single pixel and drawn as a fill.
+    uint32_t color = 0;
+    bool uniform = UniformColor(surface, color);
+    if (uniform) {
+        SDL_FreeSurface(surface);
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (surface) *static_cast<uint32_t*>(surface->pixels) = color;
+    }
+    SDL_Texture* tex = surface ? MakeTexture(surface) : nullptr;
     SDL_FreeSurface(surface);
     if (!tex) {
         LogImageFailure(failed_, *sprite, "cannot be made a texture");
@@ -118,9 +149,12 @@ void TextureCache::Insert(std::string key, const Sprite* sprite, const RasterLoo
                             SDL_ScaleModeLinear);  // scaled PNGs and animated sizes stay smooth
     auto texture = std::make_shared<Texture>(tex, w, h);
     texture->SetOpaque(opaque);
-    entries_.push_front({std::move(key), sprite, w, h, look, texture});
+    texture->SetReadable(readable_);
+    if (uniform) texture->SetUniform(color);
+    size_t bytes = uniform ? 4 : size_t(w) * size_t(h) * 4;
+    entries_.push_front({std::move(key), sprite, w, h, look, texture, bytes});
     index_[entries_.front().key] = entries_.begin();
-    bytes_ += size_t(w) * size_t(h) * 4;
+    bytes_ += bytes;
     Trim();
 }
 
@@ -251,7 +285,7 @@ std::shared_ptr<Texture> TextureCache::Nearest(const Sprite& sprite, int width, 
 
 std::shared_ptr<Texture> TextureCache::FromSurface(SDL_Surface* surface) {
     if (!renderer_ || !surface) return nullptr;
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_Texture* tex = MakeTexture(surface);
     if (!tex) {
         Debug::LogError(std::string("texture from surface failed: ") + SDL_GetError());
         return nullptr;
@@ -259,6 +293,7 @@ std::shared_ptr<Texture> TextureCache::FromSurface(SDL_Surface* surface) {
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     auto texture = std::make_shared<Texture>(tex, surface->w, surface->h);
+    texture->SetReadable(readable_ && surface->format->format == SDL_PIXELFORMAT_ARGB8888);
     if (loose_.size() > 64) {
         loose_.erase(
             std::remove_if(loose_.begin(), loose_.end(), [](auto& w) { return w.expired(); }),
@@ -340,6 +375,15 @@ void RenderContext::DrawTexture(Texture& texture, Vector2 center, Vector2 size, 
     if (record)
         record->push_back({tex, dst.x, dst.y, dst.w, dst.h, degrees, flip, ToByte(tint.r),
                            ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)});
+    if (texture.uniform() && degrees == 0.0f) {
+        uint32_t c = texture.uniformColor();
+        auto scaled = [](uint32_t channel, float k) { return Uint8(std::lround(channel * k)); };
+        Fill(dst, scaled((c >> 16) & 0xff, std::clamp(tint.r, 0.0f, 1.0f)),
+             scaled((c >> 8) & 0xff, std::clamp(tint.g, 0.0f, 1.0f)),
+             scaled(c & 0xff, std::clamp(tint.b, 0.0f, 1.0f)), scaled(c >> 24, alpha / 255.0f));
+        return;
+    }
+    if (DrawStraight(texture, dst, degrees, flipX, flipY, tint)) return;
     if (degrees == 0.0f && !flipX && !flipY) {
         SDL_RenderCopy(renderer_, tex, nullptr, &dst);
         return;
@@ -386,15 +430,51 @@ void RenderContext::DrawSprite(const Sprite& sprite, Vector2 center, Vector2 siz
         DrawTexture(*nearest, center, size, degrees, flipX, flipY, tint);
 }
 
+bool RenderContext::DrawStraight(Texture& texture, const SDL_Rect& dst, float degrees, bool flipX,
+                                 bool flipY, Color tint) {
+    // The software renderer turns, scales and tints through scratch surfaces, one pass each;
+    // drawn straight into its target it is one pass. Plain copies stay with SDL's blitter.
+    if (!pixels_ || !texture.readable() || texture.uniform()) return false;
+    bool tinted = tint.r < 1 || tint.g < 1 || tint.b < 1 || tint.a < 1;
+    bool scaled = dst.w != texture.width() || dst.h != texture.height();
+    if (degrees == 0.0f && !flipX && !flipY && !scaled && !tinted) return false;
+    PixelImage image;
+    image.width = texture.width();
+    image.height = texture.height();
+    if (!texture.ReadPixels(image.pixels, image.pitch)) return false;
+    QuadPlacement quad;
+    quad.centerX = dst.x + dst.w * 0.5f;
+    quad.centerY = dst.y + dst.h * 0.5f;
+    quad.width = float(dst.w);
+    quad.height = float(dst.h);
+    quad.degrees = -degrees;  // clockwise on a y-down target, as SDL turns
+    quad.flipX = flipX;
+    quad.flipY = flipY;
+    quad.r = ToByte(tint.r), quad.g = ToByte(tint.g), quad.b = ToByte(tint.b),
+    quad.a = ToByte(tint.a);
+    SDL_RenderFlush(renderer_);  // what SDL has queued lands first
+    return BlendQuad(pixels_, {0, 0, view_.width, view_.height}, image, quad);
+}
+
+void RenderContext::Fill(const SDL_Rect& rect, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    if (a == 0) return;
+    // A translucent fill of a software target blends four pixels at a time, several times
+    // faster than SDL's per-pixel blend.
+    if (pixels_ && a < 255) {
+        SDL_RenderFlush(renderer_);
+        if (BlendFill(pixels_, {rect.x, rect.y, rect.w, rect.h}, r, g, b, a)) return;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, r, g, b, a);
+    SDL_RenderFillRect(renderer_, &rect);
+}
+
 void RenderContext::FillRect(Vector2 center, Vector2 size, Color color) {
     if (color.a <= 0.0f) return;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b),
-                           ToByte(color.a));
     SDL_Rect r{int(std::lround(center.x - size.x * 0.5f)),
                int(std::lround(center.y - size.y * 0.5f)), int(std::lround(size.x)),
                int(std::lround(size.y))};
-    SDL_RenderFillRect(renderer_, &r);
+    Fill(r, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
     ++drawCalls;
 }
 
@@ -408,14 +488,17 @@ void RenderSystem::OnShutdown() {
     if (textures_) textures_->Clear();
 }
 
-void RenderSystem::SetTarget(SDL_Renderer* renderer, int width, int height) {
-    if (renderer != renderer_) {
+void RenderSystem::SetTarget(SDL_Renderer* renderer, int width, int height, SDL_Surface* pixels) {
+    if (renderer != renderer_ || (pixels != nullptr) != (pixels_ != nullptr)) {
         if (textures_) textures_->Clear();
-        textures_ = renderer ? std::make_unique<TextureCache>(renderer) : nullptr;
+        textures_ = renderer
+                        ? std::make_unique<TextureCache>(renderer, 48u << 20, pixels != nullptr)
+                        : nullptr;
         if (textures_) textures_->SetWorkers(rasterWorkers_);
         renderer_ = renderer;
         ++generation_;
     }
+    pixels_ = renderer ? pixels : nullptr;
     width_ = std::max(1, width);
     height_ = std::max(1, height);
 }
@@ -528,7 +611,7 @@ void RenderSystem::DrawFrame() {
 
     textures_->Collect();
     PrepareAhead(view);
-    RenderContext context(renderer_, *textures_, view);
+    RenderContext context(renderer_, *textures_, view, pixels_);
     context.record = record_;
     for (auto& item : world) item.renderable->Render(context);
     for (auto& item : screen) item.layer->RenderScreen(context);

@@ -22,6 +22,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -70,11 +71,26 @@ public:
     // Every pixel fully covers what is under it: drawn untinted it is copied, not blended.
     bool opaque() const { return opaque_; }
     void SetOpaque(bool opaque) { opaque_ = opaque; }
+    // Every pixel is this one colour (ARGB): drawn as a fill, not copied.
+    bool uniform() const { return uniform_; }
+    uint32_t uniformColor() const { return uniformColor_; }
+    void SetUniform(uint32_t argb) {
+        uniform_ = true;
+        uniformColor_ = argb;
+    }
+    // Made readable for a software target (its pixels are drawn from straight when turned,
+    // scaled or tinted): true and the pixels when it is.
+    bool readable() const { return readable_; }
+    void SetReadable(bool readable) { readable_ = readable; }
+    bool ReadPixels(const uint32_t*& pixels, int& pitch) const;
 
 private:
     SDL_Texture* texture_;
     int width_, height_;
     bool opaque_ = false;
+    bool uniform_ = false;
+    uint32_t uniformColor_ = 0;
+    bool readable_ = false;
 };
 
 // What a raster has baked into its pixels besides the art: a tint (alpha included) and
@@ -109,7 +125,10 @@ private:
 // dropped past a byte budget.
 class TextureCache {
 public:
-    explicit TextureCache(SDL_Renderer* renderer, size_t budgetBytes = 48u << 20);
+    // `readable`: textures are made so their pixels can be read back (a software target that is
+    // drawn into straight).
+    explicit TextureCache(SDL_Renderer* renderer, size_t budgetBytes = 48u << 20,
+                          bool readable = false);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -160,12 +179,15 @@ private:
         int width, height;
         RasterLook look;  // baked in
         std::shared_ptr<Texture> texture;
+        size_t bytes;  // counted against the budget
     };
     void Touch(std::list<Entry>::iterator it);
     void Trim();
     void Insert(std::string key, const Sprite* sprite, const RasterLook& look, SDL_Surface* surface);
+    SDL_Texture* MakeTexture(SDL_Surface* surface) const;
 
     SDL_Renderer* renderer_;
+    bool readable_ = false;
     size_t budget_;
     size_t bytes_ = 0;
     int rasterCount_ = 0;
@@ -209,8 +231,11 @@ struct DrawRecord {
 // What a draw call gets: the SDL renderer, its textures and the view.
 class RenderContext {
 public:
-    RenderContext(SDL_Renderer* renderer, TextureCache& textures, const View& view)
-        : renderer_(renderer), textures_(textures), view_(view) {}
+    // `pixels`: the surface a software renderer draws into, when known; translucent fills and
+    // turned, scaled or tinted copies are then drawn into it straight.
+    RenderContext(SDL_Renderer* renderer, TextureCache& textures, const View& view,
+                  SDL_Surface* pixels = nullptr)
+        : renderer_(renderer), textures_(textures), view_(view), pixels_(pixels) {}
 
     SDL_Renderer* sdl() const { return renderer_; }
     TextureCache& textures() const { return textures_; }
@@ -231,9 +256,14 @@ public:
     std::vector<DrawRecord>* record = nullptr;
 
 private:
+    bool DrawStraight(Texture& texture, const SDL_Rect& dst, float degrees, bool flipX, bool flipY,
+                      Color tint);
+    void Fill(const SDL_Rect& rect, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+
     SDL_Renderer* renderer_;
     TextureCache& textures_;
     View view_;
+    SDL_Surface* pixels_;
 };
 
 // A world-space thing the render subsystem draws (sprites, particles).
@@ -265,7 +295,9 @@ public:
     ~RenderSystem() override;
     // The renderer to draw into and its output size in pixels; nullptr detaches (and frees every
     // texture made for the old renderer).
-    void SetTarget(SDL_Renderer* renderer, int width, int height);
+    // `pixels`: the surface a software renderer draws into (screenshots, benchmarks), so the
+    // drawing can write some of it straight; nullptr when unknown or not software.
+    void SetTarget(SDL_Renderer* renderer, int width, int height, SDL_Surface* pixels = nullptr);
     SDL_Renderer* target() const { return renderer_; }
     TextureCache* textures() { return textures_.get(); }
     // Worker threads that make rasters ahead of their first draw, for this target and the next
@@ -290,6 +322,7 @@ public:
 
 private:
     SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* pixels_ = nullptr;
     int width_ = 720, height_ = 1280;
     uint64_t generation_ = 1;
     int rasterWorkers_ = 0;

@@ -136,7 +136,7 @@ TEST_F(RenderTest, PlacesSizesFlipsAndTintsInWorldUnits) {
 }
 
 TEST_F(RenderTest, SvgIsRasterisedAtTheDrawnSizeAndCachedBySize) {
-    auto* sr = Add("Textures/red", {0, 0, 0});
+    auto* sr = Add("Textures/halves", {0, 0, 0});  // two colours: art of one is kept as a fill
     auto& rs = tw.world.GetSubsystem<RenderSystem>();
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -327,7 +327,7 @@ TEST(TextureCacheBudget, DropsTheLeastRecentlyUsedSizes) {
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     {
         TextureCache cache(renderer, 125000);  // room for three rasters of about 100 x 100
-        auto sprite = Sprite::FromBytes("Textures/red", SolidSvg("#FF0000"), true);
+        auto sprite = Sprite::FromBytes("Textures/halves", SolidSvg("#FF0000", "#0000FF"), true);
         auto a = cache.Get(*sprite, 100, 100);
         cache.Get(*sprite, 100, 101);
         cache.Get(*sprite, 100, 102);

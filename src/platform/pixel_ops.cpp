@@ -1,0 +1,187 @@
+#include "platform/pixel_ops.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine {
+
+namespace {
+
+// Rounded v / 255 for v up to 255 * 255 + 127 (stays within 16 bits).
+inline uint32_t Div255(uint32_t v) {
+    v += 128;
+    return (v + (v >> 8)) >> 8;
+}
+
+bool Clip(PixelRect& rect, const SDL_Surface* target) {
+    int x0 = std::max(rect.x, 0), y0 = std::max(rect.y, 0);
+    int x1 = std::min(rect.x + rect.w, target->w), y1 = std::min(rect.y + rect.h, target->h);
+    rect = {x0, y0, x1 - x0, y1 - y0};
+    return rect.w > 0 && rect.h > 0;
+}
+
+// Blends one pixel: `colour` holds c * a + 128 per byte lane (as four 16-bit sums packed in a
+// 64-bit word), `keep` is 255 - a.
+inline uint32_t BlendPixel(uint32_t d, const uint32_t* tinted, uint32_t keep) {
+    uint32_t out = 0;
+    for (int lane = 0; lane < 4; ++lane) {
+        uint32_t v = tinted[lane] + ((d >> (lane * 8)) & 0xff) * keep;
+        out |= ((v + (v >> 8)) >> 8) << (lane * 8);
+    }
+    return out;
+}
+
+}  // namespace
+
+bool BlendFill(SDL_Surface* target, PixelRect rect, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    if (!target || target->format->BytesPerPixel != 4) return false;
+    if (!Clip(rect, target) || a == 0) return true;
+    // The colour as a pixel of the target's layout, alpha full: blending it byte by byte gives
+    // colour c*a + d*(1-a) and alpha a + d*(1-a) whatever the order of the channels.
+    uint32_t packed = SDL_MapRGBA(target->format, r, g, b, 255);
+    if (target->format->Amask == 0) packed |= ~(target->format->Rmask | target->format->Gmask |
+                                                target->format->Bmask);
+    uint32_t keep = 255u - a;
+    uint32_t tinted[4];
+    for (int lane = 0; lane < 4; ++lane) tinted[lane] = ((packed >> (lane * 8)) & 0xff) * a + 128;
+    bool locked = SDL_MUSTLOCK(target) && SDL_LockSurface(target) == 0;
+    auto* base = static_cast<uint8_t*>(target->pixels);
+    for (int y = rect.y; y < rect.y + rect.h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(base + size_t(y) * size_t(target->pitch)) + rect.x;
+        int x = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i keepV = _mm_set1_epi16(short(keep));
+        const __m128i addV =
+            _mm_setr_epi16(short(tinted[0]), short(tinted[1]), short(tinted[2]), short(tinted[3]),
+                           short(tinted[0]), short(tinted[1]), short(tinted[2]), short(tinted[3]));
+        for (; x + 4 <= rect.w; x += 4) {
+            __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+            __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keepV), addV);
+            __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keepV), addV);
+            lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
+            hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_packus_epi16(lo, hi));
+        }
+#endif
+        for (; x < rect.w; ++x) row[x] = BlendPixel(row[x], tinted, keep);
+    }
+    if (locked) SDL_UnlockSurface(target);
+    return true;
+}
+
+bool BlendQuad(SDL_Surface* target, PixelRect clip, const PixelImage& image,
+               const QuadPlacement& quad) {
+    if (!target || target->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    if (!image.pixels || image.width < 1 || image.height < 1 || quad.width <= 0 ||
+        quad.height <= 0 || quad.a == 0)
+        return true;
+    if (!Clip(clip, target)) return true;
+    // Target pixel centre -> image texel coordinates: undo the turn about the quad's centre,
+    // then scale the quad onto the image (mirrored where asked).
+    float radians = quad.degrees * float(M_PI / 180.0);
+    float cs = std::cos(radians), sn = std::sin(radians);
+    float kx = float(image.width) / quad.width, ky = float(image.height) / quad.height;
+    float sx = quad.flipX ? -kx : kx, sy = quad.flipY ? -ky : ky;
+    // u = (dx * cs + dy * sn) * sx + width / 2, v = (-dx * sn + dy * cs) * sy + height / 2,
+    // with dx, dy the offset of a pixel centre from the quad's centre; sampled at texel centres.
+    float dudx = cs * sx, dudy = sn * sx, dvdx = -sn * sy, dvdy = cs * sy;
+    float u0 = image.width * 0.5f - 0.5f, v0 = image.height * 0.5f - 0.5f;
+
+    // The turned quad's bounds, clipped.
+    float hw = quad.width * 0.5f, hh = quad.height * 0.5f;
+    float ex = std::fabs(hw * cs) + std::fabs(hh * sn), ey = std::fabs(hw * sn) + std::fabs(hh * cs);
+    int bx0 = std::max(clip.x, int(std::floor(quad.centerX - ex)));
+    int by0 = std::max(clip.y, int(std::floor(quad.centerY - ey)));
+    int bx1 = std::min(clip.x + clip.w, int(std::ceil(quad.centerX + ex)));
+    int by1 = std::min(clip.y + clip.h, int(std::ceil(quad.centerY + ey)));
+    if (bx0 >= bx1 || by0 >= by1) return true;
+
+    // Fixed point 16.16 for texel positions; tint and alpha as 0..256 factors.
+    constexpr float kOne = 65536.0f;
+    const int w = image.width, h = image.height;
+    const int32_t du = int32_t(std::lround(dudx * kOne)), dv = int32_t(std::lround(dvdx * kOne));
+    const uint32_t tr = quad.r + (quad.r >> 7), tg = quad.g + (quad.g >> 7),
+                   tb = quad.b + (quad.b >> 7), ta = quad.a + (quad.a >> 7);
+    // A texel at (x, y), transparent outside the image so the edges fade as they are sampled.
+    auto texel = [&](int x, int y) -> uint32_t {
+        if (unsigned(x) >= unsigned(w) || unsigned(y) >= unsigned(h)) return 0;
+        return reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(image.pixels) +
+                                                 size_t(y) * size_t(image.pitch))[x];
+    };
+    // Texel positions from -1 to the size are still touched by bilinear weights at the edges.
+    const int32_t uMin = -kOne, vMin = -kOne;
+    const int32_t uMax = int32_t(w) << 16, vMax = int32_t(h) << 16;
+
+    bool locked = SDL_MUSTLOCK(target) && SDL_LockSurface(target) == 0;
+    auto* base = static_cast<uint8_t*>(target->pixels);
+    for (int py = by0; py < by1; ++py) {
+        float dy = py + 0.5f - quad.centerY;
+        float dx = bx0 + 0.5f - quad.centerX;
+        float uf = u0 + dx * dudx + dy * dudy, vf = v0 + dx * dvdx + dy * dvdy;
+        // The span of this row whose samples touch the image: solve uMin < u < uMax and
+        // vMin < v < vMax for the pixel index.
+        float lo = 0, hi = float(bx1 - bx0);
+        auto limit = [&](float start, float step, float low, float high) {
+            if (std::fabs(step) < 1e-9f) {
+                if (start <= low || start >= high) hi = lo - 1;
+                return;
+            }
+            float a = (low - start) / step, b = (high - start) / step;
+            if (a > b) std::swap(a, b);
+            lo = std::max(lo, a);
+            hi = std::min(hi, b);
+        };
+        limit(uf, dudx, -1.0f, float(w));
+        limit(vf, dvdx, -1.0f, float(h));
+        if (hi <= lo) continue;
+        int i0 = std::max(0, int(std::ceil(lo))), i1 = std::min(bx1 - bx0, int(std::floor(hi)) + 1);
+        int32_t u = int32_t(std::lround((uf + i0 * dudx) * kOne));
+        int32_t v = int32_t(std::lround((vf + i0 * dvdx) * kOne));
+        auto* row = reinterpret_cast<uint32_t*>(base + size_t(py) * size_t(target->pitch));
+        for (int i = i0; i < i1; ++i, u += du, v += dv) {
+            if (u <= uMin || v <= vMin || u >= uMax || v >= vMax) continue;
+            int x = (u >> 16), y = (v >> 16);  // arithmetic shift: floor, -1 at the left edge
+            uint32_t fx = (uint32_t(u) >> 8) & 0xff, fy = (uint32_t(v) >> 8) & 0xff;
+            uint32_t p00 = texel(x, y), p10 = texel(x + 1, y), p01 = texel(x, y + 1),
+                     p11 = texel(x + 1, y + 1);
+            if ((p00 | p10 | p01 | p11) >> 24 == 0) continue;  // all clear
+            // Weights out of 65536, alpha-weighted (premultiplied) so clear texels add no colour.
+            uint32_t w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy,
+                     w11 = fx * fy;
+            uint32_t a00 = (p00 >> 24) * w00, a10 = (p10 >> 24) * w10, a01 = (p01 >> 24) * w01,
+                     a11 = (p11 >> 24) * w11;
+            uint32_t as = a00 + a10 + a01 + a11;  // alpha * 65536, up to 255 * 65536
+            if (as < 65536) continue;
+            auto channel = [&](int shift) {
+                uint64_t s = uint64_t((p00 >> shift) & 0xff) * a00 +
+                             uint64_t((p10 >> shift) & 0xff) * a10 +
+                             uint64_t((p01 >> shift) & 0xff) * a01 +
+                             uint64_t((p11 >> shift) & 0xff) * a11;
+                return uint32_t(s >> 16);  // premultiplied channel * 255, 0..65025
+            };
+            uint32_t alpha = ((as >> 16) * ta) >> 8;  // 0..255
+            if (alpha == 0) continue;
+            uint32_t pr = (channel(16) * tr) >> 8, pg = (channel(8) * tg) >> 8,
+                     pb = (channel(0) * tb) >> 8;  // premultiplied * 255
+            pr = (pr * ta) >> 8, pg = (pg * ta) >> 8, pb = (pb * ta) >> 8;
+            uint32_t d = row[bx0 + i], keep = 255 - alpha;
+            uint32_t rr = Div255(pr + ((d >> 16) & 0xff) * keep);
+            uint32_t gg = Div255(pg + ((d >> 8) & 0xff) * keep);
+            uint32_t bb = Div255(pb + (d & 0xff) * keep);
+            uint32_t aa = alpha + Div255((d >> 24) * keep);
+            row[bx0 + i] = (std::min(aa, 255u) << 24) | (std::min(rr, 255u) << 16) |
+                           (std::min(gg, 255u) << 8) | std::min(bb, 255u);
+        }
+    }
+    if (locked) SDL_UnlockSurface(target);
+    return true;
+}
+
+}  // namespace engine
