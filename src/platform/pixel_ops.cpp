@@ -76,6 +76,93 @@ bool BlendFill(SDL_Surface* target, PixelRect rect, uint8_t r, uint8_t g, uint8_
     return true;
 }
 
+bool BlendCopy(SDL_Surface* target, PixelRect clip, const PixelImage& image, int x, int y,
+               uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    if (!target || target->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    if (!image.pixels || a == 0) return true;
+    PixelRect rect{x, y, image.width, image.height};
+    // Clip to the target and to `clip`.
+    {
+        int x0 = std::max(rect.x, clip.x), y0 = std::max(rect.y, clip.y);
+        int x1 = std::min(rect.x + rect.w, clip.x + clip.w);
+        int y1 = std::min(rect.y + rect.h, clip.y + clip.h);
+        rect = {x0, y0, x1 - x0, y1 - y0};
+        if (rect.w <= 0 || rect.h <= 0 || !Clip(rect, target)) return true;
+    }
+    bool tinted = (r & g & b & a) != 255;
+    // Tint factors out of 256, per byte lane of a pixel (B G R A).
+    const uint32_t tint[4] = {uint32_t(b + (b >> 7)), uint32_t(g + (g >> 7)),
+                              uint32_t(r + (r >> 7)), uint32_t(a + (a >> 7))};
+    bool locked = SDL_MUSTLOCK(target) && SDL_LockSurface(target) == 0;
+    auto* base = static_cast<uint8_t*>(target->pixels);
+    for (int row = 0; row < rect.h; ++row) {
+        auto* dst = reinterpret_cast<uint32_t*>(base + size_t(rect.y + row) * size_t(target->pitch)) +
+                    rect.x;
+        auto* src = reinterpret_cast<const uint32_t*>(
+                        reinterpret_cast<const uint8_t*>(image.pixels) +
+                        size_t(rect.y + row - y) * size_t(image.pitch)) +
+                    (rect.x - x);
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i alphaLanes = _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255);
+        const __m128i tintV = _mm_setr_epi16(short(tint[0]), short(tint[1]), short(tint[2]),
+                                             short(tint[3]), short(tint[0]), short(tint[1]),
+                                             short(tint[2]), short(tint[3]));
+        const __m128i bias = _mm_set1_epi16(128), full = _mm_set1_epi16(255);
+        for (; i + 4 <= rect.w; i += 4) {
+            __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+            if (!tinted) {
+                // Clear runs are left alone; opaque ones copied.
+                int alpha = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_srli_epi32(s, 24), zero));
+                if (alpha == 0xFFFF) continue;
+                int opaque = _mm_movemask_epi8(
+                    _mm_cmpeq_epi32(_mm_srli_epi32(s, 24), _mm_set1_epi32(255)));
+                if (opaque == 0xFFFF) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
+                    continue;
+                }
+            }
+            __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+            auto half = [&](__m128i s16, __m128i d16) {
+                if (tinted) s16 = _mm_srli_epi16(_mm_mullo_epi16(s16, tintV), 8);
+                // Each pixel's alpha in all four of its lanes.
+                __m128i sa = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+                __m128i keep = _mm_sub_epi16(full, sa);
+                // The source's own alpha lane counts as 255: alpha comes out a + d * (1 - a).
+                __m128i colour = _mm_or_si128(s16, alphaLanes);
+                __m128i v = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(colour, sa),
+                                                        _mm_mullo_epi16(d16, keep)),
+                                          bias);
+                return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+            };
+            __m128i lo = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+            __m128i hi = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
+        }
+#endif
+        for (; i < rect.w; ++i) {
+            uint32_t p = src[i];
+            uint32_t lanes[4];
+            for (int lane = 0; lane < 4; ++lane) {
+                uint32_t v = (p >> (lane * 8)) & 0xff;
+                lanes[lane] = tinted ? (v * tint[lane]) >> 8 : v;
+            }
+            uint32_t sa = lanes[3];
+            if (sa == 0) continue;
+            uint32_t d = dst[i], keep = 255 - sa, out = 0;
+            lanes[3] = 255;
+            for (int lane = 0; lane < 4; ++lane) {
+                uint32_t v = lanes[lane] * sa + ((d >> (lane * 8)) & 0xff) * keep + 128;
+                out |= ((v + (v >> 8)) >> 8) << (lane * 8);
+            }
+            dst[i] = out;
+        }
+    }
+    if (locked) SDL_UnlockSurface(target);
+    return true;
+}
+
 bool BlendQuad(SDL_Surface* target, PixelRect clip, const PixelImage& image,
                const QuadPlacement& quad) {
     if (!target || target->format->format != SDL_PIXELFORMAT_ARGB8888) return false;

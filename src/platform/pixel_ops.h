@@ -26,6 +26,12 @@ struct PixelImage {
     int pitch = 0;  // bytes a row
 };
 
+// Copies `image` unscaled into an ARGB8888 `target` with its top-left at `x`, `y`, tinted by
+// `r g b a` and blended as the renderer's blend mode does (each channel within 2 of SDL's
+// rounding), clipped to `clip`; clear runs are skipped. False when the target is not ARGB8888.
+bool BlendCopy(SDL_Surface* target, PixelRect clip, const PixelImage& image, int x, int y,
+               uint8_t r = 255, uint8_t g = 255, uint8_t b = 255, uint8_t a = 255);
+
 // Where an image lands: the centre and size of its quad in target pixels (y down), turned by
 // `degrees` clockwise on screen, mirrored before turning, and tinted (alpha included).
 struct QuadPlacement {

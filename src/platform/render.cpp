@@ -432,16 +432,23 @@ void RenderContext::DrawSprite(const Sprite& sprite, Vector2 center, Vector2 siz
 
 bool RenderContext::DrawStraight(Texture& texture, const SDL_Rect& dst, float degrees, bool flipX,
                                  bool flipY, Color tint) {
-    // The software renderer turns, scales and tints through scratch surfaces, one pass each;
-    // drawn straight into its target it is one pass. Plain copies stay with SDL's blitter.
+    // The software renderer turns, scales and tints through scratch surfaces, one pass each,
+    // and blends a pixel at a time; drawn straight into its target it is one pass, four pixels
+    // at a time where nothing turns. Opaque plain copies stay with SDL (a row copy).
     if (!pixels_ || !texture.readable() || texture.uniform()) return false;
     bool tinted = tint.r < 1 || tint.g < 1 || tint.b < 1 || tint.a < 1;
     bool scaled = dst.w != texture.width() || dst.h != texture.height();
-    if (degrees == 0.0f && !flipX && !flipY && !scaled && !tinted) return false;
+    bool plain = degrees == 0.0f && !flipX && !flipY && !scaled;
+    if (plain && !tinted && texture.opaque()) return false;
     PixelImage image;
     image.width = texture.width();
     image.height = texture.height();
     if (!texture.ReadPixels(image.pixels, image.pitch)) return false;
+    if (plain) {
+        SDL_RenderFlush(renderer_);
+        return BlendCopy(pixels_, {0, 0, view_.width, view_.height}, image, dst.x, dst.y,
+                         ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a));
+    }
     QuadPlacement quad;
     quad.centerX = dst.x + dst.w * 0.5f;
     quad.centerY = dst.y + dst.h * 0.5f;

@@ -202,3 +202,37 @@ TEST(TextureCacheUniform, OneColourArtIsKeptAsAPixelAndDrawnAsAFill) {
         EXPECT_LE(worst, 2) << (straight ? "drawn straight" : "through SDL");
     }
 }
+
+TEST(BlendCopy, MatchesTheRenderersBlendedCopyPlainAndTinted) {
+    struct Case {
+        int x, y;  // where the image's top-left lands; off the target in part
+        uint8_t r, g, b, a;
+    };
+    const Case cases[] = {{5, 7, 255, 255, 255, 255}, {-9, 60, 255, 255, 255, 255},
+                          {30, 20, 250, 128, 0, 200}, {70, -5, 255, 255, 255, 90}};
+    // Clear, opaque and half-clear runs, with odd widths for the four-at-a-time loop's tail.
+    SurfacePtr img = TestImage(41, 31);
+    for (const Case& c : cases) {
+        SurfacePtr ours = MakeSurface(100, 80), theirs = MakeSurface(100, 80);
+        Gradient(ours.get());
+        Gradient(theirs.get());
+        PixelImage image{static_cast<const uint32_t*>(img->pixels), img->w, img->h, img->pitch};
+        ASSERT_TRUE(BlendCopy(ours.get(), {0, 0, 100, 80}, image, c.x, c.y, c.r, c.g, c.b, c.a));
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(theirs.get());
+        SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, img.get());
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex, c.a);
+        SDL_Rect dst{c.x, c.y, img->w, img->h};
+        SDL_RenderCopy(renderer, tex, nullptr, &dst);
+        SDL_RenderPresent(renderer);
+        SDL_DestroyTexture(tex);
+        SDL_DestroyRenderer(renderer);
+        int worst = 0;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 100; ++x)
+                worst = std::max(worst, ChannelDiff(PixelAt(ours.get(), x, y),
+                                                    PixelAt(theirs.get(), x, y)));
+        EXPECT_LE(worst, 2) << "at " << c.x << "," << c.y << " alpha " << int(c.a);
+    }
+}
