@@ -196,6 +196,7 @@ bool BlendQuad(SDL_Surface* target, PixelRect clip, const PixelImage& image,
     const int32_t du = int32_t(std::lround(dudx * kOne)), dv = int32_t(std::lround(dvdx * kOne));
     const uint32_t tr = quad.r + (quad.r >> 7), tg = quad.g + (quad.g >> 7),
                    tb = quad.b + (quad.b >> 7), ta = quad.a + (quad.a >> 7);
+    const bool tinted = (quad.r & quad.g & quad.b & quad.a) != 255;
     // A texel at (x, y), transparent outside the image so the edges fade as they are sampled.
     auto texel = [&](int x, int y) -> uint32_t {
         if (unsigned(x) >= unsigned(w) || unsigned(y) >= unsigned(h)) return 0;
@@ -235,29 +236,42 @@ bool BlendQuad(SDL_Surface* target, PixelRect clip, const PixelImage& image,
         for (int i = i0; i < i1; ++i, u += du, v += dv) {
             if (u <= uMin || v <= vMin || u >= uMax || v >= vMax) continue;
             int x = (u >> 16), y = (v >> 16);  // arithmetic shift: floor, -1 at the left edge
-            uint32_t fx = (uint32_t(u) >> 8) & 0xff, fy = (uint32_t(v) >> 8) & 0xff;
-            uint32_t p00 = texel(x, y), p10 = texel(x + 1, y), p01 = texel(x, y + 1),
-                     p11 = texel(x + 1, y + 1);
+            // 7-bit fractions keep every sum below within 32 bits.
+            uint32_t fx = (uint32_t(u) >> 9) & 0x7f, fy = (uint32_t(v) >> 9) & 0x7f;
+            uint32_t p00, p10, p01, p11;
+            if (unsigned(x) < unsigned(w - 1) && unsigned(y) < unsigned(h - 1)) {
+                const uint32_t* t = reinterpret_cast<const uint32_t*>(
+                                        reinterpret_cast<const uint8_t*>(image.pixels) +
+                                        size_t(y) * size_t(image.pitch)) +
+                                    x;
+                const uint32_t* t2 = reinterpret_cast<const uint32_t*>(
+                    reinterpret_cast<const uint8_t*>(t) + image.pitch);
+                p00 = t[0], p10 = t[1], p01 = t2[0], p11 = t2[1];
+            } else {
+                p00 = texel(x, y), p10 = texel(x + 1, y), p01 = texel(x, y + 1),
+                p11 = texel(x + 1, y + 1);
+            }
             if ((p00 | p10 | p01 | p11) >> 24 == 0) continue;  // all clear
-            // Weights out of 65536, alpha-weighted (premultiplied) so clear texels add no colour.
-            uint32_t w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy,
+            // Weights out of 16384, alpha-weighted (premultiplied) so clear texels add no colour.
+            uint32_t w00 = (128 - fx) * (128 - fy), w10 = fx * (128 - fy), w01 = (128 - fx) * fy,
                      w11 = fx * fy;
             uint32_t a00 = (p00 >> 24) * w00, a10 = (p10 >> 24) * w10, a01 = (p01 >> 24) * w01,
                      a11 = (p11 >> 24) * w11;
-            uint32_t as = a00 + a10 + a01 + a11;  // alpha * 65536, up to 255 * 65536
-            if (as < 65536) continue;
-            auto channel = [&](int shift) {
-                uint64_t s = uint64_t((p00 >> shift) & 0xff) * a00 +
-                             uint64_t((p10 >> shift) & 0xff) * a10 +
-                             uint64_t((p01 >> shift) & 0xff) * a01 +
-                             uint64_t((p11 >> shift) & 0xff) * a11;
-                return uint32_t(s >> 16);  // premultiplied channel * 255, 0..65025
-            };
-            uint32_t alpha = ((as >> 16) * ta) >> 8;  // 0..255
+            uint32_t as = a00 + a10 + a01 + a11;  // alpha * 16384
+            uint32_t alpha = ((as >> 14) * ta) >> 8;  // 0..255
             if (alpha == 0) continue;
-            uint32_t pr = (channel(16) * tr) >> 8, pg = (channel(8) * tg) >> 8,
-                     pb = (channel(0) * tb) >> 8;  // premultiplied * 255
-            pr = (pr * ta) >> 8, pg = (pg * ta) >> 8, pb = (pb * ta) >> 8;
+            // Premultiplied channel * 255 (0..65025): sums up to 255 * 255 * 16384 fit 32 bits.
+            uint32_t pr = (((p00 >> 16) & 0xff) * a00 + ((p10 >> 16) & 0xff) * a10 +
+                           ((p01 >> 16) & 0xff) * a01 + ((p11 >> 16) & 0xff) * a11) >> 14;
+            uint32_t pg = (((p00 >> 8) & 0xff) * a00 + ((p10 >> 8) & 0xff) * a10 +
+                           ((p01 >> 8) & 0xff) * a01 + ((p11 >> 8) & 0xff) * a11) >> 14;
+            uint32_t pb = ((p00 & 0xff) * a00 + (p10 & 0xff) * a10 + (p01 & 0xff) * a01 +
+                           (p11 & 0xff) * a11) >> 14;
+            if (tinted) {
+                pr = (((pr * tr) >> 8) * ta) >> 8;
+                pg = (((pg * tg) >> 8) * ta) >> 8;
+                pb = (((pb * tb) >> 8) * ta) >> 8;
+            }
             uint32_t d = row[bx0 + i], keep = 255 - alpha;
             uint32_t rr = Div255(pr + ((d >> 16) & 0xff) * keep);
             uint32_t gg = Div255(pg + ((d >> 8) & 0xff) * keep);

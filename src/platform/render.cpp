@@ -432,14 +432,17 @@ void RenderContext::DrawSprite(const Sprite& sprite, Vector2 center, Vector2 siz
 
 bool RenderContext::DrawStraight(Texture& texture, const SDL_Rect& dst, float degrees, bool flipX,
                                  bool flipY, Color tint) {
-    // The software renderer turns, scales and tints through scratch surfaces, one pass each,
-    // and blends a pixel at a time; drawn straight into its target it is one pass, four pixels
-    // at a time where nothing turns. Opaque plain copies stay with SDL (a row copy).
+    // The software renderer turns through scratch surfaces, one pass each, and blends a pixel at
+    // a time; drawn straight into its target a turn is one pass, and a copy blends four pixels
+    // at a time. Opaque plain copies, stretches and mirrors stay with SDL.
     if (!pixels_ || !texture.readable() || texture.uniform()) return false;
     bool tinted = tint.r < 1 || tint.g < 1 || tint.b < 1 || tint.a < 1;
     bool scaled = dst.w != texture.width() || dst.h != texture.height();
     bool plain = degrees == 0.0f && !flipX && !flipY && !scaled;
     if (plain && !tinted && texture.opaque()) return false;
+    // Scaled or mirrored but not turned, SDL's own stretch or mirror is quicker than sampling
+    // each pixel.
+    if (degrees == 0.0f && !plain) return false;
     PixelImage image;
     image.width = texture.width();
     image.height = texture.height();
