@@ -264,8 +264,10 @@ def make_15():
     bull_angry = art(L, 'BullAngry', 310, 320, bull('angry'))
     bull_calm = art(L, 'BullCalm', 310, 320, bull('calm'))
     shirt = art(L, 'Shirt', 160, 130, red_shirt())
+    # The backdrop takes presses, so a finger put down anywhere on the puzzle is known to be
+    # the puzzle's (the shirt goes with it) and one on the HUD is not.
     children = [
-        node('Backdrop', (0, 0), (720, 1280), bg),
+        node('Backdrop', (0, 0), (720, 1280), bg, raycast=True),
         node('Man', (-190, -150), (220, 380), children=[
             node('ManScared', (0, 0), (220, 380), man_scared, raycast=True,
                  comps=[tap('ClickMan', target=False, press=True), wobble(0.3, 2)]),
@@ -402,9 +404,10 @@ def smoke():
 def make_17():
     L = 117
     bg = backdrop(L, 'cream', 'sand', 880,
-                  f'<rect x="60" y="120" width="600" height="340" rx="24" fill="{P["paper"]}" '
+                  # the board hangs under the question box, clear of its text
+                  f'<rect x="60" y="240" width="600" height="340" rx="24" fill="{P["paper"]}" '
                   f'{st("sand", 10)}/>\n'
-                  f'<path d="M360 200 L360 380 M270 290 L450 290" {st("rose", 40)}/>')
+                  f'<path d="M360 320 L360 500 M270 410 L450 410" {st("rose", 40)}/>')
     germs = [art(L, 'Germ1', 160, 160, germ('sage')),
              art(L, 'Germ2', 160, 160, germ('leaf', 11)),
              art(L, 'Germ3', 160, 160, germ('butter', 7))]

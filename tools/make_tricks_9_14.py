@@ -346,13 +346,15 @@ def level110():
     swim = [state("Swim", 3, position=[[0, 0, 0], [1.5, 14, 6], [3, 0, 0]])]
     fish_nodes = [picture(f"Fish{i}", (x, y), (120, 80), fish[k], comps=[animator(swim, "Swim")])
                   for i, (x, y, k) in enumerate(spots)]
-    tank_node = picture("Tank", (0, 100), (640, 600), tank, children=fish_nodes + [
+    # The tank and the entry sit as high as the question allows, so the entry's buttons stay
+    # clear of the HUD's buttons under them.
+    tank_node = picture("Tank", (0, 130), (640, 600), tank, children=fish_nodes + [
         picture("Tube", (130, 230), (70, 200), tube),
         picture("Suit", (130, -20), (220, 320), suit, ray=True,
                 comps=[{"type": "VLFreeDragObject"}, {"type": "HoldObject"}]),
         picture("Glass", (0, 0), (640, 600), glass),
     ])
-    entry = number_buttons(-330, lambda a: [tap("Click" + a, False)])
+    entry = number_buttons(-300, lambda a: [tap("Click" + a, False)])
     tree = level_root(L, {"type": "Level16Controller_", "deltaDistance": 300,
                           "textNumber": {"ref": "NumberEntry/Field/Digits"},
                           "suit": {"ref": "Tank/Suit"}, "tube": {"ref": "Tank/Tube"},
@@ -602,8 +604,9 @@ def level113():
 
 # ---------------------------------------------------------------- puzzle 14: the night sky
 
+# All clear of the number entry under them, on every phone shape.
 STARS = [(-2.6, 3.0), (-0.9, 2.3), (1.7, 3.3), (2.7, 1.2), (-2.2, 0.4), (0.6, -0.4),
-         (-0.9, -1.9), (2.3, -1.6)][:7]
+         (-0.9, -1.0)]
 
 
 def level114():
@@ -640,8 +643,20 @@ def level114():
                           "uiHandleNumber": {"ref": "NumberEntry"}, "result": len(STARS),
                           "attach": "Prefabs/Levels/Tricks/Level114Sky",
                           "bomb": "Prefabs/Levels/Tricks/Level114Light"},
-                      [number_entry(-330)])
+                      [sky_press_area(), title_band(), number_entry(-290)])
     save_template(L, tree)
+
+
+def title_band():
+    # Above the puzzle's screen, where tall phones show the house's wall behind the HUD's level
+    # title: the night would leave that dark title on black.
+    return node("TitleBand", (0, 720), (720, 160), [image(color=SAND + "FF")])
+
+
+def sky_press_area():
+    # Clear, and tall enough for the tallest phones: the flashlight is a finger put down here,
+    # so a press on the HUD above the puzzle lights nothing.
+    return node("Backdrop", (0, 0), (720, 1600), [image(color="#00000000", ray=True)])
 
 
 if __name__ == "__main__":

@@ -33,24 +33,33 @@ engine::Vector3 Level23Controller_::WorldAt(engine::Vector2 screen) {
 }
 
 void Level23Controller_::Update() {
-    if (engine::Input::touchCount() < 1) return;
-    engine::Touch touch = engine::Input::GetTouch(0);
-    if (touch.phase == engine::TouchPhase::Began) {
-        if (!currentBomb && bomb) currentBomb = engine::ObjectPool::Spawn(bomb);
-        isPressDown = true;
+    // The sky's own press area under the question and the number entry: the light is a finger
+    // put down there.
+    const engine::Transform* sky = transform()->Find("Backdrop");
+    for (int i = 0; i < engine::Input::touchCount(); ++i) {
+        engine::Touch touch = engine::Input::GetTouch(i);
+        if (touch.phase == engine::TouchPhase::Began && !isPressDown && sky &&
+            OnPuzzle(touch.position, sky)) {
+            if (!currentBomb && bomb) currentBomb = engine::ObjectPool::Spawn(bomb);
+            isPressDown = true;
+            finger_ = touch.fingerId;
+        }
+        if (!isPressDown || touch.fingerId != finger_) continue;
+        if (currentBomb) currentBomb->transform()->SetPosition(WorldAt(touch.position));
+        if (touch.phase == engine::TouchPhase::Ended) PutOut();
     }
-    if (isPressDown && currentBomb) currentBomb->transform()->SetPosition(WorldAt(touch.position));
-    if (touch.phase == engine::TouchPhase::Ended) {
-        if (currentBomb) engine::ObjectPool::Despawn(currentBomb.Get());
-        currentBomb.Reset();
-        isPressDown = false;
-    }
+}
+
+void Level23Controller_::PutOut() {
+    if (currentBomb) engine::ObjectPool::Despawn(currentBomb.Get());
+    currentBomb.Reset();
+    isPressDown = false;
+    finger_ = -1;
 }
 
 void Level23Controller_::OnDestroy() {
     // A light still out when the level goes must not stay lit over the house.
-    if (currentBomb) engine::ObjectPool::Despawn(currentBomb.Get());
-    currentBomb.Reset();
+    PutOut();
 }
 
 WH_REGISTER_COMPONENT(Level23Controller_, f) {

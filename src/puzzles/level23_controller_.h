@@ -1,5 +1,7 @@
-// The dark sky: the finger is a flashlight. While a finger is down a light follows it over the
-// night sky (laid over the house), and the stars it finds are counted and entered.
+// The dark sky: the finger is a flashlight. While a finger put down on the sky is held a light
+// follows it over the night sky (laid over the house), and the stars it finds are counted and
+// entered. A press on the HUD or the number entry lights nothing, and a second finger never
+// takes the light from the first.
 #pragma once
 
 #include "platform/camera.h"
@@ -20,4 +22,7 @@ public:
 
 private:
     engine::Vector3 WorldAt(engine::Vector2 screen);
+    void PutOut();
+
+    int finger_ = -1;  // the finger holding the light
 };

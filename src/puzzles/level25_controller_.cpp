@@ -31,18 +31,22 @@ void Level25Controller_::ClickMan() {
 }
 
 void Level25Controller_::Update() {
-    if (engine::Input::touchCount() > 0) {
-        engine::Touch touch = engine::Input::GetTouch(0);
+    for (int i = 0; i < engine::Input::touchCount(); ++i) {
+        engine::Touch touch = engine::Input::GetTouch(i);
+        if (touch.phase == engine::TouchPhase::Began && finger_ < 0 && OnPuzzle(touch.position))
+            finger_ = touch.fingerId;
+        if (touch.fingerId != finger_) continue;
         if (isShirtCanMove) PlaceAtScreen(shirtRed.Get(), touch.position);
+        if (touch.phase != engine::TouchPhase::Ended) continue;
+        finger_ = -1;
         LevelManager* lm = LevelManager::Existing();
-        if (touch.phase == engine::TouchPhase::Ended && lm && lm->isGameplaying) {
-            if (shirtRed) shirtRed->gameObject()->SetActive(false);
-            if (isShirtCanMove && manBare) {  // dropped short of the bull: he has it back on
-                SetShown(manBare, false);
-                SetShown(manSkel, true);
-            }
-            isShirtCanMove = false;
+        if (!lm || !lm->isGameplaying) continue;
+        if (shirtRed) shirtRed->gameObject()->SetActive(false);
+        if (isShirtCanMove && manBare) {  // dropped short of the bull: he has it back on
+            SetShown(manBare, false);
+            SetShown(manSkel, true);
         }
+        isShirtCanMove = false;
     }
     CheckDrag();
 }

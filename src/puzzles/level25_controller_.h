@@ -1,5 +1,6 @@
 // The bull sees red: tap the man to take off his red shirt, and hand it to the bull with the
-// same finger. The shirt follows the finger wherever it is on the screen.
+// same finger. The shirt follows that finger wherever it goes on the screen; a finger put down
+// on the HUD (or anywhere off the puzzle) neither carries nor drops it.
 #pragma once
 
 #include "puzzles/level_drag_one_step.h"
@@ -21,4 +22,7 @@ public:
 
     // Puts an interface object's middle under a screen point (its local z 0).
     static void PlaceAtScreen(engine::Transform* t, engine::Vector2 screen);
+
+private:
+    int finger_ = -1;  // the finger that went down on the puzzle, while it is held
 };

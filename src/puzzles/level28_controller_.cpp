@@ -46,13 +46,6 @@ void Level28Controller_::Update() {
     ClickCorrect();
 }
 
-bool Level28Controller_::OnPuzzle(engine::Vector2 screen) const {
-    engine::GameObject* hit = engine::EventSystem::Current().Raycast(screen).gameObject;
-    for (engine::Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent())
-        if (t == transform()) return true;
-    return false;
-}
-
 void Level28Controller_::Fail() {
     // Once the level has its result a lifted finger is no longer a move.
     LevelManager* lm = LevelManager::Existing();

@@ -25,8 +25,6 @@ public:
 
 private:
     void Fail();
-    // True when the top-most thing under the screen point belongs to this puzzle.
-    bool OnPuzzle(engine::Vector2 screen) const;
 
     engine::Vector2 pressAt_;
     bool turned_ = false;  // the finger has moved since it went down

@@ -87,6 +87,14 @@ engine::Canvas* LevelBaseController::CanvasOf(const engine::Transform* t) {
     return nullptr;
 }
 
+bool LevelBaseController::OnPuzzle(engine::Vector2 screen, const engine::Transform* part) const {
+    if (!part) part = transform();
+    engine::GameObject* hit = engine::EventSystem::Current().Raycast(screen).gameObject;
+    for (engine::Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent())
+        if (t == part) return true;
+    return false;
+}
+
 engine::Vector2 LevelBaseController::PointOf(const engine::Transform* t) {
     engine::UiFrame frame;
     if (engine::Canvas* canvas = CanvasOf(t); canvas && canvas->FrameOf(t, frame))

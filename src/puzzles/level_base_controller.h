@@ -39,6 +39,9 @@ public:
     static engine::Vector2 PointOf(const engine::Transform* t);
     // The canvas an interface object is drawn on, if any.
     static engine::Canvas* CanvasOf(const engine::Transform* t);
+    // True when the top-most thing that takes a press at the screen point is `part` or lies
+    // under it (`part` null: this puzzle). The HUD's buttons over a puzzle are never on it.
+    bool OnPuzzle(engine::Vector2 screen, const engine::Transform* part = nullptr) const;
 
     void SetTitleDrag();
     void SetTitleQuestionNormal();

@@ -83,3 +83,21 @@ TEST_F(AutoplayTricks, SolvesAllTwentyPuzzlesInOrderFromTheFirst) {
             << lines[size_t(i)];
     EXPECT_EQ(TapTheTv().rfind("Level101", 0), 0u);
 }
+
+// The same on a tall phone and on a tablet: every answer is in reach of the finger there too.
+TEST_F(AutoplayTricks, SolvesAllTwentyPuzzlesOnATallPhoneAndATablet) {
+    struct Shape {
+        int width, height;
+    };
+    for (Shape s : {Shape{1080, 2340}, Shape{768, 1024}}) {
+        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+        host.reset();
+        lines.clear();
+        WriteFinishedStory(1);
+        host = testing_support::StartApp(data, "", s.width, s.height);
+        app::AutoplayResult r = Run("vl:21");
+        ASSERT_TRUE(r.reached) << r.reason;
+        EXPECT_EQ(PlayerDataPrefabs::VEXALUMO_LEVEL(), 21);
+        EXPECT_EQ(lines.size(), 20u);
+    }
+}

@@ -25,6 +25,7 @@
 #include "platform/ad_network.h"
 #include "platform/ad_network_card.h"
 #include "platform/audio.h"
+#include "platform/finger.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/screenshot.h"
@@ -177,7 +178,7 @@ TEST_F(LateTricks, TheRedShirtTakenOffTheManCalmsTheBull) {
     ExpectRunning(0);
 
     // A finger that did not start on the man moves nothing, even over the bull.
-    host->Drag(nullptr, man + Vector2{0, 400}, bull, 0.3);
+    host->Drag(Backdrop(c), man + Vector2{0, 400}, bull, 0.3);
     host->StepSeconds(0.5);
     ExpectRunning(0);
     EXPECT_TRUE(Shown("BullAngry"));
@@ -196,6 +197,55 @@ TEST_F(LateTricks, TheRedShirtTakenOffTheManCalmsTheBull) {
     EXPECT_FALSE(c->isShirtCanMove);
     host->Release(bull);  // over the bull, but the press was on the man: no tap on the bull
     EXPECT_EQ(Loses(), 1);
+    ExpectWon();
+}
+
+// Two fingers, as on a phone: one held on a HUD button, the other takes the shirt off the man.
+// The shirt goes with the finger on the man, never to the HUD, and lifting the HUD finger
+// drops nothing; a finger put down on the HUD and slid over the bull hands nothing over.
+TEST_F(LateTricks, TheShirtGoesOnlyWithTheFingerThatTookItOffTheMan) {
+    Play(15);
+    auto* c = host->Find("Level115")->GetComponent<Level25Controller_>();
+    ASSERT_NE(c, nullptr);
+    engine::Finger& fingers = engine::Finger::Current();
+    Vector2 man = At("ManScared"), bull = At("Bull"), hint = At("HintButton");
+
+    ASSERT_TRUE(host->Press(host->Find("HintButton"), hint));  // finger 0, on the HUD
+    ASSERT_TRUE(fingers.Press(host->Find("ManScared"), man, 1));
+    host->StepFrame();
+    EXPECT_TRUE(Shown("Shirt"));
+    Vector2 aside = man + Vector2{0, 300};
+    for (int i = 1; i <= 10; ++i) {
+        ASSERT_TRUE(fingers.Move(Vector2::Lerp(man, aside, i / 10.0f), 1));
+        host->StepFrame();
+    }
+    EXPECT_NEAR(At("Shirt").x, aside.x, 1);
+    EXPECT_NEAR(At("Shirt").y, aside.y, 1);
+    // The HUD finger slides off its button (no click) and lifts: the shirt stays in hand.
+    Slide(hint, hint + Vector2{0, 200}, 5);
+    host->Release(hint + Vector2{0, 200});
+    EXPECT_TRUE(Shown("Shirt"));
+    EXPECT_TRUE(c->isShirtCanMove);
+    EXPECT_NEAR(At("Shirt").y, aside.y, 1);
+    ExpectRunning(0);
+    fingers.Release(aside, 1);
+    host->StepFrame();
+    EXPECT_FALSE(Shown("Shirt"));
+
+    // One finger on the HUD, slid over the bull and lifted there: nothing is handed over.
+    ASSERT_TRUE(host->Press(host->Find("RetryButton"), At("RetryButton")));
+    Slide(At("RetryButton"), bull);
+    host->Release(bull);
+    host->StepSeconds(0.5);
+    EXPECT_FALSE(Shown("Shirt"));
+    EXPECT_TRUE(Shown("BullAngry"));
+    ExpectRunning(0);
+
+    // The finger on the man still hands the shirt to the bull.
+    ASSERT_TRUE(host->Press(host->Find("ManScared"), man));
+    Slide(man, bull);
+    host->Release(bull);
+    EXPECT_TRUE(Shown("BullCalm"));
     ExpectWon();
 }
 

@@ -45,6 +45,7 @@ struct TrickFixture : ::testing::Test {
     // Start as a player does, through the loading screen (the ad service comes up there),
     // rather than straight in the play scene.
     bool throughLoadingScreen = false;
+    int width = 720, height = 1280;  // the phone's screen
 
     void SetUp() override { Boot(); }
     // A fresh run of the app on a finished story with the TV placed: the puzzle starts from the
@@ -53,7 +54,8 @@ struct TrickFixture : ::testing::Test {
         host.reset();
         endGames.clear();
         testing_support::WriteFinishedStory({.tv = 2});
-        host = testing_support::StartApp(data, throughLoadingScreen ? "" : "ModePlay");
+        host =
+            testing_support::StartApp(data, throughLoadingScreen ? "" : "ModePlay", width, height);
         if (throughLoadingScreen) ASSERT_TRUE(host->StepUntil([&] { return lm() != nullptr; }, 30));
         host->StepSeconds(0.5);
         ASSERT_TRUE(testing_support::CloseAdCard(*host));
@@ -126,11 +128,11 @@ struct TrickFixture : ::testing::Test {
     }
     // The colour drawn at a screen point (origin bottom-left), 0xRRGGBB.
     uint32_t PixelAt(Vector2 p) {
-        SDL_Surface* s = engine::Screenshot::RenderToSurface(host->world(), 720, 1280);
+        SDL_Surface* s = engine::Screenshot::RenderToSurface(host->world(), width, height);
         if (!s) return 0;
         uint8_t r = 0, g = 0, b = 0;
         SDL_LockSurface(s);
-        int x = int(p.x), y = 1279 - int(p.y);
+        int x = int(p.x), y = height - 1 - int(p.y);
         const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
         uint32_t px = 0;
         std::memcpy(&px, row + x * s->format->BytesPerPixel, s->format->BytesPerPixel);

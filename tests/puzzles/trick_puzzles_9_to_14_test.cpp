@@ -48,6 +48,11 @@ struct TrickNineToFourteen : trick_test::TrickFixture {
         EXPECT_TRUE(endGames.empty());
         soundsBefore = engine::Audio::Silent()->events().size();
     }
+    // The flashlight puzzle's own press area, under its question and number entry.
+    engine::GameObject* Sky(engine::Component* puzzle) {
+        engine::Transform* t = puzzle->transform()->Find("Backdrop");
+        return t ? t->gameObject() : nullptr;
+    }
     void Enter(int number) {
         for (int i = 0; i < number; ++i) ASSERT_TRUE(host->TapObject("Plus"));
         ASSERT_TRUE(host->TapObject("Accept"));
@@ -336,7 +341,7 @@ TEST_F(TrickNineToFourteen, TheFlashlightFollowsTheFingerAndSevenStarsWin) {
     auto* cam = engine::Camera::main();
     ASSERT_NE(cam, nullptr);
     engine::Vector3 s = cam->WorldToScreenPoint(star->transform()->position());
-    ASSERT_TRUE(host->Press(nullptr, {s.x + 150, s.y}));  // the flashlight follows any finger
+    ASSERT_TRUE(host->Press(Sky(c), {s.x + 150, s.y}));  // the flashlight is a finger on the sky
     ASSERT_NE(c->currentBomb.Get(), nullptr);
     auto* light = c->currentBomb->GetComponent<engine::Light2D>();
     ASSERT_NE(light, nullptr);
@@ -360,6 +365,43 @@ TEST_F(TrickNineToFourteen, TheFlashlightFollowsTheFingerAndSevenStarsWin) {
     host->StepFrames(1);
     EXPECT_TRUE(lm()->objectAttachs.empty());
     EXPECT_EQ(host->Find("NightSky"), nullptr);
+}
+
+// A finger put down on the HUD or the number entry is no flashlight, even when it
+// slides on over the sky; a finger put down on the sky is.
+TEST_F(TrickNineToFourteen, OnlyAFingerPutDownOnTheSkyHoldsTheFlashlight) {
+    auto* c = Play<Level23Controller_>(14);
+    ASSERT_NE(c, nullptr);
+    ASSERT_NE(Sky(c), nullptr);
+    auto* cam = engine::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    engine::Vector3 star = host->Find("Star2")->transform()->position();
+    engine::Vector3 s = cam->WorldToScreenPoint(star);
+    Vector2 onStar{s.x, s.y};
+    for (const char* part :
+         {"HintButton", "SkipButton", "RetryButton", "OpenSettings", "Plus", "Clear"}) {
+        SCOPED_TRACE(part);
+        engine::GameObject* go = host->Find(part);
+        ASSERT_NE(go, nullptr);
+        Vector2 at = *app::HeadlessHost::ScreenPointOf(go);
+        ASSERT_TRUE(host->Press(go, at));
+        EXPECT_EQ(c->currentBomb.Get(), nullptr);
+        EXPECT_FALSE(c->isPressDown);
+        // Slid off the button onto a star and let go there: no click, and still no light.
+        for (int i = 1; i <= 10; ++i) host->MoveTo(Vector2::Lerp(at, onStar, i / 10.0f));
+        EXPECT_EQ(c->currentBomb.Get(), nullptr);
+        host->Release(onStar);
+        host->StepSeconds(0.5);
+        EXPECT_TRUE(lm()->isGameplaying);
+        EXPECT_EQ(lm()->currentLevel.Get(), c->gameObject()) << "the puzzle was left or reloaded";
+    }
+    ASSERT_TRUE(host->Press(Sky(c), onStar));
+    ASSERT_NE(c->currentBomb.Get(), nullptr);
+    auto* light = c->currentBomb->GetComponent<engine::Light2D>();
+    ASSERT_NE(light, nullptr);
+    EXPECT_TRUE(light->IsLit({star.x, star.y}));
+    host->Release(onStar);
+    EXPECT_EQ(c->currentBomb.Get(), nullptr);
 }
 
 // The bot from a finished story: it walks to the TV and solves the first fourteen puzzles in

@@ -34,6 +34,7 @@
 #include "puzzles/level22_controller_.h"
 #include "puzzles/level23_controller_.h"
 #include "puzzles/level29_controller_.h"
+#include "puzzles/level_base_controller.h"
 #include "puzzles/ui_handle_number.h"
 
 namespace app::autoplay {
@@ -262,13 +263,21 @@ private:
             if (attached)
                 for (auto& child : attached->children())
                     if (child->name.rfind("Star", 0) == 0) stars.push_back(child.get());
-        float w = float(engine::Screen::width()), h = float(engine::Screen::height());
+        engine::Transform* sky = p->transform()->Find("Backdrop");
+        engine::Canvas* canvas = sky ? LevelBaseController::CanvasOf(sky) : nullptr;
+        if (!canvas) return 0;
+        // Row by row across the puzzle's own column (a tablet shows the house beside it).
+        float h = float(engine::Screen::height());
+        float middle = LevelBaseController::PointOf(sky).x;
+        float left = std::max(0.0f, middle - 360 * canvas->Scale()) + 60;
+        float right = std::min(float(engine::Screen::width()), middle + 360 * canvas->Scale()) - 60;
         std::vector<Vector2> path;
         int row = 0;
         for (float y = h * 0.72f; y >= h * 0.3f; y -= 110, ++row)
-            for (float x = 60; x <= w - 60; x += 30) path.push_back({row % 2 ? w - x : x, y});
+            for (float x = left; x <= right; x += 30)
+                path.push_back({row % 2 ? left + right - x : x, y});
         std::set<engine::GameObject*> seen;
-        if (!host.Press(nullptr, path.front())) return 0;  // the flashlight follows any finger
+        if (path.empty() || !host.Press(sky->gameObject(), path.front())) return 0;  // on the sky
         for (const Vector2& at : path) {
             host.MoveTo(at);
             auto* light =
