@@ -197,6 +197,12 @@ bool BlendQuad(SDL_Surface* target, PixelRect clip, const PixelImage& image,
     const uint32_t tr = quad.r + (quad.r >> 7), tg = quad.g + (quad.g >> 7),
                    tb = quad.b + (quad.b >> 7), ta = quad.a + (quad.a >> 7);
     const bool tinted = (quad.r & quad.g & quad.b & quad.a) != 255;
+    // Tint factors out of 256 per byte lane of a pixel (B G R A).
+    [[maybe_unused]] const uint32_t tint[4] = {tb, tg, tr, ta};
+#if defined(__SSE2__)
+    const __m128i tintV = _mm_setr_epi16(short(tb), short(tg), short(tr), short(ta), 0, 0, 0, 0);
+    const __m128i alphaLane = _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 0);
+#endif
     // A texel at (x, y), transparent outside the image so the edges fade as they are sampled.
     auto texel = [&](int x, int y) -> uint32_t {
         if (unsigned(x) >= unsigned(w) || unsigned(y) >= unsigned(h)) return 0;
@@ -252,33 +258,51 @@ bool BlendQuad(SDL_Surface* target, PixelRect clip, const PixelImage& image,
                 p11 = texel(x + 1, y + 1);
             }
             if ((p00 | p10 | p01 | p11) >> 24 == 0) continue;  // all clear
-            // Weights out of 16384, alpha-weighted (premultiplied) so clear texels add no colour.
-            uint32_t w00 = (128 - fx) * (128 - fy), w10 = fx * (128 - fy), w01 = (128 - fx) * fy,
-                     w11 = fx * fy;
-            uint32_t a00 = (p00 >> 24) * w00, a10 = (p10 >> 24) * w10, a01 = (p01 >> 24) * w01,
-                     a11 = (p11 >> 24) * w11;
-            uint32_t as = a00 + a10 + a01 + a11;  // alpha * 16384
-            uint32_t alpha = ((as >> 14) * ta) >> 8;  // 0..255
+            // Straight-alpha bilinear sample (as SDL's smooth turn), then tint and blend.
+#if defined(__SSE2__)
+            const __m128i zero = _mm_setzero_si128();
+            __m128i top = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, int(p10), int(p00)), zero);
+            __m128i bottom = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, int(p11), int(p01)), zero);
+            // Differences up to 255 times weights up to 127 stay within 16 signed bits.
+            __m128i col = _mm_add_epi16(
+                top, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(bottom, top),
+                                                    _mm_set1_epi16(short(fy))),
+                                    7));
+            __m128i right = _mm_srli_si128(col, 8);
+            __m128i c = _mm_add_epi16(
+                col, _mm_srai_epi16(
+                         _mm_mullo_epi16(_mm_sub_epi16(right, col), _mm_set1_epi16(short(fx))), 7));
+            if (tinted) c = _mm_srli_epi16(_mm_mullo_epi16(c, tintV), 8);
+            uint32_t alpha = uint32_t(_mm_extract_epi16(c, 3));
             if (alpha == 0) continue;
-            // Premultiplied channel * 255 (0..65025): sums up to 255 * 255 * 16384 fit 32 bits.
-            uint32_t pr = (((p00 >> 16) & 0xff) * a00 + ((p10 >> 16) & 0xff) * a10 +
-                           ((p01 >> 16) & 0xff) * a01 + ((p11 >> 16) & 0xff) * a11) >> 14;
-            uint32_t pg = (((p00 >> 8) & 0xff) * a00 + ((p10 >> 8) & 0xff) * a10 +
-                           ((p01 >> 8) & 0xff) * a01 + ((p11 >> 8) & 0xff) * a11) >> 14;
-            uint32_t pb = ((p00 & 0xff) * a00 + (p10 & 0xff) * a10 + (p01 & 0xff) * a01 +
-                           (p11 & 0xff) * a11) >> 14;
-            if (tinted) {
-                pr = (((pr * tr) >> 8) * ta) >> 8;
-                pg = (((pg * tg) >> 8) * ta) >> 8;
-                pb = (((pb * tb) >> 8) * ta) >> 8;
+            __m128i sa = _mm_shufflelo_epi16(c, 0xFF);
+            __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), sa);
+            __m128i colour = _mm_or_si128(c, alphaLane);
+            __m128i d16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(row[bx0 + i])), zero);
+            __m128i v = _mm_add_epi16(
+                _mm_add_epi16(_mm_mullo_epi16(colour, sa), _mm_mullo_epi16(d16, keep)),
+                _mm_set1_epi16(128));
+            v = _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+            row[bx0 + i] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(v, zero)));
+#else
+            uint32_t lanes[4];
+            for (int lane = 0; lane < 4; ++lane) {
+                int shift = lane * 8;
+                int t0 = int((p00 >> shift) & 0xff), t1 = int((p10 >> shift) & 0xff);
+                int b0 = int((p01 >> shift) & 0xff), b1 = int((p11 >> shift) & 0xff);
+                int c0 = t0 + (((b0 - t0) * int(fy)) >> 7), c1 = t1 + (((b1 - t1) * int(fy)) >> 7);
+                uint32_t c = uint32_t(c0 + (((c1 - c0) * int(fx)) >> 7));
+                lanes[lane] = tinted ? (c * tint[lane]) >> 8 : c;
             }
-            uint32_t d = row[bx0 + i], keep = 255 - alpha;
-            uint32_t rr = Div255(pr + ((d >> 16) & 0xff) * keep);
-            uint32_t gg = Div255(pg + ((d >> 8) & 0xff) * keep);
-            uint32_t bb = Div255(pb + (d & 0xff) * keep);
-            uint32_t aa = alpha + Div255((d >> 24) * keep);
-            row[bx0 + i] = (std::min(aa, 255u) << 24) | (std::min(rr, 255u) << 16) |
-                           (std::min(gg, 255u) << 8) | std::min(bb, 255u);
+            uint32_t alpha = lanes[3];
+            if (alpha == 0) continue;
+            uint32_t d = row[bx0 + i], keep = 255 - alpha, out = 0;
+            lanes[3] = 255;
+            for (int lane = 0; lane < 4; ++lane)
+                out |= Div255(lanes[lane] * alpha + ((d >> (lane * 8)) & 0xff) * keep)
+                       << (lane * 8);
+            row[bx0 + i] = out;
+#endif
         }
     }
     if (locked) SDL_UnlockSurface(target);
