@@ -436,6 +436,11 @@ bool RenderContext::DrawStraight(Texture& texture, const SDL_Rect& dst, float de
     // a time; drawn straight into its target a turn is one pass, and a copy blends four pixels
     // at a time. Opaque plain copies, stretches and mirrors stay with SDL.
     if (!pixels_ || !texture.readable() || texture.uniform()) return false;
+    // Only the plain blend is done here (a light map multiplies what is under it).
+    SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
+    if (SDL_GetTextureBlendMode(texture.sdl(), &mode) != 0) return false;
+    if (mode != SDL_BLENDMODE_BLEND && !(mode == SDL_BLENDMODE_NONE && texture.opaque()))
+        return false;
     bool tinted = tint.r < 1 || tint.g < 1 || tint.b < 1 || tint.a < 1;
     bool scaled = dst.w != texture.width() || dst.h != texture.height();
     bool plain = degrees == 0.0f && !flipX && !flipY && !scaled;

@@ -236,3 +236,27 @@ TEST(BlendCopy, MatchesTheRenderersBlendedCopyPlainAndTinted) {
         EXPECT_LE(worst, 2) << "at " << c.x << "," << c.y << " alpha " << int(c.a);
     }
 }
+
+// Drawn straight into a software target, a texture keeps its blend mode: a light map multiplies.
+TEST(TextureCacheUniform, ATextureWithAnotherBlendModeIsLeftToTheRenderer) {
+    SurfacePtr target = MakeSurface(16, 16);
+    SDL_FillRect(target.get(), nullptr, 0xFFC8C8C8u);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target.get());
+    {
+        TextureCache cache(renderer, 1u << 20, true);
+        View view;
+        view.width = view.height = 16;
+        RenderContext context(renderer, cache, view, target.get());
+        SurfacePtr half = MakeSurface(16, 16);
+        SDL_FillRect(half.get(), nullptr, 0xFF808080u);
+        auto texture = cache.FromSurface(half.get());
+        ASSERT_NE(texture, nullptr);
+        SDL_SetTextureBlendMode(texture->sdl(), SDL_BLENDMODE_MOD);
+        context.DrawTexture(*texture, {8, 8}, {16, 16}, 0, false, false, Color::White());
+        context.DrawTexture(*texture, {8, 8}, {16, 16}, 30, false, false, Color::White());
+        SDL_RenderPresent(renderer);
+    }
+    SDL_DestroyRenderer(renderer);
+    // 200 * 128 / 255 twice over in the middle, where both copies cover.
+    EXPECT_LE(ChannelDiff(PixelAt(target.get(), 8, 8) | 0xFF000000u, 0xFF323232u), 2);
+}
