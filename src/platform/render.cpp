@@ -357,11 +357,6 @@ void RenderContext::DrawTexture(Texture& texture, Vector2 center, Vector2 size, 
                                 bool flipX, bool flipY, Color tint) {
     SDL_Texture* tex = texture.sdl();
     if (!tex || tint.a <= 0.0f || size.x <= 0 || size.y <= 0) return;
-    Uint8 alpha = ToByte(tint.a);
-    SDL_SetTextureColorMod(tex, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
-    SDL_SetTextureAlphaMod(tex, alpha);
-    if (texture.opaque())
-        SDL_SetTextureBlendMode(tex, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     // Whole pixels, so a raster made at the drawn size is copied unscaled.
     SDL_Rect dst{int(std::lround(center.x - size.x * 0.5f)),
                  int(std::lround(center.y - size.y * 0.5f)), int(std::lround(size.x)),
@@ -375,21 +370,42 @@ void RenderContext::DrawTexture(Texture& texture, Vector2 center, Vector2 size, 
     if (record)
         record->push_back({tex, dst.x, dst.y, dst.w, dst.h, degrees, flip, ToByte(tint.r),
                            ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)});
-    if (texture.uniform() && degrees == 0.0f) {
+    DrawOp op;
+    op.kind = DrawOp::Copy;
+    op.texture = &texture;
+    op.held = texture.weak_from_this().lock();
+    op.version = texture.version();
+    op.x = dst.x, op.y = dst.y, op.w = dst.w, op.h = dst.h;
+    op.degrees = degrees;
+    op.flipX = flipX, op.flipY = flipY;
+    op.r = ToByte(tint.r), op.g = ToByte(tint.g), op.b = ToByte(tint.b), op.a = ToByte(tint.a);
+    Issue(std::move(op));
+}
+
+void RenderContext::Copy(const DrawOp& op) {
+    Texture& texture = *op.texture;
+    SDL_Texture* tex = texture.sdl();
+    if (!tex) return;
+    SDL_Rect dst{op.x, op.y, op.w, op.h};
+    if (texture.uniform() && op.degrees == 0.0f) {
         uint32_t c = texture.uniformColor();
-        auto scaled = [](uint32_t channel, float k) { return Uint8(std::lround(channel * k)); };
-        Fill(dst, scaled((c >> 16) & 0xff, std::clamp(tint.r, 0.0f, 1.0f)),
-             scaled((c >> 8) & 0xff, std::clamp(tint.g, 0.0f, 1.0f)),
-             scaled(c & 0xff, std::clamp(tint.b, 0.0f, 1.0f)), scaled(c >> 24, alpha / 255.0f));
+        auto scaled = [](uint32_t channel, uint8_t k) { return Uint8((channel * k + 127) / 255); };
+        FillNow(dst, scaled((c >> 16) & 0xff, op.r), scaled((c >> 8) & 0xff, op.g),
+                scaled(c & 0xff, op.b), scaled(c >> 24, op.a));
         return;
     }
-    if (DrawStraight(texture, dst, degrees, flipX, flipY, tint)) return;
-    if (degrees == 0.0f && !flipX && !flipY) {
+    SDL_SetTextureColorMod(tex, op.r, op.g, op.b);
+    SDL_SetTextureAlphaMod(tex, op.a);
+    if (texture.opaque())
+        SDL_SetTextureBlendMode(tex, op.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (DrawStraight(texture, dst, op.degrees, op.flipX, op.flipY, op.r, op.g, op.b, op.a)) return;
+    if (op.degrees == 0.0f && !op.flipX && !op.flipY) {
         SDL_RenderCopy(renderer_, tex, nullptr, &dst);
         return;
     }
+    int flip = (op.flipX ? SDL_FLIP_HORIZONTAL : 0) | (op.flipY ? SDL_FLIP_VERTICAL : 0);
     // SDL turns clockwise on a y-down target; our angles turn counter-clockwise.
-    SDL_RenderCopyEx(renderer_, tex, nullptr, &dst, -degrees, nullptr, SDL_RendererFlip(flip));
+    SDL_RenderCopyEx(renderer_, tex, nullptr, &dst, -op.degrees, nullptr, SDL_RendererFlip(flip));
 }
 
 void RenderContext::DrawSprite(const Sprite& sprite, Vector2 center, Vector2 size, float degrees,
@@ -431,7 +447,7 @@ void RenderContext::DrawSprite(const Sprite& sprite, Vector2 center, Vector2 siz
 }
 
 bool RenderContext::DrawStraight(Texture& texture, const SDL_Rect& dst, float degrees, bool flipX,
-                                 bool flipY, Color tint) {
+                                 bool flipY, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     // The software renderer turns through scratch surfaces, one pass each, and blends a pixel at
     // a time; drawn straight into its target a turn is one pass, and a copy blends four pixels
     // at a time. Opaque plain copies, stretches and mirrors stay with SDL.
@@ -441,7 +457,7 @@ bool RenderContext::DrawStraight(Texture& texture, const SDL_Rect& dst, float de
     if (SDL_GetTextureBlendMode(texture.sdl(), &mode) != 0) return false;
     if (mode != SDL_BLENDMODE_BLEND && !(mode == SDL_BLENDMODE_NONE && texture.opaque()))
         return false;
-    bool tinted = tint.r < 1 || tint.g < 1 || tint.b < 1 || tint.a < 1;
+    bool tinted = (r & g & b & a) != 255;
     bool scaled = dst.w != texture.width() || dst.h != texture.height();
     bool plain = degrees == 0.0f && !flipX && !flipY && !scaled;
     if (plain && !tinted && texture.opaque()) return false;
@@ -454,8 +470,8 @@ bool RenderContext::DrawStraight(Texture& texture, const SDL_Rect& dst, float de
     if (!texture.ReadPixels(image.pixels, image.pitch)) return false;
     if (plain) {
         SDL_RenderFlush(renderer_);
-        return BlendCopy(pixels_, {0, 0, view_.width, view_.height}, image, dst.x, dst.y,
-                         ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a));
+        return BlendCopy(pixels_, {0, 0, view_.width, view_.height}, image, dst.x, dst.y, r, g,
+                         b, a);
     }
     QuadPlacement quad;
     quad.centerX = dst.x + dst.w * 0.5f;
@@ -465,13 +481,12 @@ bool RenderContext::DrawStraight(Texture& texture, const SDL_Rect& dst, float de
     quad.degrees = -degrees;  // clockwise on a y-down target, as SDL turns
     quad.flipX = flipX;
     quad.flipY = flipY;
-    quad.r = ToByte(tint.r), quad.g = ToByte(tint.g), quad.b = ToByte(tint.b),
-    quad.a = ToByte(tint.a);
+    quad.r = r, quad.g = g, quad.b = b, quad.a = a;
     SDL_RenderFlush(renderer_);  // what SDL has queued lands first
     return BlendQuad(pixels_, {0, 0, view_.width, view_.height}, image, quad);
 }
 
-void RenderContext::Fill(const SDL_Rect& rect, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+void RenderContext::FillNow(const SDL_Rect& rect, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     if (a == 0) return;
     // A translucent fill of a software target blends four pixels at a time, several times
     // faster than SDL's per-pixel blend.
@@ -489,8 +504,47 @@ void RenderContext::FillRect(Vector2 center, Vector2 size, Color color) {
     SDL_Rect r{int(std::lround(center.x - size.x * 0.5f)),
                int(std::lround(center.y - size.y * 0.5f)), int(std::lround(size.x)),
                int(std::lround(size.y))};
-    Fill(r, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
+    DrawOp op;
+    op.kind = DrawOp::Fill;
+    op.x = r.x, op.y = r.y, op.w = r.w, op.h = r.h;
+    op.r = ToByte(color.r), op.g = ToByte(color.g), op.b = ToByte(color.b), op.a = ToByte(color.a);
+    Issue(std::move(op));
     ++drawCalls;
+}
+
+void RenderContext::Clear(Color background) {
+    DrawOp op;
+    op.kind = DrawOp::Clear;
+    op.r = ToByte(background.r), op.g = ToByte(background.g), op.b = ToByte(background.b);
+    op.a = 255;
+    Issue(std::move(op));
+}
+
+void RenderContext::Execute(const DrawOp& op) {
+    switch (op.kind) {
+        case DrawOp::Clear:
+            SDL_SetRenderDrawColor(renderer_, op.r, op.g, op.b, 255);
+            SDL_RenderClear(renderer_);
+            break;
+        case DrawOp::Fill:
+            FillNow({op.x, op.y, op.w, op.h}, op.r, op.g, op.b, op.a);
+            break;
+        case DrawOp::Copy:
+            Copy(op);
+            break;
+    }
+}
+
+void RenderContext::Issue(DrawOp op) {
+    if (!still_) {
+        Execute(op);
+        return;
+    }
+    still_->Issue(std::move(op), *this);
+}
+
+void RenderContext::Finish() {
+    if (still_) still_->Finish(*this);
 }
 
 // ---- RenderSystem ----
@@ -514,6 +568,7 @@ void RenderSystem::SetTarget(SDL_Renderer* renderer, int width, int height, SDL_
         ++generation_;
     }
     pixels_ = renderer ? pixels : nullptr;
+    still_ = StillLayer();
     width_ = std::max(1, width);
     height_ = std::max(1, height);
 }
@@ -606,9 +661,6 @@ void RenderSystem::DrawFrame() {
     if (!renderer_) return;
     View view = CurrentView();
     SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, ToByte(view.background.r), ToByte(view.background.g),
-                           ToByte(view.background.b), 255);
-    SDL_RenderClear(renderer_);
 
     static thread_local std::vector<WorldItem> world;
     static thread_local std::vector<ScreenItem> screen;
@@ -628,8 +680,11 @@ void RenderSystem::DrawFrame() {
     PrepareAhead(view);
     RenderContext context(renderer_, *textures_, view, pixels_);
     context.record = record_;
+    if (pixels_ && stillLayer_) context.SetStillLayer(&still_);
+    context.Clear(view.background);
     for (auto& item : world) item.renderable->Render(context);
     for (auto& item : screen) item.layer->RenderScreen(context);
+    context.Finish();
     lastDrawCalls_ = context.drawCalls;
 }
 
