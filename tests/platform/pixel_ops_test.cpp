@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "platform/render.h"
 #include "platform/sprite.h"
@@ -40,6 +41,41 @@ int ChannelDiff(uint32_t a, uint32_t b) {
     return worst;
 }
 
+// The largest difference of any channel of any pixel between two surfaces of one size.
+int WorstDiff(SDL_Surface* a, SDL_Surface* b) {
+    int worst = 0;
+    for (int y = 0; y < a->h; ++y)
+        for (int x = 0; x < a->w; ++x)
+            worst = std::max(worst, ChannelDiff(PixelAt(a, x, y), PixelAt(b, x, y)));
+    return worst;
+}
+
+// Two like surfaces over the gradient: one for our routines, one for SDL's renderer.
+std::pair<SurfacePtr, SurfacePtr> GradientPair(int w, int h) {
+    std::pair<SurfacePtr, SurfacePtr> both{MakeSurface(w, h), MakeSurface(w, h)};
+    Gradient(both.first.get());
+    Gradient(both.second.get());
+    return both;
+}
+
+// `image` drawn into `target` by SDL's software renderer, blended, smoothed and tinted.
+void SdlCopy(SDL_Surface* target, SDL_Surface* image, SDL_Rect dst, double degrees, int flip,
+             uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, image);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    SDL_SetTextureColorMod(tex, r, g, b);
+    SDL_SetTextureAlphaMod(tex, a);
+    if (degrees != 0 || flip != 0)
+        SDL_RenderCopyEx(renderer, tex, nullptr, &dst, degrees, nullptr, SDL_RendererFlip(flip));
+    else
+        SDL_RenderCopy(renderer, tex, nullptr, &dst);
+    SDL_RenderPresent(renderer);
+    SDL_DestroyTexture(tex);
+    SDL_DestroyRenderer(renderer);
+}
+
 // The image: left half opaque red, right half half-transparent blue, a clear border of 2 pixels.
 SurfacePtr TestImage(int w, int h) {
     SurfacePtr img = MakeSurface(w, h);
@@ -59,9 +95,7 @@ TEST(BlendFill, MatchesTheRenderersBlendWithinTwoAndStaysInItsRect) {
     };
     const Case cases[] = {{23, 20, 31, 224}, {255, 255, 255, 1}, {0, 0, 0, 254}, {200, 100, 50, 128}};
     for (const Case& c : cases) {
-        SurfacePtr ours = MakeSurface(37, 11), theirs = MakeSurface(37, 11);
-        Gradient(ours.get());
-        Gradient(theirs.get());
+        auto [ours, theirs] = GradientPair(37, 11);
         SDL_Rect rect{3, 2, 30, 7};  // odd width: the four-at-a-time loop and its tail
         ASSERT_TRUE(BlendFill(ours.get(), {rect.x, rect.y, rect.w, rect.h}, c.r, c.g, c.b, c.a));
         SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(theirs.get());
@@ -70,12 +104,7 @@ TEST(BlendFill, MatchesTheRenderersBlendWithinTwoAndStaysInItsRect) {
         SDL_RenderFillRect(renderer, &rect);
         SDL_RenderPresent(renderer);
         SDL_DestroyRenderer(renderer);
-        int worst = 0;
-        for (int y = 0; y < 11; ++y)
-            for (int x = 0; x < 37; ++x)
-                worst = std::max(worst, ChannelDiff(PixelAt(ours.get(), x, y),
-                                                    PixelAt(theirs.get(), x, y)));
-        EXPECT_LE(worst, 2) << "alpha " << int(c.a);
+        EXPECT_LE(WorstDiff(ours.get(), theirs.get()), 2) << "alpha " << int(c.a);
     }
     // Clipped to the surface; a 3-byte surface is left to the renderer.
     SurfacePtr small = MakeSurface(4, 4);
@@ -109,26 +138,15 @@ TEST(BlendQuad, LandsWhereTheRenderersTurnedScaledTintedCopyDoes) {
     };
     SurfacePtr img = TestImage(40, 30);
     for (const Case& c : cases) {
-        SurfacePtr ours = MakeSurface(100, 100), theirs = MakeSurface(100, 100);
-        Gradient(ours.get());
-        Gradient(theirs.get());
+        auto [ours, theirs] = GradientPair(100, 100);
         PixelImage image{static_cast<const uint32_t*>(img->pixels), img->w, img->h, img->pitch};
         SDL_Rect dst{50 - c.w / 2, 50 - c.h / 2, c.w, c.h};
         QuadPlacement quad{dst.x + c.w * 0.5f, dst.y + c.h * 0.5f, float(c.w), float(c.h),
                            float(c.degrees), c.flipX, c.flipY, c.r, c.g, c.b, c.a};
         ASSERT_TRUE(BlendQuad(ours.get(), {0, 0, 100, 100}, image, quad));
 
-        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(theirs.get());
-        SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, img.get());
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(tex, c.a);
         int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
-        SDL_RenderCopyEx(renderer, tex, nullptr, &dst, c.degrees, nullptr, SDL_RendererFlip(flip));
-        SDL_RenderPresent(renderer);
-        SDL_DestroyTexture(tex);
-        SDL_DestroyRenderer(renderer);
+        SdlCopy(theirs.get(), img.get(), dst, c.degrees, flip, c.r, c.g, c.b, c.a);
 
         // Compare where neither copy sits near an edge of the turned quad or of the halves.
         float rad = float(c.degrees * M_PI / 180);
@@ -213,27 +231,12 @@ TEST(BlendCopy, MatchesTheRenderersBlendedCopyPlainAndTinted) {
     // Clear, opaque and half-clear runs, with odd widths for the four-at-a-time loop's tail.
     SurfacePtr img = TestImage(41, 31);
     for (const Case& c : cases) {
-        SurfacePtr ours = MakeSurface(100, 80), theirs = MakeSurface(100, 80);
-        Gradient(ours.get());
-        Gradient(theirs.get());
+        auto [ours, theirs] = GradientPair(100, 80);
         PixelImage image{static_cast<const uint32_t*>(img->pixels), img->w, img->h, img->pitch};
         ASSERT_TRUE(BlendCopy(ours.get(), {0, 0, 100, 80}, image, c.x, c.y, c.r, c.g, c.b, c.a));
-        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(theirs.get());
-        SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, img.get());
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(tex, c.a);
-        SDL_Rect dst{c.x, c.y, img->w, img->h};
-        SDL_RenderCopy(renderer, tex, nullptr, &dst);
-        SDL_RenderPresent(renderer);
-        SDL_DestroyTexture(tex);
-        SDL_DestroyRenderer(renderer);
-        int worst = 0;
-        for (int y = 0; y < 80; ++y)
-            for (int x = 0; x < 100; ++x)
-                worst = std::max(worst, ChannelDiff(PixelAt(ours.get(), x, y),
-                                                    PixelAt(theirs.get(), x, y)));
-        EXPECT_LE(worst, 2) << "at " << c.x << "," << c.y << " alpha " << int(c.a);
+        SdlCopy(theirs.get(), img.get(), {c.x, c.y, img->w, img->h}, 0, 0, c.r, c.g, c.b, c.a);
+        EXPECT_LE(WorstDiff(ours.get(), theirs.get()), 2)
+            << "at " << c.x << "," << c.y << " alpha " << int(c.a);
     }
 }
 
