@@ -67,8 +67,10 @@ struct Frame {
     double levelSeconds;
     double update, draw, raster, text;  // ms
     double drawCpu;                      // ms of the main thread's processor time while drawing
+    double updateCpu;                    // the same, updating
     int rasters, texts;
-    std::string lastRaster;  // when the frame rasterised
+    double wait;                         // ms the drawing waited for rasters it shows
+    std::string slowRasters;             // the costliest rasters taken in, when it rasterised
 
     double total() const { return update + draw; }
     double drawing() const { return std::max(0.0, draw - raster - text); }
@@ -223,6 +225,7 @@ int main(int argc, char** argv) {
     rs.SetRasterWorkers(3);  // as the window does
     rs.SetTarget(renderer, width, height, surface);
     engine::TextureCache& cache = *rs.textures();
+    cache.costs().keepLog = true;
     if (!shots.empty()) std::filesystem::create_directories(shots);
 
     std::vector<std::string> chapters;
@@ -266,10 +269,23 @@ int main(int argc, char** argv) {
                 (after.rasterSeconds - before.rasterSeconds) * 1e3,
                 (after.textSeconds - before.textSeconds) * 1e3,
                 drawCpu * 1e3,
+                host->lastUpdateCpuSeconds() * 1e3,
                 after.rasters - before.rasters,
                 after.texts - before.texts,
+                (after.waitSeconds - before.waitSeconds) * 1e3,
                 {}};
-        if (f.rasters > 0) f.lastRaster = after.lastRaster;
+        // Name the three costliest rasters of the frame: d made as drawn, u made for this frame
+        // on the workers, a made ahead and only taken in now.
+        auto& log = cache.costs().log;
+        std::sort(log.begin(), log.end(), [](auto& a, auto& b) { return a.seconds > b.seconds; });
+        for (size_t i = 0; i < std::min<size_t>(3, log.size()); ++i) {
+            char note[200];
+            std::snprintf(note, sizeof note, "%s%c %s %.1f", i ? ", " : "; ", log[i].where,
+                          log[i].what.c_str(), log[i].seconds * 1e3);
+            f.slowRasters += note;
+        }
+        if (log.size() > 3) f.slowRasters += " +" + std::to_string(log.size() - 3);
+        log.clear();
         frames.push_back(std::move(f));
         if (!shots.empty() && frames.size() % size_t(every) == 0) {
             SDL_RenderPresent(renderer);
@@ -303,20 +319,24 @@ int main(int argc, char** argv) {
         "%zu frames after the loading scene (%ld in it)%s\n",
         goals.c_str(), segment, width, height, frames.size(), loadingFrames,
         result.reached ? "" : (" - " + result.reason).c_str());
-    std::vector<double> totals, draws, drawCpus, updates;
+    std::vector<double> totals, totalCpus, draws, drawCpus, updates, updateCpus;
     for (const Frame& f : frames) {
         totals.push_back(f.total());
+        totalCpus.push_back(f.drawCpu + f.updateCpu);
         draws.push_back(f.draw);
         drawCpus.push_back(f.drawCpu);
         updates.push_back(f.update);
+        updateCpus.push_back(f.updateCpu);
     }
     Summary all = Summarise(totals);
     std::printf("  frame time (update + drawing), ms:\n");
     PrintHeader("");
     PrintRow("all frames", all);
+    PrintRow("all, cpu", Summarise(totalCpus));
     PrintRow("drawing only", Summarise(draws));
     PrintRow("drawing, cpu", Summarise(drawCpus));
     PrintRow("update only", Summarise(updates));
+    PrintRow("update, cpu", Summarise(updateCpus));
 
     std::printf("  per series (update + drawing), ms:\n");
     PrintHeader("series");
@@ -345,13 +365,14 @@ int main(int argc, char** argv) {
         const Frame& f = *worst[i];
         std::string where = chapters[f.chapter];
         if (f.step >= 0) where += ", step " + std::to_string(f.step);
-        char line[512];
+        char line[1024];
         std::snprintf(line, sizeof line,
-                      "  %7.2f ms  %s, %.1f s in: %s (rasterising %.2f ms in %d%s%s, text %.2f ms "
-                      "in %d, drawing %.2f ms, update %.2f ms)",
+                      "  %7.2f ms  %s, %.1f s in: %s (rasterising %.2f ms, %d as drawn, waited "
+                      "%.2f ms; text %.2f ms in %d; drawing %.2f ms, cpu %.2f ms; update %.2f ms, cpu "
+                      "%.2f ms)%s",
                       f.total(), where.c_str(), f.levelSeconds, f.cause(), f.raster, f.rasters,
-                      f.lastRaster.empty() ? "" : ", last ", f.lastRaster.c_str(), f.text, f.texts,
-                      f.drawing(), f.update);
+                      f.wait, f.text, f.texts, f.drawing(), f.drawCpu, f.update, f.updateCpu,
+                      f.slowRasters.c_str());
         std::printf("%s\n", line);
     }
     std::printf("  goal after the loading scene: p99 %.2f ms (goal < 4), max %.2f ms, %zu frames "

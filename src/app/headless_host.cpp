@@ -3,12 +3,25 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/screenshot.h"
 
 namespace app {
+
+namespace {
+// Processor time of the calling thread (0 where the system cannot tell).
+double ThreadCpuSeconds() {
+#ifdef CLOCK_THREAD_CPUTIME_ID
+    timespec t{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) == 0)
+        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+#endif
+    return 0;
+}
+}  // namespace
 
 HeadlessHost::HeadlessHost(const Options& options, engine::DateTime utcStart, int64_t utcOffsetSeconds) {
     auto clock = std::make_unique<engine::SimulatedClock>(options.clockStart.value_or(utcStart),
@@ -22,8 +35,10 @@ HeadlessHost::~HeadlessHost() = default;
 void HeadlessHost::StepFrame() {
     clock_->Advance(kStep);
     auto started = std::chrono::steady_clock::now();
+    double cpuStarted = ThreadCpuSeconds();
     session_->Step();
     double updateSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    lastUpdateCpu_ = ThreadCpuSeconds() - cpuStarted;
     watcher_.Check();
     if (afterFrame_) afterFrame_(updateSeconds);
 }

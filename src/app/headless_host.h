@@ -33,6 +33,9 @@ public:
     void StepFrame();
     // Called after every frame the host steps, with the seconds that frame's update took
     // (benchmarks draw and time each frame there); empty for none.
+    // Processor time the last frame's update took on this thread (unlike the wall time the
+    // hook gets, it does not grow while the thread waits for a core).
+    double lastUpdateCpuSeconds() const { return lastUpdateCpu_; }
     void SetAfterFrame(std::function<void(double updateSeconds)> hook) {
         afterFrame_ = std::move(hook);
     }
@@ -89,6 +92,7 @@ private:
     FramingWatcher watcher_;
     std::unique_ptr<GameSession> session_;
     std::function<void(double)> afterFrame_;
+    double lastUpdateCpu_ = 0;
 };
 
 // Runs the game headless as the options say; the process exit code.

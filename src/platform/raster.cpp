@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -26,7 +27,7 @@ struct LibraryLeaksIgnored {
 }  // namespace
 
 SDL_Surface* RasterSvg(const std::string& svg, Vector2 natural, int width, int height,
-                       const RasterLook& look) {
+                       const RasterLook& look, const RunTogether* together, int bands) {
     if (width < 1 || height < 1) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), int(svg.size()));
     // The rasteriser keeps the aspect and fits inside the box it is given, so ask for the
@@ -38,8 +39,10 @@ SDL_Surface* RasterSvg(const std::string& svg, Vector2 natural, int width, int h
     if (s > fit * 1.25f) s = fit;
     int coverW = std::max(1, int(std::ceil(natural.x * s - 0.01f)));
     int coverH = std::max(1, int(std::ceil(natural.y * s - 0.01f)));
-    SDL_Surface* raw;
-    {
+    SDL_Surface* raw = nullptr;
+    if (together && size_t(coverW) * size_t(coverH) >= size_t(kBandedPixels))
+        raw = RasterSvgInBands(svg, coverW, coverH, bands, *together);
+    if (!raw) {
         // SDL_image 2.6 leaks the parsed picture of an SVG it finds to have no size (a
         // damaged file); that is the library's, and must not fail our leak checks.
         [[maybe_unused]] LibraryLeaksIgnored ignore;
@@ -115,7 +118,50 @@ bool UniformColor(const SDL_Surface* surface, uint32_t& argb) {
 // ---- RasterWorkers ----
 
 RasterWorkers::RasterWorkers(int threads) {
-    for (int i = 0; i < std::max(1, threads); ++i) threads_.emplace_back([this] { Run(); });
+    threadCount_ = std::max(1, threads);
+    for (int i = 0; i < threadCount_; ++i) threads_.emplace_back([this] { Run(); });
+}
+
+bool RasterWorkers::RunBand(std::unique_lock<std::mutex>& lock, bool urgentOnly) {
+    auto it = bands_.begin();
+    if (urgentOnly)
+        it = std::find_if(bands_.begin(), bands_.end(), [](const Band& b) { return b.urgent; });
+    if (it == bands_.end()) return false;
+    std::function<void()> band = std::move(it->run);
+    bands_.erase(it);
+    lock.unlock();
+    band();
+    lock.lock();
+    return true;
+}
+
+void RasterWorkers::Together(std::vector<std::function<void()>>& tasks, bool urgent) {
+    if (tasks.empty()) return;
+    auto left = std::make_shared<int>(int(tasks.size()) - 1);
+    {
+        std::lock_guard lock(mutex_);
+        for (size_t i = 1; i < tasks.size(); ++i) {
+            Band band{urgent, [this, &task = tasks[i], left] {
+                          task();
+                          std::lock_guard done(mutex_);
+                          --*left;
+                          idle_.notify_all();
+                      }};
+            // Bands of a raster the frame waits for go before those made ahead.
+            if (urgent)
+                bands_.push_front(std::move(band));
+            else
+                bands_.push_back(std::move(band));
+        }
+    }
+    wake_.notify_all();
+    idle_.notify_all();  // the main thread waiting for urgent rasters lends a hand too
+    tasks[0]();
+    std::unique_lock lock(mutex_);
+    // Help with whatever bands are queued (ours or another raster's) until ours are all done;
+    // a band never waits, so this always ends.
+    while (*left > 0)
+        if (!RunBand(lock)) idle_.wait(lock, [&] { return *left == 0 || !bands_.empty(); });
 }
 
 RasterWorkers::~RasterWorkers() {
@@ -160,9 +206,15 @@ void RasterWorkers::FinishUrgent() {
             std::unique_lock lock(mutex_);
             if (urgent_ == 0) return;
             if (queue_.empty() || !queue_.front()->urgent) {
-                // The rest are being made on the workers.
-                idle_.wait(lock, [this] { return urgent_ == 0; });
-                return;
+                // The rest are being made on the workers; their bands are made here too (never
+                // those of a raster made ahead, which this frame does not wait for).
+                if (RunBand(lock, true)) continue;
+                auto urgentBand = [this] {
+                    return std::any_of(bands_.begin(), bands_.end(),
+                                       [](const Band& b) { return b.urgent; });
+                };
+                idle_.wait(lock, [&] { return urgent_ == 0 || urgentBand(); });
+                continue;
             }
             job = std::move(queue_.front());
             queue_.pop_front();
@@ -174,7 +226,14 @@ void RasterWorkers::FinishUrgent() {
 
 void RasterWorkers::Make(std::unique_ptr<Job> job) {
     RasterLook look{job->r, job->g, job->b, job->a, job->flipX, job->flipY};
-    job->surface = RasterSvg(job->svg, job->natural, job->width, job->height, look);
+    auto started = std::chrono::steady_clock::now();
+    bool urgent = job->urgent;
+    RunTogether together = [this, urgent](std::vector<std::function<void()>>& tasks) {
+        Together(tasks, urgent);
+    };
+    job->surface = RasterSvg(job->svg, job->natural, job->width, job->height, look, &together,
+                             threadCount_ + 1);
+    job->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     {
         std::lock_guard lock(mutex_);
         --running_;
@@ -189,8 +248,9 @@ void RasterWorkers::Run() {
         std::unique_ptr<Job> job;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+            wake_.wait(lock, [this] { return stop_ || !queue_.empty() || !bands_.empty(); });
             if (stop_) return;
+            if (RunBand(lock)) continue;
             job = std::move(queue_.front());
             queue_.pop_front();
             ++running_;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/raster_bands.h"
 
 struct SDL_Surface;
 
@@ -22,9 +23,11 @@ struct RasterLook;
 
 // The SVG document `svg` of natural size `natural` rasterised at exactly `width` x `height`
 // pixels with `look` baked in, as an ARGB8888 surface (the caller frees it); nullptr when it
-// cannot be decoded. Safe to call from any thread.
+// cannot be decoded. Safe to call from any thread. With `together`, a big raster is made in up
+// to `bands` bands run by it.
 SDL_Surface* RasterSvg(const std::string& svg, Vector2 natural, int width, int height,
-                       const RasterLook& look);
+                       const RasterLook& look, const RunTogether* together = nullptr,
+                       int bands = 0);
 // True when every pixel of an ARGB8888 surface is fully opaque.
 bool FullyOpaque(const SDL_Surface* surface);
 // True when every pixel of an ARGB8888 surface is the same, given as `argb`.
@@ -43,6 +46,7 @@ public:
         bool flipX = false, flipY = false;
         bool urgent = false;  // wanted by this frame: made before the others
         SDL_Surface* surface = nullptr;  // the result; nullptr if it would not decode
+        double seconds = 0;              // how long making it took
     };
 
     explicit RasterWorkers(int threads);
@@ -62,10 +66,22 @@ public:
 private:
     void Run();
     void Make(std::unique_ptr<Job> job);
+    // Runs `tasks` on this thread and any idle one (a worker, or the main thread waiting for
+    // urgent rasters), before any queued job; returns once all are done.
+    void Together(std::vector<std::function<void()>>& tasks, bool urgent);
+    // Runs one queued band task (only of an urgent raster when `urgentOnly`); false when there
+    // is none. Called with `lock` held; unlocks it while the task runs.
+    bool RunBand(std::unique_lock<std::mutex>& lock, bool urgentOnly = false);
 
     std::mutex mutex_;
     std::condition_variable wake_, idle_;
     std::deque<std::unique_ptr<Job>> queue_;
+    struct Band {
+        bool urgent;  // of a raster the frame waits for
+        std::function<void()> run;
+    };
+    std::deque<Band> bands_;  // parts of a big raster, for any idle thread
+    int threadCount_ = 1;
     std::vector<std::unique_ptr<Job>> finished_;
     int running_ = 0;
     int urgent_ = 0;  // urgent jobs queued or running

@@ -187,9 +187,11 @@ std::shared_ptr<Texture> TextureCache::Get(const Sprite& sprite, int width, int 
     std::string description =
         sprite.path() + ' ' + std::to_string(surface->w) + 'x' + std::to_string(surface->h);
     Insert(key, &sprite, baked ? look : RasterLook{}, surface);
-    costs_.rasterSeconds +=
+    double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    costs_.rasterSeconds += seconds;
     ++costs_.rasters;
+    if (costs_.keepLog) costs_.log.push_back({description, seconds, 'd'});
     costs_.lastRaster = std::move(description);
     auto it = index_.find(key);
     return it == index_.end() ? nullptr : it->second->texture;
@@ -208,7 +210,11 @@ void TextureCache::Request(const Sprite& sprite, int width, int height, const Ra
     if (!renderer_ || !sprite.isSvg() || width < 1 || height < 1) return;
     if (failed_.count(sprite.path())) return;
     std::string key = KeyOf(sprite, width, height, look);
-    if (index_.count(key) || pending_.count(key)) return;
+    if (auto it = index_.find(key); it != index_.end()) {
+        Touch(it->second);  // asked for again: wanted soon, so kept over what is not
+        return;
+    }
+    if (pending_.count(key)) return;
     if (!workers_) {
         Get(sprite, width, height, look);
         return;
@@ -240,6 +246,8 @@ void TextureCache::Collect() {
             continue;
         }
         RasterLook look{job->r, job->g, job->b, job->a, job->flipX, job->flipY};
+        if (costs_.keepLog)
+            costs_.log.push_back({job->key, job->seconds, job->urgent ? 'u' : 'a'});
         Insert(job->key, static_cast<const Sprite*>(job->owner), look, job->surface);
         ++rasterCount_;
         ++costs_.ahead;
@@ -252,8 +260,10 @@ void TextureCache::FinishUrgent() {
     if (!workers_) return;
     auto started = std::chrono::steady_clock::now();
     workers_->FinishUrgent();
-    costs_.rasterSeconds +=
+    double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    costs_.rasterSeconds += seconds;
+    costs_.waitSeconds += seconds;
     Collect();
 }
 
@@ -627,10 +637,12 @@ void Collect(GameObject* o, std::vector<WorldItem>& world, std::vector<ScreenIte
 }  // namespace
 
 namespace {
-void PrepareTree(GameObject* o, TextureCache& textures, const View& view, bool shown) {
+// `asShown`: `o` is walked even if hidden (a window about to open); its children never are.
+void PrepareTree(GameObject* o, TextureCache& textures, const View& view, bool shown,
+                 bool asShown = false) {
     // Only what shows: the art of every hidden window and room at once would crowd the
     // cache's budget out with rasters not drawn for a long while.
-    if (o->IsPendingDestroy() || !o->activeSelf()) return;
+    if (o->IsPendingDestroy() || !(o->activeSelf() || asShown)) return;
     for (auto& c : o->components()) {
         if (c->IsPendingDestroy()) continue;
         if (auto* s = dynamic_cast<ScreenLayer*>(c.get())) {
@@ -643,6 +655,11 @@ void PrepareTree(GameObject* o, TextureCache& textures, const View& view, bool s
     for (auto& child : o->children()) PrepareTree(child.get(), textures, view, shown);
 }
 }  // namespace
+
+void RenderSystem::PrepareSoon(GameObject& root) {
+    if (!textures_ || textures_->workers() == 0) return;
+    PrepareTree(&root, *textures_, CurrentView(), false, true);
+}
 
 void RenderSystem::PrepareAhead(const View& view) {
     // New or newly shown objects (a level, a window, a board) are looked over for the art they

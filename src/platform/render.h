@@ -39,6 +39,16 @@ struct TextureCosts {
     int texts = 0;
     int ahead = 0;  // rasters made on worker threads and taken in (their upload is in rasterSeconds)
     std::string lastRaster;  // "path WxH" of the latest raster, to name a slow frame's cause
+    double waitSeconds = 0;  // the main thread waiting for rasters the frame draws (in rasterSeconds)
+
+    // Each raster taken in, when `keepLog` is set (benchmarks clear the log every frame).
+    struct Made {
+        std::string what;  // "path WxH"
+        double seconds;    // making it, on whichever thread did
+        char where;        // 'd' made as drawn, 'u' urgent (on a worker or while waiting), 'a' ahead
+    };
+    bool keepLog = false;
+    std::vector<Made> log;
 };
 
 // Adds the time from its making to its end to `costs` as one text rendered.
@@ -371,6 +381,10 @@ public:
     // Worker threads that make rasters ahead of their first draw, for this target and the next
     // (the window and benchmarks; 0, the default, rasterises on the main thread when drawn).
     void SetRasterWorkers(int threads);
+    // Has the art of `root`'s subtree made on the workers ahead of its showing, as if `root` were
+    // shown now (its descendants as they are set): a window the game is about to open. The
+    // rasters wait in the cache for the frame that shows it. Nothing without workers.
+    void PrepareSoon(GameObject& root);
     // Bumped whenever the target changes; holders of textures compare it to know theirs are gone.
     uint64_t generation() const { return generation_; }
 

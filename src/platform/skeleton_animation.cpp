@@ -84,6 +84,41 @@ std::vector<SkeletonDrawable> SkeletonAnimation::CollectDrawables() {
     return out;
 }
 
+namespace {
+// A part as drawn: its size in pixels, its turn and whether it is mirrored.
+struct PartPlacement {
+    Vector2 pixels;
+    float degrees;
+    bool mirrored;
+};
+
+PartPlacement Place(const SkeletonDrawable& d, const View& view) {
+    Vector3 xAxis = d.world.MultiplyVector({1, 0, 0});
+    Vector3 yAxis = d.world.MultiplyVector({0, 1, 0});
+    // A mirrored placement (a cat facing left) draws the image flipped about its own x axis
+    // after turning; shear from uneven parent scales is not drawn.
+    return {{Vector2(xAxis).Length() * view.pixelsPerUnit,
+             Vector2(yAxis).Length() * view.pixelsPerUnit},
+            std::atan2(xAxis.y, xAxis.x) * kRad2Deg,
+            Vector2::Cross(xAxis, yAxis) < 0};
+}
+}  // namespace
+
+void SkeletonAnimation::PrepareRasters(TextureCache& textures, const View& view, bool shown) {
+    CollectDrawables(scratch_);
+    for (const SkeletonDrawable& d : scratch_) {
+        const Sprite* sprite = d.attachment->image.Get();
+        if (!sprite || !sprite->isSvg()) continue;
+        PartPlacement at = Place(d, view);
+        // Faded out is most likely where a fade in starts; the art is made for its end.
+        Color tint = d.color;
+        bool visible = tint.a > 0 && color.a > 0;
+        if (tint.a <= 0) tint.a = 1;
+        textures.Request(*sprite, int(std::lround(at.pixels.x)), int(std::lround(at.pixels.y)),
+                         RasterLook::Of(tint, false, at.mirrored), shown && visible);
+    }
+}
+
 void SkeletonAnimation::Render(RenderContext& context) {
     if (color.a <= 0) return;
     CollectDrawables(scratch_);
@@ -91,14 +126,7 @@ void SkeletonAnimation::Render(RenderContext& context) {
     for (const SkeletonDrawable& d : scratch_) {
         const Sprite* sprite = d.attachment->image.Get();
         if (!sprite || d.color.a <= 0) continue;
-        Vector3 xAxis = d.world.MultiplyVector({1, 0, 0});
-        Vector3 yAxis = d.world.MultiplyVector({0, 1, 0});
-        Vector2 pixels{Vector2(xAxis).Length() * view.pixelsPerUnit,
-                       Vector2(yAxis).Length() * view.pixelsPerUnit};
-        float degrees = std::atan2(xAxis.y, xAxis.x) * kRad2Deg;
-        // A mirrored placement (a cat facing left) draws the image flipped about its own x axis
-        // after turning; shear from uneven parent scales is not drawn.
-        bool mirrored = Vector2::Cross(xAxis, yAxis) < 0;
+        auto [pixels, degrees, mirrored] = Place(d, view);
         size_t i = size_t(d.drawOrder);
         bool changing = i < looks_.size() ? looks_[i].Changing(pixels, d.color, false, mirrored)
                                           : true;

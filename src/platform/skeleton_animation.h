@@ -73,6 +73,9 @@ public:
     int RenderSortingLayer() const override { return sortingLayer; }
     int RenderSortingOrder() const override { return sortingOrder; }
     void Render(RenderContext& context) override;
+    // Asks for the rasters of every shown part in its pose now, so a skeleton's parts are made
+    // on the workers together rather than one after another as they are drawn.
+    void PrepareRasters(TextureCache& textures, const View& view, bool shown) override;
 
 private:
     std::string loadedPath_;

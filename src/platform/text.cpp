@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/line_break.h"
 #include "platform/log.h"
 
 namespace engine {
@@ -80,19 +81,6 @@ bool IsNeutral(char32_t c) {
             !(c >= 'a' && c <= 'z'));
 }
 
-// Scripts written without spaces between words: a line may break between any two characters.
-bool BreaksAnywhere(char32_t c) {
-    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
-}
-
-// Closing marks that must not start a line.
-bool NoBreakBefore(char32_t c) {
-    static const std::u32string kClosing =
-        U"、。，．！？：；）」』】〉》…ー々ぁぃぅぇぉっゃゅょァィゥェォッャュョ.,!?:;)]}%";
-    return kClosing.find(c) != std::u32string::npos;
-}
-
 struct Cluster {
     size_t begin, end;  // codepoint range
     const FontFace* face;
@@ -114,6 +102,155 @@ void PrepareFont(TTF_Font* font, const FontFace& face, FontStyle wanted) {
                                : TTF_STYLE_NORMAL);
     if (face.name == "NotoSansThai") TTF_SetFontScriptName(font, "Thai");
 }
+
+using LineRanges = std::vector<std::pair<size_t, size_t>>;
+
+// Cuts paragraphs of clusters into lines no wider than a width.
+class LineBreaker {
+public:
+    LineBreaker(const std::vector<Cluster>& clusters, const std::u32string& text,
+                FontLibrary& fonts, const TextStyle& style)
+        : clusters_(clusters), text_(text), fonts_(fonts), style_(style) {}
+
+    // One paragraph (clusters [from, to), no newline inside) in lines, with a last line of a
+    // lone character mended where the lines above can give it company.
+    LineRanges Paragraph(size_t from, size_t to) const {
+        int maxWidth = style_.maxWidth;
+        LineRanges lines = Greedy(from, to, maxWidth);
+        if (lines.size() < 2 || !LoneLastCharacter(lines.back())) return lines;
+        LineRanges balanced = Balanced(from, to, lines.size());
+        if (!LoneLastCharacter(balanced.back())) return balanced;
+        GiveUpToLastLine(lines);
+        return lines;
+    }
+
+private:
+    // Greedy, at the last break opportunity; a word longer than the line is cut.
+    LineRanges Greedy(size_t from, size_t to, int maxWidth) const {
+        LineRanges ranges;
+        auto emit = [&](size_t first, size_t last) {
+            while (last > first && clusters_[last - 1].space) --last;
+            ranges.push_back({first, last});
+        };
+        size_t start = from, lastBreak = from;
+        // Only the text's first line keeps the spaces it starts with.
+        while (from > 0 && start < to && clusters_[start].space) ++start;
+        int width = 0;
+        for (size_t i = start; i < to; ++i) {
+            const Cluster& cl = clusters_[i];
+            if (cl.breakBefore && i > start) lastBreak = i;
+            if (maxWidth > 0 && !cl.space && i > start && Overflows(start, i, width, maxWidth)) {
+                size_t cut = lastBreak > start ? lastBreak : i;
+                emit(start, cut);
+                start = cut;
+                while (start < i && clusters_[start].space) ++start;
+                width = 0;
+                for (size_t k = start; k < i; ++k) width += clusters_[k].advance;
+                lastBreak = start;
+            }
+            if (i == start && cl.space && !ranges.empty()) {
+                ++start;  // a wrapped line does not begin with the space it broke at
+                continue;
+            }
+            width += cl.advance;
+        }
+        emit(start, to);
+        return ranges;
+    }
+
+    // Whether clusters [start, i] are wider than `maxWidth`; `width` is the advances of
+    // [start, i). Advances are rounded glyph by glyph while a drawn run is shaped whole, so a
+    // line near the edge is measured as it will be drawn.
+    bool Overflows(size_t start, size_t i, int width, int maxWidth) const {
+        int advances = width + clusters_[i].advance;
+        if (advances > maxWidth) return true;
+        return advances > maxWidth - maxWidth / 16 && Drawn(start, i + 1) > maxWidth;
+    }
+
+    // The width of clusters [from, to) drawn as one line.
+    int Drawn(size_t from, size_t to) const {
+        int total = 0;
+        std::string run;
+        const FontFace* face = nullptr;
+        auto flush = [&] {
+            if (run.empty() || !face) return;
+            TTF_Font* font = fonts_.Open(*face, style_.pixelSize);
+            if (!font) return;
+            PrepareFont(font, *face, style_.fontStyle);
+            int w = 0, h = 0;
+            TTF_SizeUTF8(font, run.c_str(), &w, &h);
+            total += w;
+            run.clear();
+        };
+        for (size_t i = from; i < to; ++i) {
+            if (clusters_[i].face != face) {
+                flush();
+                face = clusters_[i].face;
+            }
+            for (size_t k = clusters_[i].begin; k < clusters_[i].end; ++k)
+                AppendUtf8(run, text_[k]);
+        }
+        flush();
+        return total;
+    }
+
+    // A last line that holds a single character of a script written without spaces, with at
+    // most the marks that must follow it ("う。"): a reader takes it for a stray.
+    bool LoneLastCharacter(std::pair<size_t, size_t> line) const {
+        int letters = 0;
+        bool ideographic = false;
+        for (size_t i = line.first; i < line.second; ++i) {
+            char32_t c = text_[clusters_[i].begin];
+            if (clusters_[i].space || NoBreakBefore(c)) continue;
+            ++letters;
+            ideographic = BreaksAnywhere(c);
+        }
+        return letters == 1 && ideographic;
+    }
+
+    // The paragraph in `lines` lines at the narrowest width that keeps that many: the lines
+    // before the last give up characters to it, none grows wider than the box.
+    LineRanges Balanced(size_t from, size_t to, size_t lines) const {
+        int lo = 1, hi = style_.maxWidth;
+        LineRanges best = Greedy(from, to, hi);
+        while (lo < hi) {
+            int mid = lo + (hi - lo) / 2;
+            LineRanges tried = Greedy(from, to, mid);
+            if (tried.size() <= lines) {
+                hi = mid;
+                best = std::move(tried);
+            } else {
+                lo = mid + 1;
+            }
+        }
+        return best;
+    }
+
+    // The break before the last line moved back to an earlier opportunity of the line before,
+    // as little as it takes and only while the last line still fits.
+    void GiveUpToLastLine(LineRanges& lines) const {
+        auto& before = lines[lines.size() - 2];
+        auto& last = lines.back();
+        int width = 0;
+        for (size_t k = before.second; k < last.second; ++k) width += clusters_[k].advance;
+        for (size_t k = before.second; k-- > before.first + 1;) {
+            width += clusters_[k].advance;
+            if (width > style_.maxWidth) return;
+            if (!clusters_[k].breakBefore) continue;
+            if (Drawn(k, last.second) > style_.maxWidth) return;
+            size_t end = k;
+            while (end > before.first && clusters_[end - 1].space) --end;
+            before.second = end;
+            last.first = k;
+            return;
+        }
+    }
+
+    const std::vector<Cluster>& clusters_;
+    const std::u32string& text_;
+    FontLibrary& fonts_;
+    const TextStyle& style_;
+};
 
 }  // namespace
 
@@ -163,50 +300,24 @@ TextLayout LayoutText(std::string_view utf8, const TextStyle& style, FontLibrary
         TTF_Font* font = fonts.Open(*face, size);
         int advance = 0;
         for (size_t k = i; k < end; ++k) advance += Advance(font, text[k]);
-        bool breakBefore = !clusters.empty() && !clusters.back().newline &&
-                           (clusters.back().space || wordBreak || BreaksAnywhere(c) ||
-                            BreaksAnywhere(text[clusters.back().begin])) &&
-                           !NoBreakBefore(c) && !IsSpace(c);
+        bool breakBefore =
+            !clusters.empty() && !clusters.back().newline && !IsSpace(c) &&
+            MayBreakBetween(text[clusters.back().begin], c, clusters.back().space || wordBreak);
         wordBreak = false;
         clusters.push_back({i, end, face, advance, IsSpace(c), false, breakBefore});
         i = end;
     }
 
-    // 2. Lines: greedy, at the last break opportunity; a word longer than the line is cut.
-    std::vector<std::pair<size_t, size_t>> ranges;
-    size_t start = 0;
-    int width = 0;
-    size_t lastBreak = 0;
-    auto emit = [&](size_t from, size_t to) {
-        while (to > from && clusters[to - 1].space) --to;
-        ranges.push_back({from, to});
-    };
-    for (size_t i = 0; i < clusters.size(); ++i) {
-        const Cluster& cl = clusters[i];
-        if (cl.newline) {
-            emit(start, i);
-            start = i + 1;
-            width = 0;
-            lastBreak = start;
-            continue;
-        }
-        if (cl.breakBefore && i > start) lastBreak = i;
-        if (style.maxWidth > 0 && !cl.space && i > start && width + cl.advance > style.maxWidth) {
-            size_t cut = lastBreak > start ? lastBreak : i;
-            emit(start, cut);
-            start = cut;
-            while (start < i && clusters[start].space) ++start;
-            width = 0;
-            for (size_t k = start; k < i; ++k) width += clusters[k].advance;
-            lastBreak = start;
-        }
-        if (i == start && cl.space && !ranges.empty()) {
-            ++start;  // a wrapped line does not begin with the space it broke at
-            continue;
-        }
-        width += cl.advance;
+    // 2. Lines, paragraph by paragraph.
+    LineRanges ranges;
+    LineBreaker breaker(clusters, text, fonts, style);
+    for (size_t from = 0; from <= clusters.size();) {
+        size_t to = from;
+        while (to < clusters.size() && !clusters[to].newline) ++to;
+        LineRanges lines = breaker.Paragraph(from, to);
+        ranges.insert(ranges.end(), lines.begin(), lines.end());
+        from = to + 1;
     }
-    emit(start, clusters.size());
 
     // 3. Runs and metrics.
     int y = 0;

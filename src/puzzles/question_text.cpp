@@ -32,6 +32,30 @@ bool ParseColor(const std::string& hex, engine::Color& out) {
     out = engine::Color{parts[0], parts[1], parts[2], parts[3]};
     return true;
 }
+// `plain` without its zero-width spaces, with `spans` moved onto the shortened text.
+std::string WithoutZeroWidthSpaces(const std::string& plain,
+                                   std::vector<QuestionText::Span>& spans) {
+    static const std::string zwsp = "\xE2\x80\x8B";
+    std::string seen;
+    std::vector<size_t> removedBefore(plain.size() + 1, 0);  // bytes dropped before each byte
+    size_t removed = 0;
+    for (size_t i = 0; i < plain.size();) {
+        if (plain.compare(i, zwsp.size(), zwsp) == 0) {
+            for (size_t k = 0; k < zwsp.size(); ++k) removedBefore[i + k] = removed;
+            removed += zwsp.size();
+            i += zwsp.size();
+            continue;
+        }
+        removedBefore[i] = removed;
+        seen += plain[i++];
+    }
+    removedBefore[plain.size()] = removed;
+    for (QuestionText::Span& span : spans) {
+        span.begin -= removedBefore[std::min(span.begin, plain.size())];
+        span.end -= removedBefore[std::min(span.end, plain.size())];
+    }
+    return seen;
+}
 }  // namespace
 
 std::string QuestionText::Parse(const std::string& marked, std::vector<Span>* spans) {
@@ -87,12 +111,14 @@ void QuestionText::Draw(engine::RenderContext& context, const engine::UiQuad& qu
         SDL_Surface* surface = RenderTextSurface(layout, style);
         if (surface) {
             // Walk the laid-out runs through the plain text to find where each span's
-            // letters landed, and scale their coverage by the span's alpha.
+            // letters landed, and scale their coverage by the span's alpha. The runs leave
+            // out the zero-width spaces that mark Thai word bounds, so the walk does too.
+            std::string seen = WithoutZeroWidthSpaces(plain, spans);
             SDL_LockSurface(surface);
             size_t cursor = 0;
             for (const TextLine& line : layout.lines) {
                 for (const TextRun& run : line.runs) {
-                    size_t at = plain.find(run.utf8, cursor);
+                    size_t at = seen.find(run.utf8, cursor);
                     if (at == std::string::npos || run.utf8.empty()) continue;
                     cursor = at + run.utf8.size();
                     TTF_Font* font = FontLibrary::Get().Open(*run.face, style.pixelSize);

@@ -38,6 +38,7 @@ void Dance(LevelBase& level, const std::function<void()>& roomCall, std::functio
 void Celebrate(LevelBase& level, const std::function<void()>& roomCall,
                std::vector<Line> closingLines, ItemType item, std::function<void()> finish,
                Choice order, Interlude afterLines) {
+    level.PrepareDecorChoice(item);
     engine::Ref<LevelBase> self = &level;
     Dance(level, roomCall,
           [self, lines = std::move(closingLines), item, finish = std::move(finish), order,

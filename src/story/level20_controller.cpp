@@ -113,6 +113,7 @@ void Level20Controller::ShowChooseItem() {
 }
 
 void Level20Controller::Ending(std::function<void()> finish) {
+    PrepareDecorChoice(ItemType::CatFood);
     Dance(
         *this,
         [] {

@@ -170,6 +170,10 @@ void LevelBase::NextLevel() {
     if (GameManager* gm = GameManager::Instance()) gm->CompleteLevel(false);
 }
 
+void LevelBase::PrepareDecorChoice(ItemType type) {
+    if (!ChooseItemController::IsNull()) ChooseItemController::Instance()->PrepareAhead(type);
+}
+
 void LevelBase::OfferDecorChoice(ItemType type, std::function<void()> finish) {
     if (ChooseItemController::IsNull()) {
         engine::Debug::LogWarning(TypeName() + ": no décor choice to show");

@@ -78,6 +78,9 @@ public:
     void NextLevel();
     // Opens the décor choice of `type`; without one, goes straight on to `finish`.
     void OfferDecorChoice(ItemType type, std::function<void()> finish);
+    // Readies the art of the décor choice for `type` ahead of OfferDecorChoice (while the
+    // closing dance plays).
+    void PrepareDecorChoice(ItemType type);
 
     // The result window at the last step: won (its next button goes on) or lost (retry).
     void ShowStepResult(bool won);

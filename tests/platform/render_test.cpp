@@ -274,6 +274,61 @@ TEST_F(RenderTest, WorkersMakeTheArtOfNewObjectsBeforeItIsFirstDrawnOnTheMainThr
     EXPECT_EQ(cache.costs().ahead, 4);
 }
 
+TEST_F(RenderTest, BigArtIsMadeInBandsOnTheWorkersAndDrawnWhole) {
+    auto& rs = tw.world.GetSubsystem<RenderSystem>();
+    Target target(rs, 3);
+    TextureCache& cache = *rs.textures();
+    // Two screen-sized pictures in one frame, one of them out of its aspect (cut in columns),
+    // and one made ahead while they are drawn.
+    auto* halves = Add("Textures/halves", {0, 0, 0});
+    halves->size = {7.2f, 12.8f};
+    auto* red = Add("Textures/red", {0, 0, 0}, 1);
+    red->size = {7.2f, 6.4f};
+    red->transform()->localPosition = {0, -3.2f, 0};
+    auto* later = Add("Textures/blue", {0, 0, 0});
+    later->size = {9, 9};
+    later->gameObject()->SetActive(false);
+    rs.PrepareSoon(*later->gameObject());
+    SDL_Surface* s = target.Draw();
+    for (int y : {5, 300, 321, 639}) {
+        EXPECT_TRUE(Near(At(s, 100, y), 255, 0, 0)) << y;
+        EXPECT_TRUE(Near(At(s, 620, y), 0, 0, 255)) << y;
+    }
+    for (int y : {641, 960, 1279}) EXPECT_TRUE(Near(At(s, 620, y), 255, 0, 0)) << y;
+    cache.Finish();
+    EXPECT_EQ(cache.costs().ahead, 3);
+    EXPECT_EQ(cache.costs().rasters, 0);
+    EXPECT_TRUE(cache.Cached(*later->sprite.Get(), 900, 900));
+}
+
+TEST_F(RenderTest, AWindowAboutToOpenIsMadeAheadAsShownWithItsOwnHiddenPartsLeftOut) {
+    auto& rs = tw.world.GetSubsystem<RenderSystem>();
+    Target target(rs, 2);
+    TextureCache& cache = *rs.textures();
+    auto* window = Add("Textures/blue", {-2, -3, 0});
+    auto* part = Add("Textures/red", {4, 0, 0});
+    part->transform()->SetParent(window->transform(), false);
+    auto* closed = Add("Textures/halves", {1, 0, 0});
+    closed->transform()->SetParent(window->transform(), false);
+    closed->gameObject()->SetActive(false);
+    window->gameObject()->SetActive(false);
+    target.Draw();
+
+    rs.PrepareSoon(*window->gameObject());
+    cache.Finish();
+    EXPECT_EQ(cache.costs().ahead, 2) << "the window and its shown part";
+    EXPECT_FALSE(cache.Cached(*closed->sprite.Get(), 100, 100)) << "a part it keeps hidden";
+    SDL_Surface* s = target.Draw();
+    EXPECT_TRUE(Near(At(s, 160, 940), 0, 255, 0)) << "made ahead, still hidden";
+
+    window->gameObject()->SetActive(true);
+    s = target.Draw();
+    EXPECT_TRUE(Near(At(s, 160, 940), 0, 0, 255));
+    EXPECT_TRUE(Near(At(s, 560, 940), 255, 0, 0));
+    EXPECT_EQ(cache.costs().ahead, 2) << "nothing left to make in the frame it opens";
+    EXPECT_EQ(cache.costs().rasters, 0);
+}
+
 TEST_F(RenderTest, MissingAndBrokenImagesAreLoggedWithTheirPathAndDrawNothing) {
     LogCapture log;
     Add("Textures/missing", {-2, 0, 0});
@@ -338,6 +393,11 @@ TEST(TextureCacheBudget, DropsTheLeastRecentlyUsedSizes) {
         int before = cache.rasterCount();
         cache.Get(*sprite, 100, 101);
         EXPECT_EQ(cache.rasterCount(), before + 1) << "the dropped size is made again";
+        // A cached size asked for ahead is wanted soon: it is kept over one not asked for.
+        cache.Request(*sprite, 100, 100);
+        cache.Get(*sprite, 100, 104);
+        EXPECT_TRUE(cache.Cached(*sprite, 100, 100));
+        EXPECT_FALSE(cache.Cached(*sprite, 100, 103));
         cache.Clear();
         EXPECT_FALSE(*a) << "textures read as empty once their cache lets go";
     }

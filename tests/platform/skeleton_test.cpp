@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/prefab.h"
+#include "platform/render.h"
 #include "platform/screenshot.h"
 #include "platform/skeleton_animation.h"
 #include "platform/world.h"
@@ -417,4 +418,32 @@ TEST(SkeletonAnimationTest, BuiltFromAPrefabAndDrawnByTheRenderer) {
     ASSERT_NE(orange, nullptr);
     EXPECT_EQ(pixelAt(orange, cheekless), 0xF4A259u);
     SDL_FreeSurface(orange);
+}
+
+TEST_F(SkeletonFixture, ThePartsOfANewSkeletonAreMadeOnTheWorkersTogetherNotOneByOneAsDrawn) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 360, 640, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    auto& rs = tw.world.GetSubsystem<RenderSystem>();
+    rs.SetRasterWorkers(2);
+    rs.SetTarget(renderer, 360, 640);
+    TextureCache& cache = *rs.textures();
+    rs.DrawFrame();
+    size_t parts = 0;
+    for (const SkeletonDrawable& d : anim->CollectDrawables())
+        if (d.attachment->image.Get() && d.color.a > 0) ++parts;
+    ASSERT_GE(parts, 3u);
+    EXPECT_EQ(cache.costs().rasters, 0) << "none made as drawn";
+    EXPECT_EQ(size_t(cache.costs().ahead), parts);
+
+    // A second cat walking in later: the same, in the frame it shows.
+    SkeletonAnimation* second = Make("Walk", true, "Cat_1");
+    second->transform()->localPosition = {1, 0, 0};
+    tw.Step(1);
+    rs.DrawFrame();
+    EXPECT_EQ(cache.costs().rasters, 0);
+    EXPECT_GT(size_t(cache.costs().ahead), parts);
+    rs.SetTarget(nullptr, 360, 640);
+    rs.SetRasterWorkers(0);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
 }

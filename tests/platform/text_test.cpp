@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "support/line_rules.h"
 
 namespace {
 using engine::FontLibrary;
@@ -105,7 +108,7 @@ TEST(TextLayout, WrapsAtSpacesAndBetweenIdeographsAndCutsLongWords) {
         EXPECT_GT(layout.lines.size(), 1u) << c.text;
         EXPECT_EQ(layout.missingGlyphs, 0) << c.text;
         for (auto& line : layout.lines) {
-            EXPECT_LE(line.width, style.maxWidth + 2) << c.text;
+            EXPECT_LE(line.width, style.maxWidth) << c.text;
             ASSERT_FALSE(line.runs.empty()) << c.text;
             EXPECT_NE(line.runs.front().utf8.front(), ' ') << "a wrapped line starts with a space";
             EXPECT_NE(line.runs.back().utf8.back(), ' ') << "a wrapped line ends with a space";
@@ -177,4 +180,76 @@ TEST(TextLayout, NoFontsFoundGivesAnEmptyLayout) {
     auto layout = LayoutText("hello", TextStyle{}, none);
     EXPECT_TRUE(layout.lines.empty());
     EXPECT_EQ(engine::RenderTextSurface(layout, TextStyle{}, none), nullptr);
+}
+
+// Lines break where a reader of the language expects. Each box is as wide as a piece of the
+// text laid out alone, so the case reads the same whatever the font's exact sizes.
+TEST(TextLayout, LinesBreakWhereReadersOfEachScriptExpect) {
+    struct Case {
+        const char* language;
+        const char* text;
+        const char* boxFits;  // the box is exactly this wide
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        // The stop stays with the kana before it, and the lone "う。" this would leave on its own
+        // takes characters from the line above.
+        {"ja",
+         "ミルクを正しい牛にわたそう。",
+         "ミルクを正しい牛にわたそう",
+         {"ミルクを正しい", "牛にわたそう。"}},
+        // No line ends with an opening bracket, none starts with a closing one.
+        {"ja", "ねこは「まど」のそと", "ねこは「", {"ねこは", "「まど」", "のそと"}},
+        // Small kana stay with the kana they sound with.
+        {"ja", "ねこがちょっとねむい", "ちょっと", {"ねこが", "ちょっと", "ねむい"}},
+        {"zh-Hans",
+         "我们去找小猫吧，它在哪里？",
+         "我们去找小猫吧",
+         {"我们去找小猫", "吧，它在哪里？"}},
+        {"zh-Hans", "今天天气很好。", "今天天气很好", {"今天天气", "很好。"}},
+        {"zh-Hant", "你好「小貓」在哪裡？", "你好「", {"你好", "「小", "貓」在", "哪裡？"}},
+        // Korean breaks at its spaces, never inside a word.
+        {"ko",
+         "고양이가 창문 밖을 보고 있어요",
+         "고양이가 창문",
+         {"고양이가 창문", "밖을 보고", "있어요"}},
+        {"th", "แมว\u200bชอบ\u200bนอน\u200bบน\u200bโซฟา", "แมวชอบนอน", {"แมวชอบนอน", "บนโซฟา"}},
+        // Latin words wrap as ever: a short last word stays on its own line.
+        {"en", "the cat sat on a mat", "the cat sat on a", {"the cat sat on a", "mat"}},
+        {"en", "so did I", "so did", {"so did", "I"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.text);
+        TextStyle style;
+        style.pixelSize = 24;
+        style.language = c.language;
+        style.maxWidth = LayoutText(c.boxFits, style).width;
+        auto layout = LayoutText(c.text, style);
+        EXPECT_EQ(testing_support::DrawnLines(layout), c.lines);
+        for (auto& line : layout.lines) EXPECT_LE(line.width, style.maxWidth);
+        EXPECT_EQ(testing_support::LineBreakFaults(c.text, layout, c.language),
+                  std::vector<std::string>{});
+    }
+}
+
+// Swept over box widths from a few characters to nearly the whole text, a Japanese paragraph
+// never breaks against the rules, keeps every character and stays inside its box.
+TEST(TextLayout, AtEveryWidthAJapaneseParagraphKeepsTheRules) {
+    TextStyle style;
+    style.pixelSize = 24;
+    style.language = "ja";
+    const std::string text = "ねこは「まど」のそとをみている。きょうは、はれ！ちょっとねむい。";
+    int whole = LayoutText(text, style).width;
+    for (int width = whole / 10; width < whole; width += 7) {
+        SCOPED_TRACE(width);
+        style.maxWidth = width;
+        auto layout = LayoutText(text, style);
+        std::string rejoined;
+        for (auto& line : layout.lines) {
+            EXPECT_LE(line.width, width);
+            rejoined += testing_support::DrawnLine(line);
+        }
+        EXPECT_EQ(rejoined, text);
+        EXPECT_EQ(testing_support::LineBreakFaults(text, layout, "ja"), std::vector<std::string>{});
+    }
 }

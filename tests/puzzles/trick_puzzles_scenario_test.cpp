@@ -222,19 +222,21 @@ TEST_F(TrickScenario, ATypedNumberIsTheOneAnswered) {
     }
 }
 
-// The question in three scripts far from English, each drawn with the fonts at hand.
-TEST_F(TrickScenario, QuestionsShowInJapaneseRussianAndThai) {
+// The question in scripts far from English, each drawn with the fonts at hand.
+TEST_F(TrickScenario, QuestionsShowInJapaneseChineseKoreanRussianAndThai) {
     struct Case {
         SystemLanguage language;
         const char* table;
     } languages[] = {{SystemLanguage::Japanese, "ja"},
+                     {SystemLanguage::ChineseSimplified, "zhcn"},
+                     {SystemLanguage::Korean, "ko"},
                      {SystemLanguage::Russian, "ru"},
                      {SystemLanguage::Thai, "th"}};
     for (const Case& l : languages) {
         std::ifstream in(std::string(WH_SOURCE_DIR "/assets/Localization/") + l.table +
                          "/localize.json");
         nlohmann::json table = nlohmann::json::parse(in);
-        for (int puzzle : {1, 4, 5}) {
+        for (int puzzle : {1, 4, 5, 12}) {
             SCOPED_TRACE(std::string(l.table) + " " + std::to_string(puzzle));
             Boot();
             Kelvo::Localization::Localization::Current().SetLocalCultureInfo(

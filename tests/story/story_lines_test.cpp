@@ -1,6 +1,7 @@
 // The chapters' spoken lines in the twelve languages: every line has its key with a text in
 // every table (the English one word for word), every text fits the narrowest speech bubble in
-// its script, and a chapter played in Japanese and in Thai speaks its lines in them.
+// its script and breaks where its readers expect, and a chapter played in Japanese, Chinese,
+// Korean and Thai speaks its lines in them.
 #include "story/story_lines.h"
 
 #include <nlohmann/json.hpp>
@@ -12,6 +13,7 @@
 #include "platform/resources.h"
 #include "platform/text.h"
 #include "story/chapter_fixture.h"
+#include "support/line_rules.h"
 #include "support/test_world.h"
 
 namespace {
@@ -66,11 +68,13 @@ TEST(StoryLines, EveryTextFitsTheNarrowestBubbleInItsScript) {
     nlohmann::json layer = ReadJson("Prefabs/Bubbles/BubbleLayer");
     ASSERT_TRUE(layer.is_object());
     int width = 1 << 20, height = 1 << 20, fontSize = 0;
+    std::set<int> widths;  // a line breaks differently in each bubble
     for (const auto& bubble : layer["children"]) {
         for (const auto& child : bubble.value("children", nlohmann::json::array())) {
             if (child.value("name", "") != "Content") continue;
             for (const auto& c : child["components"]) {
                 if (c.value("type", "") == "RectTransform") {
+                    widths.insert(c["sizeDelta"][0].get<int>());
                     width = std::min(width, c["sizeDelta"][0].get<int>());
                     height = std::min(height, c["sizeDelta"][1].get<int>());
                 }
@@ -92,12 +96,19 @@ TEST(StoryLines, EveryTextFitsTheNarrowestBubbleInItsScript) {
             std::string text = table.value(std::string(line.key), "");
             engine::TextLayout layout = engine::LayoutText(text, style);
             EXPECT_EQ(layout.missingGlyphs, 0) << language.prefix << " " << line.key;
-            // The drawn runs are measured with kerning, the breaks by the sum of advances: a
-            // line may come out a hair wider than the box, well inside the bubble's margin.
-            EXPECT_LE(layout.width, width + width / 50) << language.prefix << " " << line.key;
+            EXPECT_LE(layout.width, width) << language.prefix << " " << line.key;
             EXPECT_LE(layout.height, height)
                 << language.prefix << " " << line.key << " takes " << layout.lines.size()
                 << " lines: " << text;
+            for (int bubbleWidth : widths) {
+                engine::TextStyle inBubble = style;
+                inBubble.maxWidth = bubbleWidth;
+                EXPECT_EQ(testing_support::LineBreakFaults(
+                              text, engine::LayoutText(text, inBubble), style.language),
+                          std::vector<std::string>{})
+                    << language.prefix << " " << line.key << " in a bubble " << bubbleWidth
+                    << " wide";
+            }
         }
     }
 }
@@ -126,6 +137,18 @@ TEST_F(SpokenInTheirLanguage, Japanese) {
 
 TEST_F(SpokenInTheirLanguage, Thai) {
     PlayChapter2In(SystemLanguage::Thai, "chapter2_bubble_th");
+}
+
+TEST_F(SpokenInTheirLanguage, SimplifiedChinese) {
+    PlayChapter2In(SystemLanguage::ChineseSimplified, "chapter2_bubble_zhcn");
+}
+
+TEST_F(SpokenInTheirLanguage, TraditionalChinese) {
+    PlayChapter2In(SystemLanguage::ChineseTraditional, "chapter2_bubble_zhtw");
+}
+
+TEST_F(SpokenInTheirLanguage, Korean) {
+    PlayChapter2In(SystemLanguage::Korean, "chapter2_bubble_ko");
 }
 
 }  // namespace

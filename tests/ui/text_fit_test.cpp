@@ -108,9 +108,18 @@ protected:
 TEST_F(TextFitTest, EveryNameAndWordOfEveryLanguageFitsItsLabel) {
     std::vector<std::string> catNames;
     for (int i = 1; i <= 11; ++i) catNames.push_back("cat_name_" + std::to_string(i));
-    // The cat shop sets its names from code; every other fitted label names its key.
+    // The shop's item names, which the choice between an item's two kinds shows.
+    std::vector<std::string> itemNames;
+    nlohmann::json english = ReadJson(Assets() / "Localization/en/localize.json");
+    for (const auto& [key, value] : english.items())
+        if (key.rfind("item_", 0) == 0) itemNames.push_back(key);
+    ASSERT_GE(itemNames.size(), 30u);
+    // The cat shop and the choice set their names from code; every other fitted label names
+    // its key.
     std::vector<FittedLabel> labels = {
-        {"Prefabs/Screens/CatShop", "Window/Container/CatBox7/txt_CatName", catNames}};
+        {"Prefabs/Screens/CatShop", "Window/Container/CatBox7/txt_CatName", catNames},
+        {"Prefabs/Screens/ChooseItem", "Option1/NameCanvas/Option1Name", itemNames},
+        {"Prefabs/Screens/ChooseItem", "Option2/NameCanvas/Option2Name", itemNames}};
     for (const auto& entry : fs::directory_iterator(Assets() / "Prefabs/Screens")) {
         if (entry.path().extension() != ".json") continue;
         std::string prefab = "Prefabs/Screens/" + entry.path().stem().string();

@@ -1,5 +1,7 @@
 #include "house/rooms/choose_item_controller.h"
 
+#include "platform/render.h"
+
 #include <string>
 
 #include "house/rooms/bed_room_controller.h"
@@ -12,6 +14,7 @@
 #include "platform/log.h"
 #include "platform/physics2d.h"
 #include "platform/prefab_fields.h"
+#include "platform/render.h"
 #include "services/ads_manager.h"
 
 namespace {
@@ -108,6 +111,14 @@ void ChooseItemController::Show(ItemType type, std::function<void()> finish) {
         transform()->SetPosition({at.x, at.y, 0});
     }
     ShowPreview(type);
+}
+
+void ChooseItemController::PrepareAhead(ItemType type) {
+    if (type == ItemType::None) return;
+    if (typeToObjdic.empty()) Start();
+    auto& render = engine::World::Current().GetSubsystem<engine::RenderSystem>();
+    for (engine::GameObject* part : {option1.Get(), option2.Get(), popupConfirm.Get(), Preview(type)})
+        if (part) render.PrepareSoon(*part);
 }
 
 void ChooseItemController::Hide() {

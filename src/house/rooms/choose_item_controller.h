@@ -45,6 +45,9 @@ public:
 
     // Offers `type` (None hides everything); `finishCallback` runs once when a variant is chosen.
     void Show(ItemType type, std::function<void()> finishCallback);
+    // Has the art the window shows for `type` (and its confirmation) made ahead, while the
+    // chapter's closing dance plays, so the window opens without a hitch.
+    void PrepareAhead(ItemType type);
     // Runs the finish, then hides the window and forgets the finish.
     void Hide();
     // The free option asks for a confirmation with its picture.
