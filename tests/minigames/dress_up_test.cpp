@@ -374,6 +374,39 @@ TEST(DressUpShippedBoards, NeverGetStuckAndTheLaterOnesAskForMore) {
     }
 }
 
+// The bot's quick answer wins every shipped board, from the start and from part-way through,
+// within the bot's bounded search (a whole-game run killed and restarted every quarter second must still
+// get through a board), and is never shorter than the fewest gestures.
+TEST(DressUpSolver, TheQuickAnswerWinsEveryShippedBoardFromAnyPointOfItsWay) {
+    for (const ShippedBoard& s : ShippedBoards()) {
+        auto fewest = DressUpSolver::Solve(s.board);
+        ASSERT_TRUE(fewest) << "chapter " << s.chapter;
+        auto quick = DressUpSolver::SolveSoon(s.board);
+        ASSERT_TRUE(quick) << "chapter " << s.chapter;
+        EXPECT_GE(quick->size(), fewest->size()) << "chapter " << s.chapter;
+        // Follow the fewest gestures part of the way, then ask again from there.
+        for (size_t start = 0; start < fewest->size(); ++start) {
+            DressUpSolver::Board board = s.board;
+            int collections = 0;
+            for (size_t i = 0; i < start; ++i) {
+                auto out = DressUpSolver::Apply(board, collections, (*fewest)[i]);
+                ASSERT_TRUE(out);
+                board = out->board;
+                collections = out->collections;
+            }
+            auto plan = DressUpSolver::SolveSoon(board, collections);
+            ASSERT_TRUE(plan) << "chapter " << s.chapter << " after " << start << " gestures";
+            for (const DressUpSolver::Drag& d : *plan) {
+                auto out = DressUpSolver::Apply(board, collections, d);
+                ASSERT_TRUE(out) << "chapter " << s.chapter << ": a gesture the rules refuse";
+                board = out->board;
+                collections = out->collections;
+            }
+            EXPECT_EQ(collections, 2) << "chapter " << s.chapter << " after " << start;
+        }
+    }
+}
+
 TEST(DressUpSolver, FindsTheFewestGesturesAndRespectsTheRules) {
     using DressUpSolver::Board;
     using DressUpSolver::Straight;

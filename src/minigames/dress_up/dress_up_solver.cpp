@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
+#include <queue>
 #include <unordered_map>
 
 namespace DressUpSolver {
@@ -260,6 +261,55 @@ std::optional<std::vector<Drag>> Solve(const Board& board, int collections, size
     }
     if (won < 0) return std::nullopt;
     return LineTo(nodes, won);
+}
+
+namespace {
+
+// How far a position still is from the win, for the best-first search: a gesture per
+// collection still wanted, plus the cells between the two closest picture pieces.
+int Distance(const Board& b, int collections) {
+    if (collections >= 2) return 0;
+    std::vector<int> pictures;
+    for (int i = 0; i < kCells; ++i)
+        if (IsSpecialType(b[size_t(i)])) pictures.push_back(i);
+    int closest = 2 * kSize;
+    for (size_t i = 0; i < pictures.size(); ++i)
+        for (size_t j = i + 1; j < pictures.size(); ++j) {
+            int a = pictures[i], z = pictures[j];
+            int d = std::abs(a / kSize - z / kSize) + std::abs(a % kSize - z % kSize) - 1;
+            closest = std::min(closest, d);
+        }
+    return 2 * (2 - collections) + closest;
+}
+
+}  // namespace
+
+std::optional<std::vector<Drag>> SolveSoon(const Board& board, int collections,
+                                           size_t maxStates) {
+    if (collections >= 2) return std::vector<Drag>{};
+    std::vector<Node> nodes{{KeyOf(board, collections), -1, 0, 0}};
+    std::vector<int> depth{0};
+    std::unordered_map<Key, int, KeyHash> seen{{nodes[0].key, 0}};
+    // Lowest (gestures so far + twice the distance left) first; ties go to the newer position.
+    using Entry = std::pair<int, int>;  // (priority, -node)
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+    open.push({2 * Distance(board, collections), 0});
+    while (!open.empty() && nodes.size() < maxStates) {
+        int at = -open.top().second;
+        open.pop();
+        if (CollectionsOf(nodes[size_t(at)].key) >= 2) return LineTo(nodes, at);
+        ForEachOutcome(BoardOf(nodes[size_t(at)].key), CollectionsOf(nodes[size_t(at)].key),
+                       [&](int from, int to, const Outcome& next) {
+                           Key k = KeyOf(next.board, next.collections);
+                           if (!seen.emplace(k, int(nodes.size())).second) return;
+                           int g = depth[size_t(at)] + 1;
+                           nodes.push_back({k, at, uint8_t(from), uint8_t(to)});
+                           depth.push_back(g);
+                           open.push({g + 2 * Distance(next.board, next.collections),
+                                      -(int(nodes.size()) - 1)});
+                       });
+    }
+    return std::nullopt;
 }
 
 bool NeverStuckByCorners(const Board& board, std::string* why) {

@@ -64,6 +64,12 @@ int CollectionsOn(const Board& board);
 std::optional<std::vector<Drag>> Solve(const Board& board, int collections = 0,
                                        size_t maxStates = 3'000'000);
 
+// A short way to two picture pairs, found quickly rather than proven the fewest: a best-first
+// search led by how far apart the picture pieces still are (the bot plays with it, so a board
+// is answered within a frame or two); nullopt when none is found within `maxStates` positions.
+std::optional<std::vector<Drag>> SolveSoon(const Board& board, int collections = 0,
+                                           size_t maxStates = 200'000);
+
 // Whether the board can be shown never to get stuck without a search: at least one empty cell
 // and exactly four picture pieces, one of each corner, no others. Any picture piece then merges
 // as a collection with the first picture piece it comes to rest beside (none shares its kind),

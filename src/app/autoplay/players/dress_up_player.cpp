@@ -47,7 +47,9 @@ public:
                 return Outcome::Waiting;
             }
             int collections = DressUpSolver::CollectionsOn(now);
-            auto plan = DressUpSolver::Solve(now, collections);
+            // A quick answer first; the full search only where that finds none.
+            auto plan = DressUpSolver::SolveSoon(now, collections);
+            if (!plan) plan = DressUpSolver::Solve(now, collections);
             if (!plan || plan->empty()) {
                 unsolved_ = game;
                 unsolvedBoard_ = now;
