@@ -231,7 +231,9 @@ int main(int argc, char** argv) {
     std::map<int, std::string> seriesOf;
     std::vector<Frame> frames;
     long loadingFrames = 0;
-    size_t peakCache = 0;
+    size_t peakCache = 0, peakLoose = 0;
+    double peakSeen = 0;
+    std::string peakWhere = "the loading scene";  // where the peak memory was last raised
     std::string lastChapter;
     double levelStart = 0;
     host->SetAfterFrame([&](double updateSeconds) {
@@ -244,6 +246,7 @@ int main(int argc, char** argv) {
         double drawCpu = ThreadCpuSeconds() - cpuStart;
         const engine::TextureCosts& after = cache.costs();
         peakCache = std::max(peakCache, cache.bytes());
+        if (frames.size() % 30 == 0) peakLoose = std::max(peakLoose, cache.looseBytes());
         Place place = Locate(*host);
         if (place.series == "loading") {
             ++loadingFrames;
@@ -284,6 +287,12 @@ int main(int argc, char** argv) {
         }
         if (log.size() > 3) f.slowRasters += " +" + std::to_string(log.size() - 3);
         log.clear();
+        if (double peak = PeakMiB(); peak > peakSeen + 0.5) {
+            peakSeen = peak;
+            peakWhere = place.chapter + (place.step >= 0 ? ", step " + std::to_string(place.step)
+                                                         : std::string()) +
+                        ", frame " + std::to_string(frames.size() + 1);
+        }
         frames.push_back(std::move(f));
         if (!shots.empty() && frames.size() % size_t(every) == 0) {
             SDL_RenderPresent(renderer);
@@ -302,6 +311,7 @@ int main(int argc, char** argv) {
     host->SetAfterFrame(nullptr);
     int rasters = cache.costs().rasters, texts = cache.costs().texts;
     size_t finalCache = cache.bytes(), finalEntries = cache.entryCount(), budget = cache.budget();
+    peakLoose = std::max(peakLoose, cache.looseBytes());
     rs.SetTarget(nullptr, width, height);
     host.reset();
     SDL_DestroyRenderer(renderer);
@@ -380,7 +390,10 @@ int main(int argc, char** argv) {
     std::printf("  texture cache   %10.1f MiB at most, %.1f MiB in %zu textures at the end "
                 "(budget %.0f MiB)\n",
                 peakCache / kMiB, finalCache / kMiB, finalEntries, budget / kMiB);
-    std::printf("  peak memory     %10.1f MiB  (goal < 150)\n", PeakMiB());
+    std::printf("  text, light maps %9.1f MiB at most (textures outside the budget)\n",
+                peakLoose / kMiB);
+    std::printf("  peak memory     %10.1f MiB  (goal < 150), last raised in %s\n", PeakMiB(),
+                peakWhere.c_str());
     std::printf("  errors logged   %10d\n", errors);
     if (!result.reached && result.reason != "stopped") {
         std::printf("  stuck           %s\n", result.reason.c_str());

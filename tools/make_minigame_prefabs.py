@@ -3,10 +3,15 @@
 
 Run from the repository root: python3 tools/make_minigame_prefabs.py
 Boards are laid out here as text so they read well and a solver can check them
-(tests/minigames/dress_up_test.cpp solves every shipped board).
+(tests/minigames/dress_up_test.cpp solves every shipped board). The later chapters' fuller boards
+are drawn from a fixed seed and kept once the game's own search (`board-report --dress-up`, so
+build with the default preset first, or point WH_BOARD_REPORT at it) finds their fewest gestures
+in the wanted range.
 """
 import json
 import os
+import random
+import subprocess
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'assets')
 TEX = 'Textures/MiniGames'
@@ -34,25 +39,55 @@ h1 d1 .  BL h2
 TL .  s1 d2 .
 h2 b1 .  h1 s1
 .  d1 BR s2 .''', None),
-    13: ('floor', '''
-TL h1 .  s2 BR
-s1 .  d2 .  h1
-.  b1 .  d2 .
-TR .  s1 .  b1
-s2 .  BL .  .''', None),
-    16: ('dressing', '''
-s3 TR h2 .  BL
-b2 .  d3 s3 .
-.  d3 .  h2 b2
-TL s1 .  .  d1
-d1 .  BR s1 .''', None),
-    20: ('food', '''
-h2 BL d1 .  s3
-.  s2 TR b2 .
-b1 .  h2 d3 b2
-d1 .  s2 .  TL
-BR b1 s3 d3 .''', None),
 }
+
+# The later chapters' boards are fuller: eight pairs of clothes, one picture piece of each corner
+# and five empty cells, so every drag is a choice of which piece makes room for which. With an
+# empty cell and four different corners a board can never get stuck (docs/LEVELS.md gives the
+# reason), so only the length of the answer is searched for: chapter -> (theme, seed, fewest
+# gestures wanted, at most).
+FULLER_DRESS_UP = {13: ('floor', 1305, 7, 8), 16: ('dressing', 1607, 6, 8), 20: ('food', 2009, 7, 9)}
+BOARD_REPORT = os.environ.get('WH_BOARD_REPORT', os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                              '..', 'build', 'default', 'board-report'))
+CLOTHES = ['s1', 's2', 's3', 'h1', 'h2', 'b1', 'b2', 'd1', 'd2', 'd3']
+
+
+def fewest_gestures(cells):
+    out = subprocess.run([BOARD_REPORT, '--dress-up', ' '.join(cells)], capture_output=True, text=True,
+                         check=True)
+    shortest, proven = (int(v) for v in out.stdout.split())
+    return shortest if proven else -1
+
+
+def side_by_side(a, b):
+    return abs(a // 5 - b // 5) + abs(a % 5 - b % 5) == 1
+
+
+def fuller_board(seed, low, high):
+    rng = random.Random(seed)
+    for _ in range(4000):
+        cells = ['.'] * 25
+        corners = []
+        while len(corners) < 4:  # no two picture pieces side by side at the start
+            c = rng.randrange(25)
+            if all(c != o and not side_by_side(c, o) for o in corners):
+                corners.append(c)
+        for c, code in zip(corners, ['TL', 'TR', 'BL', 'BR']):
+            cells[c] = code
+        free = [i for i in range(25) if cells[i] == '.']
+        rng.shuffle(free)
+        clothes = [k for k in rng.sample(CLOTHES, 8) for _ in range(2)]
+        for i, k in zip(free[5:], clothes):
+            cells[i] = k
+        # No pair side by side at the start: it would look like one the board forgot to take.
+        if any(cells[i] in CLOTHES and cells[j] == cells[i] and side_by_side(i, j)
+               for i in range(25) for j in range(i + 1, 25)):
+            continue
+        if low <= fewest_gestures(cells) <= high:
+            return '\n' + '\n'.join(' '.join(f'{code:2}' for code in cells[r * 5:r * 5 + 5]).rstrip()
+                                    for r in range(5))
+    raise SystemExit(f'no dress-up board for seed {seed}')
+
 
 SPACING = 2.1     # cell to cell in the board's own units
 BOARD_SCALE = 0.6  # the board's units to world units
@@ -327,6 +362,9 @@ def save(rel, node):
 
 
 def main():
+    for chapter, (theme, seed, low, high) in FULLER_DRESS_UP.items():
+        DRESS_UP[chapter] = (theme, fuller_board(seed, low, high), None)
+        print(f'dress-up {chapter}:{DRESS_UP[chapter][1]}')
     for chapter, (theme, rows, tutorial) in DRESS_UP.items():
         save(f'Prefabs/MiniGames/DressUp/Level{chapter}.json',
              dress_up_board(chapter, theme, rows, tutorial))

@@ -8,13 +8,18 @@ Prefabs/MiniGames/PairLink/Level{n}.json and .../DotConnect/Level{n}.json. Board
 fixed seed, so running it again gives the same files. A pair-link board is built backwards: each
 new pair must join on the board as it stands, so clearing pairs in the reverse order always works.
 Every ordinary kind appears as one pair only, so clearing a pair can never spoil another; the
-picture pieces are checked in all three ways they can be paired. The game's tests prove each board
-again with the game's own rule.
+picture pieces are checked in all three ways they can be paired. The later chapters' boards,
+where kinds come in two pairs, are searched with the game's own count of every reachable position,
+so the build's `board-report` must exist (build with the default preset first, or point
+WH_BOARD_REPORT at it). The game's tests prove each board again with the game's own rule.
 """
+import concurrent.futures
 import json
+import math
 import os
 import random
 import re
+import subprocess
 import sys
 from collections import deque
 
@@ -461,11 +466,70 @@ PAIR_LINK_BOARDS = {
     13: ("floor", 8), 16: ("dresser", 8), 17: ("wardrobe", 9), 20: ("catfood", 10),
 }
 
-# The later chapters ask for choices: each kind comes in two pairs, so which two tiles of a kind
-# go together matters, on fuller boards whose pairs lie further apart. chapter -> (kinds, seed).
-# Two of a kind can now spoil each other, so these are only kept once the game's tests prove
-# that no order of play gets stuck (tests/minigames/pair_link_test.cpp).
-CHOICE_BOARDS = {12: (5, 1202), 13: (6, 1301), 16: (6, 1602), 17: (7, 1701), 20: (7, 2004)}
+# The later chapters ask for choices and dig: each kind comes in two pairs, so which two tiles
+# of a kind go together matters, and the picture pieces lie under tiles that must go first.
+# chapter -> (seed, ordinary kinds, fewest pairs wanted). These boards are found by a walk over
+# swaps of tiles and cells that keeps a change only while the game's own search of every position
+# a player can reach (`board-report --pair-link`) finds no stuck one and the answer grows no
+# shorter, until it is as long as wanted. The search is the proof; tests/minigames/pair_link_test.cpp and
+# docs/LEVELS.md show it again.
+CHOICE_BOARDS = {12: (1211, 6, 7), 13: (1313, 6, 7), 16: (1617, 6, 7), 17: (1723, 6, 8),
+                 20: (2023, 6, 8)}
+CHOICE_AT_LEAST = 7  # a walk that ends short of the length wanted may keep a board this long
+CHOICE_STEPS = 3000
+BOARD_REPORT = os.environ.get("WH_BOARD_REPORT", os.path.join(os.path.dirname(__file__), "..", "build",
+                                                              "default", "board-report"))
+
+
+def count_positions(m):
+    """(fewest pairs that win, reachable positions, stuck positions), by the game's own search."""
+    rows = "/".join("".join("." if v == 0 else "*" if v == SPECIAL else "abcdefghij"[v - 1] for v in r) for r in m)
+    out = subprocess.run([BOARD_REPORT, "--pair-link", rows], capture_output=True, text=True, check=True)
+    shortest, positions, stuck = (int(v) for v in out.stdout.split())
+    return shortest, positions, stuck
+
+
+def choice_score(m, figures, wanted):
+    shortest, positions, stuck = figures
+    if stuck or shortest < 0:
+        return -1000 - min(stuck, 500)
+    specials = [(x, y) for x in range(N) for y in range(N) if m[x][y] == SPECIAL]
+    opened = sum(1 for i in range(4) for j in range(i + 1, 4) if joins(m, specials[i], specials[j]))
+    # More positions (more ways to play) only break ties between boards of one length.
+    return min(shortest, wanted) * 10 + min(math.log2(positions), 16) * 0.1 - 30 * opened
+
+
+def make_choice_board(seed, kinds, wanted):
+    rng = random.Random(seed)
+    m = [[0] * N for _ in range(N)]
+    for x, y in ((2, 2), (2, 4), (4, 2), (4, 4)):
+        m[x][y] = SPECIAL
+    block = [(x, y) for x in range(1, 6) for y in range(1, 6) if m[x][y] == 0]
+    ring = [(x, y) for x in range(N) for y in range(N) if x in (0, N - 1) or y in (0, N - 1)]
+    cells = block + rng.sample(ring, 4 * kinds - len(block))
+    rng.shuffle(cells)
+    tiles = [k for k in rng.sample(range(1, len(KINDS) + 1), kinds) for _ in range(4)]
+    for (x, y), k in zip(cells, tiles):
+        m[x][y] = k
+    best = choice_score(m, count_positions(m), wanted)
+    for _ in range(CHOICE_STEPS):
+        n = [row[:] for row in m]
+        full = [(x, y) for x in range(N) for y in range(N) if n[x][y]]
+        a = rng.choice(full)
+        b = rng.choice(full) if rng.random() < 0.6 else rng.choice([(x, y) for x in range(N) for y in range(N) if not n[x][y]])
+        n[a[0]][a[1]], n[b[0]][b[1]] = n[b[0]][b[1]], n[a[0]][a[1]]
+        figures = count_positions(n)
+        score = choice_score(n, figures, wanted)
+        if score >= best:
+            m, best = n, score
+            if figures[0] >= wanted and not figures[2] and score >= wanted * 10:
+                break
+    figures = count_positions(m)
+    if figures[2] or figures[0] < CHOICE_AT_LEAST or best < CHOICE_AT_LEAST * 10:
+        raise SystemExit(f"no board found for seed {seed}: {figures}")
+    specials = [(x, y) for x in range(N) for y in range(N) if m[x][y] == SPECIAL]
+    return m, specials
+
 
 CELL = 0.9
 
@@ -593,13 +657,15 @@ def main():
     make_pair_link_art()
     make_dot_connect_art()
     rng = random.Random(20240817)
+    with concurrent.futures.ProcessPoolExecutor(max_workers=3) as pool:
+        jobs = {chapter: pool.submit(make_choice_board, *args) for chapter, args in CHOICE_BOARDS.items()}
+        chosen = {chapter: job.result() for chapter, job in jobs.items()}
     for chapter, (picture, ordinary) in PAIR_LINK_BOARDS.items():
         # Every board is drawn from the shared stream as before, so the boards that follow it
         # (the dot-connect ones too) come out the same; a choice board then takes its place.
         m, specials = make_board(rng, ordinary, hard=chapter >= 13)
         if chapter in CHOICE_BOARDS:
-            kinds, seed = CHOICE_BOARDS[chapter]
-            m, specials = make_board(random.Random(seed), kinds, hard=True, copies=2, far_at=4)
+            m, specials = chosen[chapter]
         write(f"Prefabs/MiniGames/PairLink/Level{chapter}.json", dump(pair_link_prefab(chapter, picture, m, specials)))
         print(f"pair-link {chapter}:")
         for row in m:

@@ -24,9 +24,25 @@ namespace {
 
 using MarshmallowSolver::MeasureOptions;
 
+// Random games alone: a random move of those there are, until won, stuck or out of moves.
+template <class State, class Moves, class Won>
+double RandomWins(const State& start, Moves&& moves, Won&& won, const MeasureOptions& options) {
+    std::mt19937_64 random(options.seed);
+    int wins = 0;
+    for (int game = 0; game < options.randomGames; ++game) {
+        State state = start;
+        for (int m = 0; m < options.randomMoveLimit && !won(state); ++m) {
+            std::vector<State> next = moves(state);
+            if (next.empty()) break;
+            state = std::move(next[std::uniform_int_distribution<size_t>(0, next.size() - 1)(random)]);
+        }
+        wins += won(state);
+    }
+    return options.randomGames > 0 ? double(wins) / options.randomGames : 0;
+}
+
 // A position space searched breadth first up to the limit: the depth of the first won position
-// is a shortest answer. Then random games: a random move of those there are, until won, stuck
-// or out of moves.
+// is a shortest answer. Then random games.
 template <class State, class Moves, class Won, class Key>
 void MeasureSpace(const State& start, Moves&& moves, Won&& won, Key&& key,
                   const MeasureOptions& options, BoardFigures& out) {
@@ -56,24 +72,26 @@ void MeasureSpace(const State& start, Moves&& moves, Won&& won, Key&& key,
         if (!out.positionsComplete) break;
     }
     out.positions = depth.size();
-
-    std::mt19937_64 random(options.seed);
-    int wins = 0;
-    for (int game = 0; game < options.randomGames; ++game) {
-        State state = start;
-        for (int m = 0; m < options.randomMoveLimit && !won(state); ++m) {
-            std::vector<State> next = moves(state);
-            if (next.empty()) break;
-            state = std::move(next[std::uniform_int_distribution<size_t>(0, next.size() - 1)(random)]);
-        }
-        wins += won(state);
-    }
-    out.randomWins = options.randomGames > 0 ? double(wins) / options.randomGames : 0;
+    out.randomWins = RandomWins(start, moves, won, options);
 }
 
+// Pair-link positions are counted exactly, every one of them, so the count also proves whether
+// any order of play gets stuck.
 void MeasurePairLink(const PairLinkMatrix& start, const MeasureOptions& options,
                      BoardFigures& out) {
-    MeasureSpace(
+    PairLinkSolver::Census census = PairLinkSolver::CountPositions(start);
+    if (!census.complete) {
+        engine::Debug::LogError("board census: a pair-link board of " +
+                                std::to_string(census.tiles) + " tiles is too big to count");
+        return;
+    }
+    out.shortest = census.shortest;
+    out.shortestProven = true;
+    out.positions = census.positions;
+    out.positionsComplete = true;
+    out.deadEnds = census.deadEnds;
+    if (census.deadEnds == 0 && census.won > 0) out.neverStuck = "every position searched";
+    out.randomWins = RandomWins(
         start,
         [](const PairLinkMatrix& m) {
             std::vector<PairLinkMatrix> next;
@@ -83,14 +101,7 @@ void MeasurePairLink(const PairLinkMatrix& start, const MeasureOptions& options,
             }
             return next;
         },
-        [](const PairLinkMatrix& m) { return PairLinkSolver::IsWon(m); },
-        [](const PairLinkMatrix& m) {
-            std::string k;
-            for (const auto& row : m)
-                for (MatchItemType t : row) k += char(int(t));
-            return k;
-        },
-        options, out);
+        [](const PairLinkMatrix& m) { return PairLinkSolver::IsWon(m); }, options);
 }
 
 struct DressUpState {
@@ -100,21 +111,12 @@ struct DressUpState {
 
 void MeasureDressUp(const DressUpSolver::Board& start, const MeasureOptions& options,
                     BoardFigures& out) {
-    using DressUpSolver::kSize;
     MeasureSpace(
         DressUpState{start, 0},
         [](const DressUpState& s) {
             std::vector<DressUpState> next;
-            for (int r = 0; r < kSize; ++r)
-                for (int c = 0; c < kSize; ++c) {
-                    if (s.board[size_t(r * kSize + c)] == MatchItemType::Empty) continue;
-                    for (DragDirection d : {DragDirection::Up, DragDirection::Down,
-                                            DragDirection::Left, DragDirection::Right})
-                        for (int cells = 1; cells < kSize; ++cells)
-                            if (auto o = DressUpSolver::Apply(s.board, s.collections,
-                                                              {r, c, d, cells}))
-                                next.push_back({o->board, o->collections});
-                }
+            for (const DressUpSolver::Outcome& o : DressUpSolver::NextPositions(s.board, s.collections))
+                next.push_back({o.board, o.collections});
             return next;
         },
         [](const DressUpState& s) { return s.collections >= 2; },
@@ -165,6 +167,7 @@ bool MeasureTemplate(const std::string& prefab, const CensusOptions& options, Bo
                 out.shortestProven = true;
             }
         }
+        if (DressUpSolver::NeverStuckByCorners(board)) out.neverStuck = "four corners, room to slide";
     } else {
         measured = false;
     }

@@ -21,6 +21,9 @@ struct BoardFigures {
     bool positionsComplete = false;
     size_t deadEnds = 0;     // reachable positions, not won, where no move leads on
     double randomWins = 0;   // share of random games won
+    // How the board is known never to get stuck ("" when it is not): pair-link boards by a
+    // search of every reachable position, dress-up boards by their pieces.
+    std::string neverStuck;
     std::string puzzleKey;   // marshmallow: the start up to names and box order
     MarshmallowBoard marshmallow;  // marshmallow: the start
 };

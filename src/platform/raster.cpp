@@ -178,38 +178,61 @@ void RasterWorkers::Submit(std::unique_ptr<Job> job) {
 }
 
 std::vector<std::unique_ptr<RasterWorkers::Job>> RasterWorkers::TakeFinished() {
-    std::lock_guard lock(mutex_);
-    return std::move(finished_);
+    std::vector<std::unique_ptr<Job>> taken;
+    {
+        std::lock_guard lock(mutex_);
+        taken = std::move(finished_);
+        finished_.clear();
+        waitingBytes_ = 0;
+    }
+    wake_.notify_all();  // workers held back by the finished pile go on
+    return taken;
 }
 
 void RasterWorkers::WaitIdle() {
     std::unique_lock lock(mutex_);
+    ++draining_;  // nothing is held back while someone waits for all of it
+    wake_.notify_all();
     idle_.wait(lock, [this] { return queue_.empty() && running_ == 0; });
+    --draining_;
 }
 
-void RasterWorkers::FinishUrgent() {
-    for (;;) {
-        std::unique_ptr<Job> job;
-        {
-            std::unique_lock lock(mutex_);
-            if (urgent_ == 0) return;
-            if (queue_.empty() || !queue_.front()->urgent) {
-                // The rest are being made on the workers; their bands are made here too (never
-                // those of a raster made ahead, which this frame does not wait for).
-                if (RunBand(lock, true)) continue;
-                auto urgentBand = [this] {
-                    return std::any_of(bands_.begin(), bands_.end(),
-                                       [](const Band& b) { return b.urgent; });
-                };
-                idle_.wait(lock, [&] { return urgent_ == 0 || urgentBand(); });
-                continue;
-            }
-            job = std::move(queue_.front());
-            queue_.pop_front();
-            ++running_;
+bool RasterWorkers::HeldBack() const {
+    return !queue_.front()->urgent && draining_ == 0 && waitingBytes_ >= kWaitingBytes;
+}
+
+void RasterWorkers::WaitSettled() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return running_ == 0 && (queue_.empty() || HeldBack()); });
+}
+
+size_t RasterWorkers::waitingBytes() const {
+    std::lock_guard lock(mutex_);
+    return waitingBytes_;
+}
+
+bool RasterWorkers::WorkOnUrgent() {
+    std::unique_ptr<Job> job;
+    {
+        std::unique_lock lock(mutex_);
+        if (urgent_ == 0) return false;
+        if (queue_.empty() || !queue_.front()->urgent) {
+            // The rest are being made on the workers; their bands are made here too (never
+            // those of a raster made ahead, which this frame does not wait for).
+            if (RunBand(lock, true)) return true;
+            auto urgentBand = [this] {
+                return std::any_of(bands_.begin(), bands_.end(),
+                                   [](const Band& b) { return b.urgent; });
+            };
+            idle_.wait(lock, [&] { return urgent_ == 0 || urgentBand() || !finished_.empty(); });
+            return urgent_ > 0;
         }
-        Make(std::move(job));
+        job = std::move(queue_.front());
+        queue_.pop_front();
+        ++running_;
     }
+    Make(std::move(job));
+    return true;
 }
 
 void RasterWorkers::Make(std::unique_ptr<Job> job) {
@@ -226,6 +249,7 @@ void RasterWorkers::Make(std::unique_ptr<Job> job) {
         std::lock_guard lock(mutex_);
         --running_;
         if (job->urgent) --urgent_;
+        if (job->surface) waitingBytes_ += size_t(job->surface->h) * size_t(job->surface->pitch);
         finished_.push_back(std::move(job));
     }
     idle_.notify_all();
@@ -236,7 +260,12 @@ void RasterWorkers::Run() {
         std::unique_ptr<Job> job;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stop_ || !queue_.empty() || !bands_.empty(); });
+            // Ahead of need, a worker waits while the finished pile is big: the main thread
+            // takes it in once a frame, and until then it sits beside the cache's budget. The
+            // bands of a raster being made are always run.
+            wake_.wait(lock, [this] {
+                return stop_ || !bands_.empty() || (!queue_.empty() && !HeldBack());
+            });
             if (stop_) return;
             if (RunBand(lock)) continue;
             job = std::move(queue_.front());

@@ -55,11 +55,20 @@ public:
     void Submit(std::unique_ptr<Job> job);
     // The jobs finished since the last call, in the order they finished.
     std::vector<std::unique_ptr<Job>> TakeFinished();
-    // Blocks until nothing is queued or running.
+    // Blocks until nothing is queued or running (the finished pile is not held back meanwhile).
     void WaitIdle();
-    // Makes the queued urgent jobs on the calling thread too, and returns once every urgent job
-    // is finished.
-    void FinishUrgent();
+    // Blocks until no job is being made and none may start: the queue is empty, or what is
+    // left is work ahead held back by the finished pile.
+    void WaitSettled();
+    // Pixel bytes of the finished jobs not yet taken.
+    size_t waitingBytes() const;
+    // Helps with the urgent jobs: makes one queued urgent job on the calling thread, or waits
+    // until a worker finishes one. False once every urgent job is finished. The caller takes
+    // the finished jobs in between, so a batch of rasters is never all held at once.
+    bool WorkOnUrgent();
+    // Finished rasters not yet taken are held back at about this many bytes: the workers start
+    // no job ahead past it until TakeFinished() (urgent jobs are made regardless).
+    static constexpr size_t kWaitingBytes = 8u << 20;
 
 private:
     void Run();
@@ -71,7 +80,9 @@ private:
     // is none. Called with `lock` held; unlocks it while the task runs.
     bool RunBand(std::unique_lock<std::mutex>& lock, bool urgentOnly = false);
 
-    std::mutex mutex_;
+    bool HeldBack() const;  // mutex_ held
+
+    mutable std::mutex mutex_;
     std::condition_variable wake_, idle_;
     std::deque<std::unique_ptr<Job>> queue_;
     struct Band {
@@ -83,6 +94,8 @@ private:
     std::vector<std::unique_ptr<Job>> finished_;
     int running_ = 0;
     int urgent_ = 0;  // urgent jobs queued or running
+    size_t waitingBytes_ = 0;  // pixels of the finished jobs not yet taken
+    int draining_ = 0;         // callers in WaitIdle()
     bool stop_ = false;
     std::vector<std::thread> threads_;
 };

@@ -13,6 +13,7 @@
 #include "platform/camera.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/pixel_heap.h"
 #include "platform/raster.h"
 #include "platform/screen.h"
 #include "platform/sprite.h"
@@ -68,9 +69,10 @@ void TextureCache::Touch(std::list<Entry>::iterator it) {
     if (it != entries_.begin()) entries_.splice(entries_.begin(), entries_, it);
 }
 
-void TextureCache::Trim() {
-    // Keep the newest entry even if it alone is over budget.
-    while (bytes_ > budget_ && entries_.size() > 1) {
+void TextureCache::Trim(size_t incoming) {
+    // Room is made before a texture is added, so the budget holds at its peak too; a texture
+    // over the budget on its own is still kept, alone.
+    while (bytes_ + incoming > budget_ && !entries_.empty()) {
         Entry& last = entries_.back();
         bytes_ -= size_t(last.width) * size_t(last.height) * 4;
         last.texture->Release();
@@ -106,8 +108,9 @@ bool TextureCache::Cached(const Sprite& sprite, int width, int height,
 void TextureCache::Insert(std::string key, const Sprite* sprite, const RasterLook& look,
                           SDL_Surface* surface) {
     bool opaque = FullyOpaque(surface);
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
     int w = surface->w, h = surface->h;
+    Trim(size_t(w) * size_t(h) * 4);
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     if (!tex) {
         LogImageFailure(failed_, *sprite, "cannot be made a texture");
@@ -121,7 +124,6 @@ void TextureCache::Insert(std::string key, const Sprite* sprite, const RasterLoo
     entries_.push_front({std::move(key), sprite, w, h, look, texture});
     index_[entries_.front().key] = entries_.begin();
     bytes_ += size_t(w) * size_t(h) * 4;
-    Trim();
 }
 
 std::shared_ptr<Texture> TextureCache::Get(const Sprite& sprite, int width, int height,
@@ -224,13 +226,18 @@ void TextureCache::Collect() {
 
 void TextureCache::FinishUrgent() {
     if (!workers_) return;
-    auto started = std::chrono::steady_clock::now();
-    workers_->FinishUrgent();
-    double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    costs_.rasterSeconds += seconds;
-    costs_.waitSeconds += seconds;
-    Collect();
+    // Each raster is taken in as soon as it is done rather than the batch at the end: the
+    // batch of a new screen can be tens of MiB held beside the cache's budget.
+    for (;;) {
+        auto started = std::chrono::steady_clock::now();
+        bool more = workers_->WorkOnUrgent();
+        double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        costs_.rasterSeconds += seconds;
+        costs_.waitSeconds += seconds;
+        Collect();
+        if (!more) return;
+    }
 }
 
 void TextureCache::Finish() {
@@ -276,6 +283,13 @@ std::shared_ptr<Texture> TextureCache::FromSurface(SDL_Surface* surface) {
     }
     loose_.push_back(texture);
     return texture;
+}
+
+size_t TextureCache::looseBytes() const {
+    size_t total = 0;
+    for (auto& w : loose_)
+        if (auto t = w.lock(); t && *t) total += size_t(t->width()) * size_t(t->height()) * 4;
+    return total;
 }
 
 void TextureCache::Clear() {
@@ -420,6 +434,7 @@ void RenderSystem::OnShutdown() {
 
 void RenderSystem::SetTarget(SDL_Renderer* renderer, int width, int height) {
     if (renderer != renderer_) {
+        if (renderer) ReturnFreedPixelBuffers();
         if (textures_) textures_->Clear();
         textures_ = renderer ? std::make_unique<TextureCache>(renderer) : nullptr;
         if (textures_) textures_->SetWorkers(rasterWorkers_);

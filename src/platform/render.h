@@ -157,6 +157,9 @@ public:
     void Clear();
 
     size_t bytes() const { return bytes_; }
+    // Pixels of the live textures made from surfaces (text blocks, light maps): held by what
+    // draws them, outside the budget.
+    size_t looseBytes() const;
     size_t budget() const { return budget_; }
     size_t entryCount() const { return entries_.size(); }
     int rasterCount() const { return rasterCount_; }
@@ -172,7 +175,8 @@ private:
         std::shared_ptr<Texture> texture;
     };
     void Touch(std::list<Entry>::iterator it);
-    void Trim();
+    // Drops the least recently used textures until `incoming` more bytes fit the budget.
+    void Trim(size_t incoming);
     void Insert(std::string key, const Sprite* sprite, const RasterLook& look, SDL_Surface* surface);
 
     SDL_Renderer* renderer_;

@@ -18,6 +18,7 @@
 #include "platform/camera.h"
 #include "platform/prefab.h"
 #include "platform/world.h"
+#include "support/dress_up_finger.h"
 
 using engine::GameObject;
 
@@ -160,9 +161,7 @@ TEST(AutoplayBoards, ADressUpBoardPlayedPartWayIsFinishedFromWhereItStands) {
         ASSERT_TRUE(out);
         board = out->board;
         collections = out->collections;
-        host->Drag(game->ItemAt(d.row, d.col)->gameObject(),
-                   ScreenOf(game->ItemAt(d.row, d.col)->transform()->position()),
-                   ScreenOf(game->ItemAt(d.endRow(), d.endCol())->transform()->position()), 0.4);
+        ASSERT_TRUE(testing_support::DragGesture(*host, *game, d));
         host->StepSeconds(0.3);
     }
     ASSERT_EQ(collections, 1);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "platform/resources.h"
 #include "platform/screenshot.h"
 #include "platform/sprite.h"
+#include "support/dress_up_finger.h"
 #include "support/test_world.h"
 
 using namespace engine;
@@ -352,7 +354,9 @@ std::vector<ShippedBoard> ShippedBoards() {
     return out;
 }
 
-TEST(DressUpShippedBoards, EachHasOnePieceOfEveryCornerAndASolution) {
+// Every shipped board is one that can never get stuck, and the later chapters' fuller boards ask
+// for longer answers than the first ones.
+TEST(DressUpShippedBoards, NeverGetStuckAndTheLaterOnesAskForMore) {
     for (const ShippedBoard& s : ShippedBoards()) {
         std::map<MatchItemType, int> count;
         for (MatchItemType t : s.board) ++count[t];
@@ -360,15 +364,19 @@ TEST(DressUpShippedBoards, EachHasOnePieceOfEveryCornerAndASolution) {
              {MatchItemType::SpecialTopLeft, MatchItemType::SpecialTopRight,
               MatchItemType::SpecialBottomLeft, MatchItemType::SpecialBottomRight})
             EXPECT_EQ(count[corner], 1) << "chapter " << s.chapter;
-        EXPECT_EQ(count[MatchItemType::Special], 0) << "chapter " << s.chapter;
+        std::string why;
+        EXPECT_TRUE(DressUpSolver::NeverStuckByCorners(s.board, &why)) << s.chapter << ": " << why;
         auto solution = DressUpSolver::Solve(s.board);
         ASSERT_TRUE(solution) << "chapter " << s.chapter;
-        EXPECT_GE(solution->size(), 3u) << "chapter " << s.chapter;
+        bool later = s.chapter >= 13;
+        EXPECT_GE(solution->size(), later ? 6u : 2u) << "chapter " << s.chapter;
+        if (later) EXPECT_GE(25 - count[MatchItemType::Empty], 20) << "chapter " << s.chapter;
     }
 }
 
-TEST(DressUpSolver, FindsTheShortestWayAndRespectsTheRules) {
+TEST(DressUpSolver, FindsTheFewestGesturesAndRespectsTheRules) {
     using DressUpSolver::Board;
+    using DressUpSolver::Straight;
     Board b{};
     b.fill(MatchItemType::Empty);
     auto at = [&](int r, int c) -> MatchItemType& { return b[size_t(r * 5 + c)]; };
@@ -381,18 +389,96 @@ TEST(DressUpSolver, FindsTheShortestWayAndRespectsTheRules) {
     EXPECT_EQ(solution->size(), 2u);
     // A drag through a piece, or past the cell where it merges, is no move.
     at(2, 0) = MatchItemType::Hat1;
-    EXPECT_FALSE(DressUpSolver::Apply(b, 0, {0, 0, DragDirection::Down, 3}));
-    auto merge = DressUpSolver::Apply(b, 0, {0, 4, DragDirection::Down, 3});
+    EXPECT_FALSE(DressUpSolver::Apply(b, 0, Straight(0, 0, DragDirection::Down, 3)));
+    auto merge = DressUpSolver::Apply(b, 0, Straight(0, 4, DragDirection::Down, 3));
     ASSERT_TRUE(merge);
     EXPECT_EQ(merge->collections, 1);
-    EXPECT_FALSE(DressUpSolver::Apply(b, 0, {0, 4, DragDirection::Down, 4}));
+    EXPECT_FALSE(DressUpSolver::Apply(b, 0, Straight(0, 4, DragDirection::Down, 4)));
+    // A way that jumps a cell is no gesture.
+    EXPECT_FALSE(DressUpSolver::Apply(b, 0, {0, 0, {{0, 1}, {1, 2}}}));
     // Three corners make one collection at most.
     at(4, 4) = MatchItemType::Empty;
-    EXPECT_FALSE(DressUpSolver::Solve(b, 30000));
+    EXPECT_FALSE(DressUpSolver::Solve(b, 0, 30000));
 }
 
-// Plays a shipped board in the headless host the way a player does: straight drags from each
-// piece to the cell the solver names.
+// One gesture carries a piece around corners, so a walled-in way counts once.
+TEST(DressUpSolver, OneGestureGoesAroundCornersAndTheFingerTurnsWhereTheWayDoes) {
+    using DressUpSolver::Cell;
+    DressUpSolver::Board b{};
+    const char* rows[5] = {"A.x..", "x.x.x", "x...x", "xxxxx", "xxxBC"};
+    // 'x' a lone piece of a kind that never pairs here, A..D the corners.
+    const MatchItemType lone[] = {MatchItemType::Shoe1, MatchItemType::Shoe2,
+                                  MatchItemType::Shoe3, MatchItemType::Hat1, MatchItemType::Hat2,
+                                  MatchItemType::Bag1,  MatchItemType::Bag2,
+                                  MatchItemType::Dress1, MatchItemType::Dress2,
+                                  MatchItemType::Dress3};
+    int next = 0;
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 5; ++c) {
+            char ch = rows[r][c];
+            MatchItemType& t = b[size_t(r * 5 + c)];
+            t = ch == '.'   ? MatchItemType::Empty
+                : ch == 'A' ? MatchItemType::SpecialTopLeft
+                : ch == 'B' ? MatchItemType::SpecialBottomLeft
+                : ch == 'C' ? MatchItemType::SpecialBottomRight
+                            : lone[next++ % 10];
+        }
+    b[size_t(0 * 5 + 4)] = MatchItemType::SpecialTopRight;  // the far end of the winding way
+    // The top-left piece winds down, across and up to the top-right one in a single gesture.
+    auto gestures = DressUpSolver::Gestures(b);
+    const DressUpSolver::Drag* winding = nullptr;
+    for (const auto& g : gestures)
+        if (g.row == 0 && g.col == 0 && g.endRow() == 0 && g.endCol() == 3) winding = &g;
+    ASSERT_NE(winding, nullptr);
+    EXPECT_EQ(winding->Waypoints(), (std::vector<Cell>{{0, 0}, {0, 1}, {2, 1}, {2, 3}, {0, 3}}));
+    auto out = DressUpSolver::Apply(b, 0, *winding);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->collections, 1);
+    // The searches walk positions without the ways; they reach exactly what the ways play to.
+    std::set<std::pair<DressUpSolver::Board, int>> played, walked;
+    for (const auto& g : gestures) {
+        auto o = DressUpSolver::Apply(b, 0, g);
+        ASSERT_TRUE(o) << g.row << "," << g.col << " to " << g.endRow() << "," << g.endCol();
+        played.insert({o->board, o->collections});
+    }
+    for (const auto& o : DressUpSolver::NextPositions(b, 0)) walked.insert({o.board, o.collections});
+    EXPECT_EQ(played, walked);
+}
+
+// A board with an empty cell and one picture piece of each corner can never get stuck; a
+// complete search of every position a player can reach agrees on small boards. Two pieces of one
+// corner break it: they vanish as a plain pair and the picture can no longer be finished.
+TEST(DressUpProof, FourCornersAndAnEmptyCellNeverGetStuckAndTwinCornersCan) {
+    struct Case {
+        const char* name;
+        const char* rows;
+        bool proven;  // the premises hold
+        bool stuck;   // a complete search finds a position the win cannot be reached from
+    };
+    const Case cases[] = {
+        {"the four corners alone",
+         "TL .  .  .  TR\n.  .  .  .  .\n.  .  .  .  .\n.  .  .  .  .\nBL .  .  .  BR", true, false},
+        {"two pieces of one corner",
+         "TL .  .  .  TL\n.  .  .  .  .\n.  .  .  .  .\n.  .  .  .  .\nBL .  .  .  BR", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::istringstream in(c.rows);
+        DressUpSolver::Board b{};
+        for (MatchItemType& t : b) {
+            std::string code;
+            in >> code;
+            t = Kind(code);
+        }
+        EXPECT_EQ(DressUpSolver::NeverStuckByCorners(b), c.proven);
+        auto report = DressUpSolver::FindDeadEnd(b);
+        ASSERT_TRUE(report.complete) << report.positions << " positions";
+        EXPECT_EQ(report.stuck, c.stuck) << report.positions << " positions";
+    }
+}
+
+// Plays a shipped board in the headless host the way a player does: a shortest answer's
+// gestures, each a finger from the piece through the cells its way turns at.
 void PlayToTheWin(app::HeadlessHost& host, Match2Gameplay* game, int chapter) {
     int wins = 0;
     game->winCallback = [&] { ++wins; };
@@ -401,14 +487,9 @@ void PlayToTheWin(app::HeadlessHost& host, Match2Gameplay* game, int chapter) {
         for (int c = 0; c < 5; ++c) board[size_t(r * 5 + c)] = game->ItemAt(r, c)->type;
     auto solution = DressUpSolver::Solve(board);
     ASSERT_TRUE(solution) << chapter;
-    Camera* cam = Camera::main();
     for (const auto& d : *solution) {
-        MatchDragItem* piece = game->ItemAt(d.row, d.col);
-        ASSERT_NE(piece->type, MatchItemType::Empty) << chapter;
-        MatchDragItem* target = game->ItemAt(d.endRow(), d.endCol());
-        Vector3 from = cam->WorldToScreenPoint(piece->transform()->position());
-        Vector3 to = cam->WorldToScreenPoint(target->transform()->position());
-        ASSERT_TRUE(host.Drag(piece->gameObject(), {from.x, from.y}, {to.x, to.y}, 0.4));
+        ASSERT_NE(game->ItemAt(d.row, d.col)->type, MatchItemType::Empty) << chapter;
+        ASSERT_TRUE(testing_support::DragGesture(host, *game, d)) << chapter;
         host.StepSeconds(0.3);
     }
     EXPECT_EQ(game->matchCount, 2) << chapter;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <deque>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -458,6 +459,58 @@ TEST_F(PairLinkBoardTest, WinsOnceTheFourCornersAreFilledAndNotBefore) {
     EXPECT_EQ(wins, 1);
 }
 
+// The exact count of every reachable position, held against a plain breadth-first walk over
+// whole boards: the same positions, the same stuck ones, the same fewest pairs.
+TEST(PairLinkSolver, CountsEveryReachablePositionExactly) {
+    struct Reference {
+        size_t positions = 0, deadEnds = 0;
+        int shortest = -1;
+    };
+    auto walk = [](const PairLinkMatrix& start) {
+        Reference r;
+        std::map<PairLinkMatrix, int> depth{{start, 0}};
+        std::deque<PairLinkMatrix> open{start};
+        while (!open.empty()) {
+            PairLinkMatrix m = open.front();
+            open.pop_front();
+            int d = depth[m];
+            if (PairLinkSolver::IsWon(m)) {
+                if (r.shortest < 0) r.shortest = d;
+                continue;
+            }
+            auto moves = PairLinkSolver::AvailableMoves(m);
+            if (moves.empty()) ++r.deadEnds;
+            for (auto& move : moves) {
+                PairLinkMatrix n = m;
+                PairLinkSolver::Apply(n, move);
+                if (depth.emplace(n, d + 1).second) open.push_back(n);
+            }
+        }
+        r.positions = depth.size();
+        return r;
+    };
+    const std::array<const char*, 7> boards[] = {
+        {".......", ".a#b...", ".*..*..", ".b#a...", ".......", "..*.*..", "......."},
+        {"*b.....", "b*.....", ".......", ".......", ".......", "......*", "e....d*"},
+        {"aabbcc.", "a*cb*a.", "bcabca.", ".......", "c*ab*b.", ".......", "......."},
+    };
+    for (const auto& rows : boards) {
+        SCOPED_TRACE(rows[0]);
+        PairLinkMatrix m = Board(rows);
+        Reference want = walk(m);
+        PairLinkSolver::Census got = PairLinkSolver::CountPositions(m);
+        ASSERT_TRUE(got.complete);
+        EXPECT_EQ(got.positions, want.positions);
+        EXPECT_EQ(got.deadEnds, want.deadEnds);
+        EXPECT_EQ(got.shortest, want.shortest);
+    }
+    EXPECT_GT(PairLinkSolver::CountPositions(Board(boards[1])).deadEnds, 0u);
+    // A board with more tiles than the count takes says so instead of guessing.
+    PairLinkMatrix full = Board({"aabbcca", "abcabca", "bcabcab", "*ab*ab*", "cabcab*", ".......",
+                                 "......."});
+    EXPECT_FALSE(PairLinkSolver::CountPositions(full).complete);
+}
+
 // Every shipped board: proven by the solver, no order of play gets stuck, and a player's taps win.
 class ShippedPairLinkBoard : public PairLinkBoardTest, public ::testing::WithParamInterface<int> {};
 
@@ -474,14 +527,34 @@ TEST_P(ShippedPairLinkBoard, IsWonByTapsAndCannotGetStuck) {
     EXPECT_EQ(corners, (std::vector<MatchItemType>{
                            MatchItemType::SpecialTopLeft, MatchItemType::SpecialBottomLeft,
                            MatchItemType::SpecialTopRight, MatchItemType::SpecialBottomRight}));
-    auto report = PairLinkSolver::FindDeadEnd(m);
-    EXPECT_TRUE(report.complete);
-    EXPECT_FALSE(report.stuck) << "stuck after " << report.stuckBy.size() << " pairs";
+    // Every position a player can reach is looked at, and none is stuck.
+    PairLinkSolver::Census census = PairLinkSolver::CountPositions(m);
+    ASSERT_TRUE(census.complete);
+    EXPECT_EQ(census.deadEnds, 0u);
+    EXPECT_GT(census.shortest, 0);
+    if (GetParam() >= 12) {
+        // The later chapters dig: several pairs go before the picture can, and every kind comes
+        // in two pairs, so which tile goes with which is a choice.
+        EXPECT_GE(census.shortest, 7);
+        std::map<MatchItemType, int> kinds;
+        for (auto& row : m)
+            for (MatchItemType t : row)
+                if (t != MatchItemType::Empty && t != MatchItemType::Special) ++kinds[t];
+        for (auto [kind, n] : kinds) EXPECT_GE(n, 4) << int(kind);
+    }
     // The picture has to be dug out: no picture pair joins at the start.
     for (auto& move : PairLinkSolver::AvailableMoves(m))
         EXPECT_NE(m[size_t(move.p1.x)][size_t(move.p1.y)], MatchItemType::Special);
 
-    PlayToWin();
+    // A shortest answer, tapped tile by tile, wins.
+    PairLinkSolver::Solution shortest = PairLinkSolver::Shortest(m);
+    ASSERT_TRUE(shortest.solved);
+    EXPECT_EQ(int(shortest.moves.size()), census.shortest);
+    for (auto& move : shortest.moves) {
+        TapCell(move.p1);
+        TapCell(move.p2);
+        host->StepSeconds(PikachuGameplay::LINE_SECONDS + 0.05);
+    }
     host->StepSeconds(3);
     EXPECT_EQ(wins, 1);
 }

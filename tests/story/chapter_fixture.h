@@ -32,6 +32,7 @@
 #include "minigames/dot_connect/connect_point.h"
 #include "minigames/dot_connect/dot_connect_solver.h"
 #include "minigames/dress_up/dress_up_solver.h"
+#include "support/dress_up_finger.h"
 #include "minigames/dress_up/match2_gameplay.h"
 #include "minigames/dress_up/match_drag_item.h"
 #include "minigames/hide_and_seek/hns_gameplay.h"
@@ -281,7 +282,7 @@ struct ChapterFixture : ::testing::Test {
             Midway(i, solution.moves.size(), midway);
         }
     }
-    // The dress-up board by the solver's drags.
+    // The dress-up board by the solver's gestures.
     void PlayDressUp(Match2Gameplay* game = nullptr, const std::function<void()>& midway = {}) {
         if (!game) game = Open<Match2Gameplay>();
         ASSERT_NE(game, nullptr);
@@ -289,14 +290,11 @@ struct ChapterFixture : ::testing::Test {
         DressUpSolver::Board board{};
         for (int r = 0; r < 5; ++r)
             for (int c = 0; c < 5; ++c) board[size_t(r * 5 + c)] = game->ItemAt(r, c)->type;
-        auto solution = DressUpSolver::Solve(board);
+        auto solution = DressUpSolver::Solve(board, DressUpSolver::CollectionsOn(board));
         ASSERT_TRUE(solution);
         for (size_t i = 0; i < solution->size(); ++i) {
             const auto& d = (*solution)[i];
-            host->Drag(game->ItemAt(d.row, d.col)->gameObject(),
-                       ScreenOf(game->ItemAt(d.row, d.col)->transform()->position()),
-                       ScreenOf(game->ItemAt(d.endRow(), d.endCol())->transform()->position()),
-                       0.4);
+            testing_support::DragGesture(*host, *game, d);
             host->StepSeconds(0.3);
             Midway(i, solution->size(), midway);
         }

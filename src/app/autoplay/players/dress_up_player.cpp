@@ -1,10 +1,7 @@
-// The dress-up match board: the solver's drags, one per look, each a finger dragged from the
-// piece to the cell it must end on. The plan is made again whenever the board is not the one it
-// expects (a drag that went astray).
-#include <deque>
+// The dress-up match board: the solver's gestures, one per look, each a finger dragged from the
+// piece through the cells its way turns at to the cell it must end on. The plan is made again
+// whenever the board is not the one it expects (a drag that went astray).
 #include <optional>
-#include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "app/autoplay/player.h"
@@ -17,8 +14,6 @@ namespace {
 
 using DressUpSolver::Board;
 using DressUpSolver::kSize;
-
-constexpr int kPicturePieces = 4;  // two picture pairs finish a board
 
 Board Read(const Match2Gameplay& game) {
     Board b{};
@@ -38,61 +33,6 @@ bool Busy(const Match2Gameplay& game) {
     return false;
 }
 
-int PairsCollected(const Board& b) {
-    int pictures = 0;
-    for (MatchItemType t : b)
-        if (IsSpecialType(t)) ++pictures;
-    return (kPicturePieces - pictures) / 2;
-}
-
-// The fewest drags to the second picture pair from a board part-way through; the solver's own
-// search covers the fresh board.
-std::optional<std::vector<DressUpSolver::Drag>> Plan(const Board& board, int collections) {
-    if (collections == 0) return DressUpSolver::Solve(board);
-    struct Node {
-        Board board;
-        int collections;
-        int parent;
-        DressUpSolver::Drag drag;
-    };
-    auto key = [](const Board& b, int n) {
-        std::string k(b.size() + 1, '\0');
-        for (size_t i = 0; i < b.size(); ++i) k[i] = char('A' + int(b[i]));
-        k.back() = char('0' + n);
-        return k;
-    };
-    std::vector<Node> nodes{{board, collections, -1, {}}};
-    std::unordered_map<std::string, int> seen{{key(board, collections), 0}};
-    std::deque<int> open{0};
-    const DragDirection dirs[] = {DragDirection::Up, DragDirection::Down, DragDirection::Left,
-                                  DragDirection::Right};
-    while (!open.empty() && nodes.size() < 500000) {
-        int at = open.front();
-        open.pop_front();
-        for (int r = 0; r < kSize; ++r)
-            for (int c = 0; c < kSize; ++c)
-                for (DragDirection d : dirs)
-                    for (int cells = 1; cells < kSize; ++cells) {
-                        DressUpSolver::Drag drag{r, c, d, cells};
-                        auto out = DressUpSolver::Apply(nodes[size_t(at)].board,
-                                                        nodes[size_t(at)].collections, drag);
-                        if (!out) continue;
-                        std::string k = key(out->board, out->collections);
-                        if (seen.count(k)) continue;
-                        seen.emplace(k, int(nodes.size()));
-                        nodes.push_back({out->board, out->collections, at, drag});
-                        if (out->collections >= 2) {
-                            std::vector<DressUpSolver::Drag> moves;
-                            for (int n = int(nodes.size()) - 1; n > 0; n = nodes[size_t(n)].parent)
-                                moves.insert(moves.begin(), nodes[size_t(n)].drag);
-                            return moves;
-                        }
-                        open.push_back(int(nodes.size()) - 1);
-                    }
-    }
-    return std::nullopt;
-}
-
 class DressUpPlayer : public Player {
 public:
     Outcome Play(Context& c) override {
@@ -106,8 +46,8 @@ public:
                 c.failure = "the dress-up board has no solution the solver finds";
                 return Outcome::Waiting;
             }
-            int collections = PairsCollected(now);
-            auto plan = Plan(now, collections);
+            int collections = DressUpSolver::CollectionsOn(now);
+            auto plan = DressUpSolver::Solve(now, collections);
             if (!plan || plan->empty()) {
                 unsolved_ = game;
                 unsolvedBoard_ = now;
@@ -122,13 +62,17 @@ public:
         }
         const DressUpSolver::Drag& d = plan_[next_];
         MatchDragItem* piece = game->ItemAt(d.row, d.col);
-        MatchDragItem* target = game->ItemAt(d.endRow(), d.endCol());
-        if (!piece || !target) return Outcome::Waiting;
-        auto from = ScreenOfWorld(piece->transform()->position());
-        auto to = ScreenOfWorld(target->transform()->position());
-        if (!from || !to) return Outcome::Waiting;
+        if (!piece) return Outcome::Waiting;
+        // The finger passes through the centre of every cell the way turns at.
+        std::vector<engine::Vector2> points;
+        for (const DressUpSolver::Cell& cell : d.Waypoints()) {
+            MatchDragItem* at = game->ItemAt(cell.row, cell.col);
+            auto screen = at ? ScreenOfWorld(at->transform()->position()) : std::nullopt;
+            if (!screen) return Outcome::Waiting;
+            points.push_back(*screen);
+        }
         auto out = DressUpSolver::Apply(expected_, collections_, d);
-        c.host.Drag(piece->gameObject(), *from, *to, 0.4);
+        c.host.DragThrough(piece->gameObject(), points, 0.4);
         // Merges and corner fills run on after the finger lifts.
         c.host.StepSeconds(Match2Gameplay::MERGE_SECONDS + Match2Gameplay::MERGE_CHECK_DELAY);
         if (out) {
