@@ -130,6 +130,7 @@ struct Summary {
     size_t frames = 0;
     double median = 0, p99 = 0, max = 0;
     size_t over8 = 0, over16 = 0, over33 = 0;
+    size_t over4 = 0;  // the 99th percentile's goal
 };
 
 Summary Summarise(const std::vector<double>& totals) {
@@ -143,18 +144,19 @@ Summary Summarise(const std::vector<double>& totals) {
         s.over8 += t > 1000.0 / 120;
         s.over16 += t > 1000.0 / 60;
         s.over33 += t > 1000.0 / 30;
+        s.over4 += t > 4.0;
     }
     return s;
 }
 
 void PrintRow(const std::string& name, const Summary& s) {
-    std::printf("  %-14s %7zu %8.2f %8.2f %8.1f %7zu %7zu %7zu\n", name.c_str(), s.frames,
-                s.median, s.p99, s.max, s.over8, s.over16, s.over33);
+    std::printf("  %-14s %7zu %8.2f %8.2f %8.1f %7zu %7zu %7zu %7zu\n", name.c_str(), s.frames,
+                s.median, s.p99, s.max, s.over8, s.over16, s.over33, s.over4);
 }
 
 void PrintHeader(const char* what) {
-    std::printf("  %-14s %7s %8s %8s %8s %7s %7s %7s\n", what, "frames", "median", "p99", "max",
-                ">8.3", ">16.7", ">33");
+    std::printf("  %-14s %7s %8s %8s %8s %7s %7s %7s %7s\n", what, "frames", "median", "p99", "max",
+                ">8.3", ">16.7", ">33", ">4");
 }
 
 }  // namespace
@@ -221,7 +223,7 @@ int main(int argc, char** argv) {
     engine::Screen::SetSize(width, height);
     auto& rs = host->world().GetSubsystem<engine::RenderSystem>();
     rs.SetRasterWorkers(3);  // as the window does
-    rs.SetTarget(renderer, width, height);
+    rs.SetTarget(renderer, width, height, surface);
     engine::TextureCache& cache = *rs.textures();
     cache.costs().keepLog = true;
     if (!shots.empty()) std::filesystem::create_directories(shots);
@@ -310,6 +312,7 @@ int main(int argc, char** argv) {
     app::AutoplayResult result = app::Autoplay(*host, goalList, [](const std::string&) {}, limits);
     host->SetAfterFrame(nullptr);
     int rasters = cache.costs().rasters, texts = cache.costs().texts;
+    int stillFrames = rs.stillLayer().restores();
     size_t finalCache = cache.bytes(), finalEntries = cache.entryCount(), budget = cache.budget();
     peakLoose = std::max(peakLoose, cache.looseBytes());
     rs.SetTarget(nullptr, width, height);
@@ -387,6 +390,8 @@ int main(int argc, char** argv) {
                 all.p99, all.max, all.over16);
     std::printf("  rasters made    %10d\n", rasters);
     std::printf("  texts rendered  %10d\n", texts);
+    std::printf("  still layer     %10d frames began from the kept pixels of their repeated draws\n",
+                stillFrames);
     std::printf("  texture cache   %10.1f MiB at most, %.1f MiB in %zu textures at the end "
                 "(budget %.0f MiB)\n",
                 peakCache / kMiB, finalCache / kMiB, finalEntries, budget / kMiB);

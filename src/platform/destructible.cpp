@@ -278,6 +278,7 @@ void DestructibleSprite::Render(RenderContext& context) {
         if (texture_) SDL_QueryTexture(texture_->sdl(), &format, nullptr, nullptr, nullptr);
         if (texture_ && format == SDL_PIXELFORMAT_ARGB8888) {
             SDL_UpdateTexture(texture_->sdl(), nullptr, upload_.data(), maskW_ * 4);
+            texture_->MarkChanged();
         } else {
             SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
                 upload_.data(), maskW_, maskH_, 32, maskW_ * 4, SDL_PIXELFORMAT_ARGB8888);

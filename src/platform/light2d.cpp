@@ -407,6 +407,7 @@ void LightOverlay2D::Render(RenderContext& context) {
                  format == SDL_PIXELFORMAT_ARGB8888;
     if (reuse) {
         SDL_UpdateTexture(texture_->sdl(), nullptr, pixels_.data(), w * 4);
+        texture_->MarkChanged();
     } else {
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels_.data(), w, h, 32, w * 4,
                                                                   SDL_PIXELFORMAT_ARGB8888);

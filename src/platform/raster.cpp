@@ -102,6 +102,18 @@ bool FullyOpaque(const SDL_Surface* surface) {
     return true;
 }
 
+bool UniformColor(const SDL_Surface* surface, uint32_t& argb) {
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888 || surface->w < 1 || surface->h < 1)
+        return false;
+    argb = *static_cast<const Uint32*>(surface->pixels);
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                    y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+            if (row[x] != argb) return false;
+    }
+    return true;
+}
 
 // ---- RasterWorkers ----
 

@@ -30,6 +30,8 @@ SDL_Surface* RasterSvg(const std::string& svg, Vector2 natural, int width, int h
                        int bands = 0);
 // True when every pixel of an ARGB8888 surface is fully opaque.
 bool FullyOpaque(const SDL_Surface* surface);
+// True when every pixel of an ARGB8888 surface is the same, given as `argb`.
+bool UniformColor(const SDL_Surface* surface, uint32_t& argb);
 
 // Rasters made on worker threads: Submit() queues one, TakeFinished() hands back those done.
 class RasterWorkers {

@@ -14,6 +14,7 @@
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/pixel_heap.h"
+#include "platform/pixel_ops.h"
 #include "platform/raster.h"
 #include "platform/screen.h"
 #include "platform/sprite.h"
@@ -34,6 +35,16 @@ Texture::~Texture() {
 void Texture::Release() {
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = nullptr;
+}
+
+bool Texture::ReadPixels(const uint32_t*& pixels, int& pitch) const {
+    if (!texture_ || !readable_) return false;
+    void* data = nullptr;
+    if (SDL_LockTexture(texture_, nullptr, &data, &pitch) != 0) return false;
+    // A software renderer's texture is its own surface: the pointer stays good after unlocking.
+    SDL_UnlockTexture(texture_);
+    pixels = static_cast<const uint32_t*>(data);
+    return true;
 }
 
 TextCostScope::TextCostScope(TextureCosts& costs)
@@ -58,8 +69,20 @@ Uint8 ToByte(float v) {
 }
 }  // namespace
 
-TextureCache::TextureCache(SDL_Renderer* renderer, size_t budgetBytes)
-    : renderer_(renderer), budget_(budgetBytes) {}
+TextureCache::TextureCache(SDL_Renderer* renderer, size_t budgetBytes, bool readable)
+    : renderer_(renderer), readable_(readable), budget_(budgetBytes) {}
+
+SDL_Texture* TextureCache::MakeTexture(SDL_Surface* surface) const {
+    if (!readable_ || surface->format->format != SDL_PIXELFORMAT_ARGB8888)
+        return SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+    if (tex && SDL_UpdateTexture(tex, nullptr, surface->pixels, surface->pitch) != 0) {
+        SDL_DestroyTexture(tex);
+        return nullptr;
+    }
+    return tex;
+}
 
 TextureCache::~TextureCache() {
     Clear();
@@ -74,7 +97,7 @@ void TextureCache::Trim(size_t incoming) {
     // over the budget on its own is still kept, alone.
     while (bytes_ + incoming > budget_ && !entries_.empty()) {
         Entry& last = entries_.back();
-        bytes_ -= size_t(last.width) * size_t(last.height) * 4;
+        bytes_ -= last.bytes;
         last.texture->Release();
         index_.erase(last.key);
         entries_.pop_back();
@@ -109,8 +132,16 @@ void TextureCache::Insert(std::string key, const Sprite* sprite, const RasterLoo
                           SDL_Surface* surface) {
     bool opaque = FullyOpaque(surface);
     int w = surface->w, h = surface->h;
-    Trim(size_t(w) * size_t(h) * 4);
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
+    // One colour all over (a dim, a plain panel): kept as a single pixel and drawn as a fill.
+    uint32_t color = 0;
+    bool uniform = UniformColor(surface, color);
+    if (uniform) {
+        SDL_FreeSurface(surface);
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (surface) *static_cast<uint32_t*>(surface->pixels) = color;
+    }
+    Trim(uniform ? 4 : size_t(w) * size_t(h) * 4);  // room first, so the budget holds at its peak
+    SDL_Texture* tex = surface ? MakeTexture(surface) : nullptr;
     SDL_FreeSurface(surface);
     if (!tex) {
         LogImageFailure(failed_, *sprite, "cannot be made a texture");
@@ -121,9 +152,12 @@ void TextureCache::Insert(std::string key, const Sprite* sprite, const RasterLoo
                             SDL_ScaleModeLinear);  // scaled PNGs and animated sizes stay smooth
     auto texture = std::make_shared<Texture>(tex, w, h);
     texture->SetOpaque(opaque);
-    entries_.push_front({std::move(key), sprite, w, h, look, texture});
+    texture->SetReadable(readable_);
+    if (uniform) texture->SetUniform(color);
+    size_t bytes = uniform ? 4 : size_t(w) * size_t(h) * 4;
+    entries_.push_front({std::move(key), sprite, w, h, look, texture, bytes});
     index_[entries_.front().key] = entries_.begin();
-    bytes_ += size_t(w) * size_t(h) * 4;
+    bytes_ += bytes;
 }
 
 std::shared_ptr<Texture> TextureCache::Get(const Sprite& sprite, int width, int height,
@@ -268,7 +302,7 @@ std::shared_ptr<Texture> TextureCache::Nearest(const Sprite& sprite, int width, 
 
 std::shared_ptr<Texture> TextureCache::FromSurface(SDL_Surface* surface) {
     if (!renderer_ || !surface) return nullptr;
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_Texture* tex = MakeTexture(surface);
     if (!tex) {
         Debug::LogError(std::string("texture from surface failed: ") + SDL_GetError());
         return nullptr;
@@ -276,6 +310,7 @@ std::shared_ptr<Texture> TextureCache::FromSurface(SDL_Surface* surface) {
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     auto texture = std::make_shared<Texture>(tex, surface->w, surface->h);
+    texture->SetReadable(readable_ && surface->format->format == SDL_PIXELFORMAT_ARGB8888);
     if (loose_.size() > 64) {
         loose_.erase(
             std::remove_if(loose_.begin(), loose_.end(), [](auto& w) { return w.expired(); }),
@@ -346,11 +381,6 @@ void RenderContext::DrawTexture(Texture& texture, Vector2 center, Vector2 size, 
                                 bool flipX, bool flipY, Color tint) {
     SDL_Texture* tex = texture.sdl();
     if (!tex || tint.a <= 0.0f || size.x <= 0 || size.y <= 0) return;
-    Uint8 alpha = ToByte(tint.a);
-    SDL_SetTextureColorMod(tex, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
-    SDL_SetTextureAlphaMod(tex, alpha);
-    if (texture.opaque())
-        SDL_SetTextureBlendMode(tex, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     // Whole pixels, so a raster made at the drawn size is copied unscaled.
     SDL_Rect dst{int(std::lround(center.x - size.x * 0.5f)),
                  int(std::lround(center.y - size.y * 0.5f)), int(std::lround(size.x)),
@@ -364,12 +394,42 @@ void RenderContext::DrawTexture(Texture& texture, Vector2 center, Vector2 size, 
     if (record)
         record->push_back({tex, dst.x, dst.y, dst.w, dst.h, degrees, flip, ToByte(tint.r),
                            ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)});
-    if (degrees == 0.0f && !flipX && !flipY) {
+    DrawOp op;
+    op.kind = DrawOp::Copy;
+    op.texture = &texture;
+    op.held = texture.weak_from_this().lock();
+    op.version = texture.version();
+    op.x = dst.x, op.y = dst.y, op.w = dst.w, op.h = dst.h;
+    op.degrees = degrees;
+    op.flipX = flipX, op.flipY = flipY;
+    op.r = ToByte(tint.r), op.g = ToByte(tint.g), op.b = ToByte(tint.b), op.a = ToByte(tint.a);
+    Issue(std::move(op));
+}
+
+void RenderContext::Copy(const DrawOp& op) {
+    Texture& texture = *op.texture;
+    SDL_Texture* tex = texture.sdl();
+    if (!tex) return;
+    SDL_Rect dst{op.x, op.y, op.w, op.h};
+    if (texture.uniform() && op.degrees == 0.0f) {
+        uint32_t c = texture.uniformColor();
+        auto scaled = [](uint32_t channel, uint8_t k) { return Uint8((channel * k + 127) / 255); };
+        FillNow(dst, scaled((c >> 16) & 0xff, op.r), scaled((c >> 8) & 0xff, op.g),
+                scaled(c & 0xff, op.b), scaled(c >> 24, op.a));
+        return;
+    }
+    SDL_SetTextureColorMod(tex, op.r, op.g, op.b);
+    SDL_SetTextureAlphaMod(tex, op.a);
+    if (texture.opaque())
+        SDL_SetTextureBlendMode(tex, op.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (DrawStraight(texture, dst, op.degrees, op.flipX, op.flipY, op.r, op.g, op.b, op.a)) return;
+    if (op.degrees == 0.0f && !op.flipX && !op.flipY) {
         SDL_RenderCopy(renderer_, tex, nullptr, &dst);
         return;
     }
+    int flip = (op.flipX ? SDL_FLIP_HORIZONTAL : 0) | (op.flipY ? SDL_FLIP_VERTICAL : 0);
     // SDL turns clockwise on a y-down target; our angles turn counter-clockwise.
-    SDL_RenderCopyEx(renderer_, tex, nullptr, &dst, -degrees, nullptr, SDL_RendererFlip(flip));
+    SDL_RenderCopyEx(renderer_, tex, nullptr, &dst, -op.degrees, nullptr, SDL_RendererFlip(flip));
 }
 
 void RenderContext::DrawSprite(const Sprite& sprite, Vector2 center, Vector2 size, float degrees,
@@ -410,16 +470,105 @@ void RenderContext::DrawSprite(const Sprite& sprite, Vector2 center, Vector2 siz
         DrawTexture(*nearest, center, size, degrees, flipX, flipY, tint);
 }
 
+bool RenderContext::DrawStraight(Texture& texture, const SDL_Rect& dst, float degrees, bool flipX,
+                                 bool flipY, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    // The software renderer turns through scratch surfaces, one pass each, and blends a pixel at
+    // a time; drawn straight into its target a turn is one pass, and a copy blends four pixels
+    // at a time. Opaque plain copies, stretches and mirrors stay with SDL.
+    if (!pixels_ || !texture.readable() || texture.uniform()) return false;
+    // Only the plain blend is done here (a light map multiplies what is under it).
+    SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
+    if (SDL_GetTextureBlendMode(texture.sdl(), &mode) != 0) return false;
+    if (mode != SDL_BLENDMODE_BLEND && !(mode == SDL_BLENDMODE_NONE && texture.opaque()))
+        return false;
+    bool tinted = (r & g & b & a) != 255;
+    bool scaled = dst.w != texture.width() || dst.h != texture.height();
+    bool plain = degrees == 0.0f && !flipX && !flipY && !scaled;
+    if (plain && !tinted && texture.opaque()) return false;
+    // Scaled or mirrored but not turned, SDL's own stretch or mirror is quicker than sampling
+    // each pixel.
+    if (degrees == 0.0f && !plain) return false;
+    PixelImage image;
+    image.width = texture.width();
+    image.height = texture.height();
+    if (!texture.ReadPixels(image.pixels, image.pitch)) return false;
+    if (plain) {
+        SDL_RenderFlush(renderer_);
+        return BlendCopy(pixels_, {0, 0, view_.width, view_.height}, image, dst.x, dst.y, r, g,
+                         b, a);
+    }
+    QuadPlacement quad;
+    quad.centerX = dst.x + dst.w * 0.5f;
+    quad.centerY = dst.y + dst.h * 0.5f;
+    quad.width = float(dst.w);
+    quad.height = float(dst.h);
+    quad.degrees = -degrees;  // clockwise on a y-down target, as SDL turns
+    quad.flipX = flipX;
+    quad.flipY = flipY;
+    quad.r = r, quad.g = g, quad.b = b, quad.a = a;
+    SDL_RenderFlush(renderer_);  // what SDL has queued lands first
+    return BlendQuad(pixels_, {0, 0, view_.width, view_.height}, image, quad);
+}
+
+void RenderContext::FillNow(const SDL_Rect& rect, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    if (a == 0) return;
+    // A translucent fill of a software target blends four pixels at a time, several times
+    // faster than SDL's per-pixel blend.
+    if (pixels_ && a < 255) {
+        SDL_RenderFlush(renderer_);
+        if (BlendFill(pixels_, {rect.x, rect.y, rect.w, rect.h}, r, g, b, a)) return;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, r, g, b, a);
+    SDL_RenderFillRect(renderer_, &rect);
+}
+
 void RenderContext::FillRect(Vector2 center, Vector2 size, Color color) {
     if (color.a <= 0.0f) return;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b),
-                           ToByte(color.a));
     SDL_Rect r{int(std::lround(center.x - size.x * 0.5f)),
                int(std::lround(center.y - size.y * 0.5f)), int(std::lround(size.x)),
                int(std::lround(size.y))};
-    SDL_RenderFillRect(renderer_, &r);
+    DrawOp op;
+    op.kind = DrawOp::Fill;
+    op.x = r.x, op.y = r.y, op.w = r.w, op.h = r.h;
+    op.r = ToByte(color.r), op.g = ToByte(color.g), op.b = ToByte(color.b), op.a = ToByte(color.a);
+    Issue(std::move(op));
     ++drawCalls;
+}
+
+void RenderContext::Clear(Color background) {
+    DrawOp op;
+    op.kind = DrawOp::Clear;
+    op.r = ToByte(background.r), op.g = ToByte(background.g), op.b = ToByte(background.b);
+    op.a = 255;
+    Issue(std::move(op));
+}
+
+void RenderContext::Execute(const DrawOp& op) {
+    switch (op.kind) {
+        case DrawOp::Clear:
+            SDL_SetRenderDrawColor(renderer_, op.r, op.g, op.b, 255);
+            SDL_RenderClear(renderer_);
+            break;
+        case DrawOp::Fill:
+            FillNow({op.x, op.y, op.w, op.h}, op.r, op.g, op.b, op.a);
+            break;
+        case DrawOp::Copy:
+            Copy(op);
+            break;
+    }
+}
+
+void RenderContext::Issue(DrawOp op) {
+    if (!still_) {
+        Execute(op);
+        return;
+    }
+    still_->Issue(std::move(op), *this);
+}
+
+void RenderContext::Finish() {
+    if (still_) still_->Finish(*this);
 }
 
 // ---- RenderSystem ----
@@ -432,17 +581,21 @@ void RenderSystem::OnShutdown() {
     if (textures_) textures_->Clear();
 }
 
-void RenderSystem::SetTarget(SDL_Renderer* renderer, int width, int height) {
-    if (renderer != renderer_) {
+void RenderSystem::SetTarget(SDL_Renderer* renderer, int width, int height, SDL_Surface* pixels) {
+    if (renderer != renderer_ || (pixels != nullptr) != (pixels_ != nullptr)) {
         if (renderer) ReturnFreedPixelBuffers();
         if (textures_) textures_->Clear();
-        textures_ = renderer ? std::make_unique<TextureCache>(renderer) : nullptr;
+        textures_ = renderer
+                        ? std::make_unique<TextureCache>(renderer, 48u << 20, pixels != nullptr)
+                        : nullptr;
         if (textures_) textures_->SetWorkers(rasterWorkers_);
         renderer_ = renderer;
         ++generation_;
         idle_.clear();
     }
     if (width != width_ || height != height_) idle_.clear();  // asked for at the old size
+    pixels_ = renderer ? pixels : nullptr;
+    still_ = StillLayer();
     width_ = std::max(1, width);
     height_ = std::max(1, height);
 }
@@ -551,9 +704,6 @@ void RenderSystem::DrawFrame() {
     if (!renderer_) return;
     View view = CurrentView();
     SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, ToByte(view.background.r), ToByte(view.background.g),
-                           ToByte(view.background.b), 255);
-    SDL_RenderClear(renderer_);
 
     static thread_local std::vector<WorldItem> world;
     static thread_local std::vector<ScreenItem> screen;
@@ -577,10 +727,13 @@ void RenderSystem::DrawFrame() {
         idle_.erase(idle_.begin());
         textures_->Request(*r.sprite, r.width, r.height);
     }
-    RenderContext context(renderer_, *textures_, view);
+    RenderContext context(renderer_, *textures_, view, pixels_);
     context.record = record_;
+    if (pixels_ && stillLayer_) context.SetStillLayer(&still_);
+    context.Clear(view.background);
     for (auto& item : world) item.renderable->Render(context);
     for (auto& item : screen) item.layer->RenderScreen(context);
+    context.Finish();
     lastDrawCalls_ = context.drawCalls;
 }
 

@@ -22,6 +22,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -65,7 +66,7 @@ private:
 
 // An SDL texture owned by the cache of the renderer that made it. Reads as empty once that
 // renderer is gone, so nothing outlives its renderer.
-class Texture {
+class Texture : public std::enable_shared_from_this<Texture> {
 public:
     Texture(SDL_Texture* texture, int width, int height);
     ~Texture();
@@ -80,11 +81,31 @@ public:
     // Every pixel fully covers what is under it: drawn untinted it is copied, not blended.
     bool opaque() const { return opaque_; }
     void SetOpaque(bool opaque) { opaque_ = opaque; }
+    // Every pixel is this one colour (ARGB): drawn as a fill, not copied.
+    bool uniform() const { return uniform_; }
+    uint32_t uniformColor() const { return uniformColor_; }
+    void SetUniform(uint32_t argb) {
+        uniform_ = true;
+        uniformColor_ = argb;
+    }
+    // Made readable for a software target (its pixels are drawn from straight when turned,
+    // scaled or tinted): true and the pixels when it is.
+    bool readable() const { return readable_; }
+    void SetReadable(bool readable) { readable_ = readable; }
+    bool ReadPixels(const uint32_t*& pixels, int& pitch) const;
+    // Bumped by whoever writes new pixels into the texture in place (a light map, an erased
+    // mask), so a layer composed from the old ones is not reused.
+    void MarkChanged() { ++version_; }
+    uint64_t version() const { return version_; }
 
 private:
     SDL_Texture* texture_;
     int width_, height_;
     bool opaque_ = false;
+    bool uniform_ = false;
+    uint32_t uniformColor_ = 0;
+    bool readable_ = false;
+    uint64_t version_ = 0;
 };
 
 // What a raster has baked into its pixels besides the art: a tint (alpha included) and
@@ -119,7 +140,10 @@ private:
 // dropped past a byte budget.
 class TextureCache {
 public:
-    explicit TextureCache(SDL_Renderer* renderer, size_t budgetBytes = 48u << 20);
+    // `readable`: textures are made so their pixels can be read back (a software target that is
+    // drawn into straight).
+    explicit TextureCache(SDL_Renderer* renderer, size_t budgetBytes = 48u << 20,
+                          bool readable = false);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -173,13 +197,16 @@ private:
         int width, height;
         RasterLook look;  // baked in
         std::shared_ptr<Texture> texture;
+        size_t bytes;  // counted against the budget
     };
     void Touch(std::list<Entry>::iterator it);
     // Drops the least recently used textures until `incoming` more bytes fit the budget.
     void Trim(size_t incoming);
     void Insert(std::string key, const Sprite* sprite, const RasterLook& look, SDL_Surface* surface);
+    SDL_Texture* MakeTexture(SDL_Surface* surface) const;
 
     SDL_Renderer* renderer_;
+    bool readable_ = false;
     size_t budget_;
     size_t bytes_ = 0;
     int rasterCount_ = 0;
@@ -220,11 +247,65 @@ struct DrawRecord {
     uint8_t r, g, b, a;
 };
 
+// One draw as the render context issues it: the still layer compares these frame to frame.
+struct DrawOp {
+    enum Kind : uint8_t { Clear, Fill, Copy } kind = Clear;
+    Texture* texture = nullptr;    // Copy
+    std::shared_ptr<Texture> held;  // keeps the texture's address from being reused meanwhile
+    uint64_t version = 0;
+    int x = 0, y = 0, w = 0, h = 0;
+    float degrees = 0;
+    bool flipX = false, flipY = false;
+    uint8_t r = 0, g = 0, b = 0, a = 0;
+
+    // The same draw as `o`, of pixels that have not changed since (a texture no one holds can
+    // not be told from a new one at its address, so it never matches).
+    bool Same(const DrawOp& o) const {
+        return kind == o.kind && texture == o.texture && (kind != Copy || (held && o.held)) &&
+               version == o.version && x == o.x && y == o.y && w == o.w && h == o.h &&
+               degrees == o.degrees && flipX == o.flipX && flipY == o.flipY && r == o.r &&
+               g == o.g && b == o.b && a == o.a;
+    }
+};
+
+class RenderContext;
+
+// The still layer of a software target: the leading draws that repeat frame after frame (the
+// room, the board under the pieces that move) are drawn once, the target's pixels kept after
+// them, and later frames that begin with the same draws start from those pixels instead.
+class StillLayer {
+public:
+    void Issue(DrawOp op, RenderContext& context);
+    // Draws what is still held back and plans the next frame's copy.
+    void Finish(RenderContext& context);
+    int restores() const { return restores_; }
+    size_t keptDraws() const { return keptOps_; }
+
+private:
+    void Run(size_t index, RenderContext& context);
+    void Capture(RenderContext& context);
+    void Restore(RenderContext& context);
+
+    std::vector<DrawOp> last_, current_;
+    std::vector<double> lastSeconds_, currentSeconds_;  // what each draw cost
+    std::vector<uint32_t> pixels_;  // the target after the first keptOps_ draws of last_
+    int width_ = 0, height_ = 0;
+    size_t keptOps_ = 0;    // 0: nothing kept
+    size_t captureAt_ = 0;  // keep the pixels after this many draws this frame
+    bool holding_ = false;  // this frame's draws so far match the kept ones and wait
+    bool restored_ = false, captured_ = false;  // this frame
+    double copySeconds_ = 0.0004;  // what a copy of the whole target costs (measured)
+    int restores_ = 0;
+};
+
 // What a draw call gets: the SDL renderer, its textures and the view.
 class RenderContext {
 public:
-    RenderContext(SDL_Renderer* renderer, TextureCache& textures, const View& view)
-        : renderer_(renderer), textures_(textures), view_(view) {}
+    // `pixels`: the surface a software renderer draws into, when known; translucent fills and
+    // turned, scaled or tinted copies are then drawn into it straight.
+    RenderContext(SDL_Renderer* renderer, TextureCache& textures, const View& view,
+                  SDL_Surface* pixels = nullptr)
+        : renderer_(renderer), textures_(textures), view_(view), pixels_(pixels) {}
 
     SDL_Renderer* sdl() const { return renderer_; }
     TextureCache& textures() const { return textures_; }
@@ -240,14 +321,31 @@ public:
     void DrawSprite(const Sprite& sprite, Vector2 center, Vector2 size, float degrees, bool flipX,
                     bool flipY, Color tint, bool animating = false);
     void FillRect(Vector2 center, Vector2 size, Color color);
+    // The whole target in `background` (the frame's first draw).
+    void Clear(Color background);
+    // Draws through `still` (software targets), or at once with nullptr (the default).
+    void SetStillLayer(StillLayer* still) { still_ = still; }
+    // Ends the frame's drawing: whatever the still layer held back is drawn.
+    void Finish();
+    // Draws `op` now.
+    void Execute(const DrawOp& op);
+    SDL_Surface* pixels() const { return pixels_; }
 
     int drawCalls = 0;
     std::vector<DrawRecord>* record = nullptr;
 
 private:
+    void Issue(DrawOp op);
+    void Copy(const DrawOp& op);
+    bool DrawStraight(Texture& texture, const SDL_Rect& dst, float degrees, bool flipX, bool flipY,
+                      uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+    void FillNow(const SDL_Rect& rect, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+
     SDL_Renderer* renderer_;
     TextureCache& textures_;
     View view_;
+    SDL_Surface* pixels_;
+    StillLayer* still_ = nullptr;
 };
 
 // A world-space thing the render subsystem draws (sprites, particles).
@@ -279,7 +377,9 @@ public:
     ~RenderSystem() override;
     // The renderer to draw into and its output size in pixels; nullptr detaches (and frees every
     // texture made for the old renderer).
-    void SetTarget(SDL_Renderer* renderer, int width, int height);
+    // `pixels`: the surface a software renderer draws into (screenshots, benchmarks), so the
+    // drawing can write some of it straight; nullptr when unknown or not software.
+    void SetTarget(SDL_Renderer* renderer, int width, int height, SDL_Surface* pixels = nullptr);
     SDL_Renderer* target() const { return renderer_; }
     TextureCache* textures() { return textures_.get(); }
     // Worker threads that make rasters ahead of their first draw, for this target and the next
@@ -310,15 +410,25 @@ public:
     int lastDrawCalls() const { return lastDrawCalls_; }
     // Keeps every texture copy of the following frames in `record` (nullptr stops).
     void SetRecorder(std::vector<DrawRecord>* record) { record_ = record; }
+    // Whether a software target reuses the pixels of the draws that repeat frame to frame (on
+    // by default).
+    void SetStillLayerEnabled(bool on) {
+        stillLayer_ = on;
+        still_ = StillLayer();
+    }
+    const StillLayer& stillLayer() const { return still_; }
 
 private:
     SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* pixels_ = nullptr;
     int width_ = 720, height_ = 1280;
     uint64_t generation_ = 1;
     int rasterWorkers_ = 0;
     std::unique_ptr<TextureCache> textures_;
     int lastDrawCalls_ = 0;
     std::vector<DrawRecord>* record_ = nullptr;
+    bool stillLayer_ = true;
+    StillLayer still_;
     uint64_t preparedObjects_ = 0;  // objects made and shown at the last look ahead
     struct IdleRequest {
         const Sprite* sprite;

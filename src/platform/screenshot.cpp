@@ -33,7 +33,7 @@ SDL_Surface* RenderToSurface(World& world, int width, int height) {
     int previousW = rs.width(), previousH = rs.height();
     int screenW = Screen::width(), screenH = Screen::height();
     Screen::SetSize(width, height);
-    rs.SetTarget(renderer, width, height);
+    rs.SetTarget(renderer, width, height, surface);
     rs.DrawFrame();
     SDL_RenderPresent(renderer);
     rs.SetTarget(previous, previousW, previousH);

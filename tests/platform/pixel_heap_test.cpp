@@ -34,7 +34,9 @@ TEST(PixelHeap, ABufferFreedAfterABiggerOneIsStillHandedBack) {
     // A big raster dropped: left alone, glibc would carve every smaller one from its heaps
     // from now on, and keep their pages once they are freed.
     std::free(Touched(24u << 20));
-    for (size_t bytes : {size_t(8u << 20), size_t(1u << 20), engine::kPixelBufferBytes}) {
+    // Sizes well above the threshold: one right at it may still be cut from the free top of
+    // the heap, which glibc keeps up to its trim threshold, depending on what ran before.
+    for (size_t bytes : {size_t(8u << 20), size_t(1u << 20), 4 * engine::kPixelBufferBytes}) {
         SCOPED_TRACE(bytes);
         size_t before = MappedBytes();
         void* raster = Touched(bytes);

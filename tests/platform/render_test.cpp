@@ -136,7 +136,7 @@ TEST_F(RenderTest, PlacesSizesFlipsAndTintsInWorldUnits) {
 }
 
 TEST_F(RenderTest, SvgIsRasterisedAtTheDrawnSizeAndCachedBySize) {
-    auto* sr = Add("Textures/red", {0, 0, 0});
+    auto* sr = Add("Textures/halves", {0, 0, 0});  // two colours: art of one is kept as a fill
     auto& rs = tw.world.GetSubsystem<RenderSystem>();
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -406,7 +406,7 @@ TEST(TextureCacheBudget, DropsTheLeastRecentlyUsedSizes) {
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     {
         TextureCache cache(renderer, 125000);  // room for three rasters of about 100 x 100
-        auto sprite = Sprite::FromBytes("Textures/red", SolidSvg("#FF0000"), true);
+        auto sprite = Sprite::FromBytes("Textures/halves", SolidSvg("#FF0000", "#0000FF"), true);
         auto a = cache.Get(*sprite, 100, 100);
         cache.Get(*sprite, 100, 101);
         cache.Get(*sprite, 100, 102);
@@ -425,6 +425,49 @@ TEST(TextureCacheBudget, DropsTheLeastRecentlyUsedSizes) {
         cache.Clear();
         EXPECT_FALSE(*a) << "textures read as empty once their cache lets go";
     }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
+// A software target keeps the pixels of the draws that repeat frame to frame and starts later
+// frames from them: the same pictures as drawing everything, while one thing moves over the
+// still ones, a still one changes its tint, hides and shows again.
+TEST_F(RenderTest, TheStillLayerDrawsTheSamePicturesAsDrawingEverything) {
+    auto& rs = tw.world.GetSubsystem<RenderSystem>();
+    std::vector<SpriteRenderer*> still;
+    for (int i = 0; i < 30; ++i) {
+        auto* sr = Add("Textures/halves", {-2.5f + i * 0.15f, -4 + i * 0.25f, 0}, i);
+        sr->transform()->localScale = {3, 3, 1};
+        sr->color = {1, 1, 1, 0.9f};  // blended, so drawing them costs more than a copy
+        still.push_back(sr);
+    }
+    auto* mover = Add("Textures/blue", {0, 0, 0}, 100);
+    mover->color = {1, 1, 1, 0.5f};
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    rs.SetTarget(renderer, 720, 1280, surface);
+    auto play = [&](bool keep) {
+        rs.SetStillLayerEnabled(keep);
+        std::vector<std::vector<uint32_t>> frames;
+        for (int i = 0; i < 16; ++i) {
+            mover->transform()->localPosition = {-2 + i * 0.3f, 1, 0};
+            still[10]->color = i >= 7 ? Color{1, 0.5f, 0.5f, 0.9f} : Color{1, 1, 1, 0.9f};
+            still[20]->gameObject()->SetActive(i < 10 || i >= 13);
+            tw.Step();
+            rs.DrawFrame();
+            auto* p = static_cast<uint32_t*>(surface->pixels);
+            frames.emplace_back(p, p + 720 * 1280);
+        }
+        return frames;
+    };
+    auto kept = play(true);
+    int restores = rs.stillLayer().restores();
+    auto drawn = play(false);
+    EXPECT_GE(restores, 8) << "most frames start from the kept pixels";
+    EXPECT_EQ(rs.stillLayer().restores(), 0);
+    for (size_t i = 0; i < kept.size(); ++i) EXPECT_TRUE(kept[i] == drawn[i]) << "frame " << i;
+    rs.SetTarget(nullptr, 720, 1280);
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
 }
