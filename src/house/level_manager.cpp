@@ -28,7 +28,9 @@
 #include "platform/physics2d.h"
 #include "platform/prefab_fields.h"
 #include "platform/prefs.h"
+#include "platform/render.h"
 #include "platform/resources.h"
+#include "platform/sprite_fields.h"
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "services/ads_manager.h"
@@ -45,6 +47,8 @@ WH_REGISTER_COMPONENT(LevelManager, f) {
     f.Field("levelsParentRectTransform", &LevelManager::levelsParentRectTransform);
     f.Field("safeArena", &LevelManager::safeArena);
     f.Field("handClap", &LevelManager::handClap);
+    f.Field("boardBackdrop", &LevelManager::boardBackdrop);
+    f.Field("boardBackdropSize", &LevelManager::boardBackdropSize);
     f.Field("camera", &LevelManager::camera);
     f.Field("uiPanelControl", &LevelManager::uiPanelControl);
     f.Field("mcController", &LevelManager::mcController);
@@ -787,6 +791,10 @@ void LevelManager::ShowRoom(HousePosition room) {
         if (cat && (id != 0 || StoryFinished()))
             cat->gameObject()->SetActive(cat->catPosition == room);
     UpdateCameraEdges();
+    if (room == HousePosition::BedRoom && BedRoomEntrance(bedRoomObj.Get()))
+        if (const engine::Sprite* backdrop = boardBackdrop.Get())
+            engine::World::Current().GetSubsystem<engine::RenderSystem>().PrepareSoon(
+                *backdrop, boardBackdropSize);
 }
 
 void LevelManager::ActivePathFinder(HousePosition position) {

@@ -18,6 +18,7 @@
 #include "platform/game_object.h"
 #include "platform/math.h"
 #include "platform/prefab.h"
+#include "platform/sprite.h"
 
 class MCController;
 class MCCatController;
@@ -69,6 +70,10 @@ public:
     engine::Ref<engine::Transform> levelsParentTranform;
     engine::Ref<engine::Transform> levelsParentRectTransform;
     engine::Ref<engine::Transform> safeArena, handClap;
+    // The marshmallow board's backdrop and its size in world units: made ahead while the room
+    // whose table opens the board shows, as it is the largest art of the board's first frame.
+    engine::SpriteRef boardBackdrop;
+    engine::Vector2 boardBackdropSize;
     std::vector<std::shared_ptr<const engine::Prefab>> levels;
     engine::Ref<engine::GameObject> currentLevel;
     engine::Ref<engine::Camera> camera;

@@ -591,7 +591,9 @@ void RenderSystem::SetTarget(SDL_Renderer* renderer, int width, int height, SDL_
         if (textures_) textures_->SetWorkers(rasterWorkers_);
         renderer_ = renderer;
         ++generation_;
+        idle_.clear();
     }
+    if (width != width_ || height != height_) idle_.clear();  // asked for at the old size
     pixels_ = renderer ? pixels : nullptr;
     still_ = StillLayer();
     width_ = std::max(1, width);
@@ -676,6 +678,15 @@ void RenderSystem::PrepareSoon(GameObject& root) {
     PrepareTree(&root, *textures_, CurrentView(), false, true);
 }
 
+void RenderSystem::PrepareSoon(const Sprite& sprite, Vector2 worldSize) {
+    if (!textures_ || textures_->workers() == 0 || !sprite.isSvg()) return;
+    float ppu = CurrentView().pixelsPerUnit;
+    IdleRequest r{&sprite, int(std::lround(worldSize.x * ppu)), int(std::lround(worldSize.y * ppu))};
+    for (const IdleRequest& q : idle_)
+        if (q.sprite == r.sprite && q.width == r.width && q.height == r.height) return;
+    idle_.push_back(r);
+}
+
 void RenderSystem::PrepareAhead(const View& view) {
     // New or newly shown objects (a level, a window, a board) are looked over for the art they
     // show, and their rasters made on the workers together before they are first drawn.
@@ -710,6 +721,12 @@ void RenderSystem::DrawFrame() {
 
     textures_->Collect();
     PrepareAhead(view);
+    // One waiting request at a time, once the workers have made all else asked of them.
+    if (!idle_.empty() && textures_->pendingCount() == 0) {
+        IdleRequest r = idle_.front();
+        idle_.erase(idle_.begin());
+        textures_->Request(*r.sprite, r.width, r.height);
+    }
     RenderContext context(renderer_, *textures_, view, pixels_);
     context.record = record_;
     if (pixels_ && stillLayer_) context.SetStillLayer(&still_);

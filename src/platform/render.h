@@ -389,6 +389,11 @@ public:
     // shown now (its descendants as they are set): a window the game is about to open. The
     // rasters wait in the cache for the frame that shows it. Nothing without workers.
     void PrepareSoon(GameObject& root);
+    // The same for one sprite that may show soon at `worldSize` in world units, before anything
+    // that shows it is built (a board's backdrop while the room that opens the board shows).
+    // It is asked of the workers once they have nothing else to make, so it never holds up the
+    // art of the frames before it.
+    void PrepareSoon(const Sprite& sprite, Vector2 worldSize);
     // Bumped whenever the target changes; holders of textures compare it to know theirs are gone.
     uint64_t generation() const { return generation_; }
 
@@ -425,6 +430,11 @@ private:
     bool stillLayer_ = true;
     StillLayer still_;
     uint64_t preparedObjects_ = 0;  // objects made and shown at the last look ahead
+    struct IdleRequest {
+        const Sprite* sprite;
+        int width, height;
+    };
+    std::vector<IdleRequest> idle_;  // asked for when the workers run out of work
     void PrepareAhead(const View& view);
 };
 

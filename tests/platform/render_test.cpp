@@ -329,6 +329,30 @@ TEST_F(RenderTest, AWindowAboutToOpenIsMadeAheadAsShownWithItsOwnHiddenPartsLeft
     EXPECT_EQ(cache.costs().rasters, 0);
 }
 
+TEST_F(RenderTest, ASpriteThatMayShowSoonIsMadeOnceTheFrameBeforeHasItsArt) {
+    auto& rs = tw.world.GetSubsystem<RenderSystem>();
+    Target target(rs, 2);
+    TextureCache& cache = *rs.textures();
+    Add("Textures/blue", {-2, -3, 0});
+    SpriteRef soon("Textures/halves");
+    rs.PrepareSoon(*soon.Get(), {3, 2});
+    rs.PrepareSoon(*soon.Get(), {3, 2});
+    EXPECT_EQ(cache.pendingCount(), 0u) << "not asked for ahead of the shown art";
+
+    target.Draw();
+    cache.Finish();
+    EXPECT_TRUE(cache.Cached(*soon.Get(), 300, 200));
+    EXPECT_EQ(cache.costs().ahead, 2) << "the shown sprite, then the one asked for once";
+
+    auto* board = Add("Textures/halves", {1, 0, 0});
+    board->size = {3, 2};
+    SDL_Surface* s = target.Draw();
+    EXPECT_TRUE(Near(At(s, 420, 640), 255, 0, 0));
+    EXPECT_TRUE(Near(At(s, 580, 640), 0, 0, 255));
+    EXPECT_EQ(cache.costs().rasters, 0) << "nothing made as drawn";
+    EXPECT_EQ(cache.costs().ahead, 2);
+}
+
 TEST_F(RenderTest, MissingAndBrokenImagesAreLoggedWithTheirPathAndDrawNothing) {
     LogCapture log;
     Add("Textures/missing", {-2, 0, 0});
