@@ -333,7 +333,17 @@ bool StatFile(const std::filesystem::path& file, struct stat& st) {
 
 void PrefStore::MarkFile() {
     struct stat st {};
-    mark_.valid = StatFile(file_, st);
+    bool there = StatFile(file_, st);
+    if (!there && db_) {
+        // Removed while we were writing it (a commit takes a while): what we wrote went into a
+        // file no one can open any more. The mark stays on, matching no file, so the next flush
+        // sees it gone and writes everything again.
+        if (mark_.fd >= 0) ::close(mark_.fd);
+        mark_ = {};
+        mark_.valid = true;
+        return;
+    }
+    mark_.valid = there;
     if (mark_.fd >= 0 && (!mark_.valid || (unsigned long long)st.st_ino != mark_.inode)) {
         ::close(mark_.fd);
         mark_.fd = -1;
