@@ -146,6 +146,11 @@ engine::Routine SceneLoadData::LoadResource() {
                 events->SetProperty_TestSegment(record.testSegment);
             // Kept at once: a stamp lost to a crash would be made (and reported) again.
             gm->SaveDataCreatePlayer();
+        } else if (AnalyticsTrackingBase* events = BaseTracking::Events()) {
+            // The segment again at every later start: the record is saved at once while the
+            // property waits for the analytics store, so an app killed in between would
+            // otherwise never report which segment the install plays.
+            events->SetProperty_TestSegment(record.testSegment);
         }
     }
 
