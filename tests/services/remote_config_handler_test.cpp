@@ -37,7 +37,10 @@ struct RemoteApp {
     ScopedSetting limit;
     GameManager* gm = nullptr;
 
-    explicit RemoteApp(std::string address, int segment = 1710, const char* limitSeconds = "1")
+    // The limit is on the real clock: ten seconds, so that a busy machine (a CI run with the
+    // sanitizer build beside it) never turns a prompt answer into a timeout. The cases about the
+    // limit set their own.
+    explicit RemoteApp(std::string address, int segment = 1710, const char* limitSeconds = "10")
         : url("remoteConfigUrl", std::move(address)), limit("remoteConfigTimeoutSeconds", limitSeconds) {
         gm = GameManager::Instance();
         gm->dataCreatePlayer.testSegment = segment;
