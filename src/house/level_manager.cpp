@@ -696,6 +696,7 @@ void LevelManager::MCGoToOtherRoom(HousePosition to) {
     // A door is a walk order too: before any floor tap the MC's walker is still switched off
     // and would tread on the spot for ever.
     PassMoveTutorial(mc);
+    PrepareRoom(to);
     engine::Vector3 door = exit->position();
     engine::Ref<LevelManager> self = this;
     mc->SetTargetPos(door.x, door.y, 0, false, [self, from, to] {
@@ -791,10 +792,19 @@ void LevelManager::ShowRoom(HousePosition room) {
         if (cat && (id != 0 || StoryFinished()))
             cat->gameObject()->SetActive(cat->catPosition == room);
     UpdateCameraEdges();
-    if (room == HousePosition::BedRoom && BedRoomEntrance(bedRoomObj.Get()))
-        if (const engine::Sprite* backdrop = boardBackdrop.Get())
-            engine::World::Current().GetSubsystem<engine::RenderSystem>().PrepareSoon(
-                *backdrop, boardBackdropSize);
+    if (room == HousePosition::BedRoom && BedRoomEntrance(bedRoomObj.Get())) PrepareBoardBackdrop();
+}
+
+void LevelManager::PrepareRoom(HousePosition room) {
+    engine::GameObject* o = RoomObject(room);
+    if (!o || o->activeSelf()) return;
+    engine::World::Current().GetSubsystem<engine::RenderSystem>().PrepareLater(*o);
+}
+
+void LevelManager::PrepareBoardBackdrop() {
+    if (const engine::Sprite* backdrop = boardBackdrop.Get())
+        engine::World::Current().GetSubsystem<engine::RenderSystem>().PrepareSoon(
+            *backdrop, boardBackdropSize);
 }
 
 void LevelManager::ActivePathFinder(HousePosition position) {

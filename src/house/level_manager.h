@@ -151,6 +151,11 @@ public:
     // The room object of a position; shows it and hides the other two.
     engine::GameObject* RoomObject(HousePosition room) const;
     void ShowRoom(HousePosition room);
+    // Has the art of `room` made on the raster workers ahead of ShowRoom(room): a walk to its
+    // door has begun, or the step before the one that shows it. Nothing for the room on screen.
+    void PrepareRoom(HousePosition room);
+    // The same for the marshmallow board's backdrop, ahead of a board being built.
+    void PrepareBoardBackdrop();
     // Builds nodesList from the three node groups as they are now.
     void BuildNodesList();
     bool StoryFinished() const;

@@ -135,18 +135,21 @@ bool RasterWorkers::RunBand(std::unique_lock<std::mutex>& lock, bool urgentOnly)
     return true;
 }
 
-void RasterWorkers::Together(std::vector<std::function<void()>>& tasks, bool urgent) {
+void RasterWorkers::Together(std::vector<std::function<void()>>& tasks, Job& job) {
     if (tasks.empty()) return;
     auto left = std::make_shared<int>(int(tasks.size()) - 1);
     {
         std::lock_guard lock(mutex_);
+        bool urgent = job.urgent;
         for (size_t i = 1; i < tasks.size(); ++i) {
-            Band band{urgent, [this, &task = tasks[i], left] {
+            Band band{urgent,
+                      [this, &task = tasks[i], left] {
                           task();
                           std::lock_guard done(mutex_);
                           --*left;
                           idle_.notify_all();
-                      }};
+                      },
+                      &job};
             // Bands of a raster the frame waits for go before those made ahead.
             if (urgent)
                 bands_.push_front(std::move(band));
@@ -242,17 +245,49 @@ bool RasterWorkers::WorkOnUrgent() {
         job = std::move(queue_.front());
         queue_.pop_front();
         ++running_;
+        runningJobs_.push_back(job.get());
     }
     Make(std::move(job));
+    return true;
+}
+
+bool RasterWorkers::Promote(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    auto queued = std::find_if(queue_.begin(), queue_.end(),
+                               [&](const std::unique_ptr<Job>& j) { return j->key == key; });
+    if (queued != queue_.end()) {
+        if (!(*queued)->urgent) {
+            std::unique_ptr<Job> job = std::move(*queued);
+            queue_.erase(queued);
+            job->urgent = true;
+            ++urgent_;
+            queue_.push_front(std::move(job));
+        }
+    } else {
+        auto running = std::find_if(runningJobs_.begin(), runningJobs_.end(),
+                                    [&](const Job* j) { return j->key == key; });
+        if (running == runningJobs_.end()) return false;
+        Job* job = *running;
+        if (!job->urgent) {
+            job->urgent = true;
+            ++urgent_;
+            // Its bands not yet begun go first, for anyone waiting on urgent work to take.
+            std::stable_partition(bands_.begin(), bands_.end(), [&](Band& b) {
+                if (b.job == job) b.urgent = true;
+                return b.job == job;
+            });
+        }
+    }
+    idle_.notify_all();
     return true;
 }
 
 void RasterWorkers::Make(std::unique_ptr<Job> job) {
     RasterLook look{job->r, job->g, job->b, job->a, job->flipX, job->flipY};
     auto started = std::chrono::steady_clock::now();
-    bool urgent = job->urgent;
-    RunTogether together = [this, urgent](std::vector<std::function<void()>>& tasks) {
-        Together(tasks, urgent);
+    Job& made = *job;
+    RunTogether together = [this, &made](std::vector<std::function<void()>>& tasks) {
+        Together(tasks, made);
     };
     job->surface = RasterSvg(job->svg, job->natural, job->width, job->height, look, &together,
                              threadCount_ + 1);
@@ -260,6 +295,7 @@ void RasterWorkers::Make(std::unique_ptr<Job> job) {
     {
         std::lock_guard lock(mutex_);
         --running_;
+        runningJobs_.erase(std::find(runningJobs_.begin(), runningJobs_.end(), job.get()));
         if (job->urgent) --urgent_;
         if (job->surface) waitingBytes_ += size_t(job->surface->h) * size_t(job->surface->pitch);
         finished_.push_back(std::move(job));
@@ -283,6 +319,7 @@ void RasterWorkers::Run() {
             job = std::move(queue_.front());
             queue_.pop_front();
             ++running_;
+            runningJobs_.push_back(job.get());
         }
         Make(std::move(job));
     }

@@ -68,6 +68,9 @@ public:
     // until a worker finishes one. False once every urgent job is finished. The caller takes
     // the finished jobs in between, so a batch of rasters is never all held at once.
     bool WorkOnUrgent();
+    // The job of `key`, queued or being made ahead, becomes urgent: a frame now shows what was
+    // asked for ahead. False when no such job is queued or running (finished, or never asked).
+    bool Promote(const std::string& key);
     // Finished rasters not yet taken are held back at about this many bytes: the workers start
     // no job ahead past it until TakeFinished() (urgent jobs are made regardless).
     static constexpr size_t kWaitingBytes = 8u << 20;
@@ -77,7 +80,7 @@ private:
     void Make(std::unique_ptr<Job> job);
     // Runs `tasks` on this thread and any idle one (a worker, or the main thread waiting for
     // urgent rasters), before any queued job; returns once all are done.
-    void Together(std::vector<std::function<void()>>& tasks, bool urgent);
+    void Together(std::vector<std::function<void()>>& tasks, Job& job);
     // Runs one queued band task (only of an urgent raster when `urgentOnly`); false when there
     // is none. Called with `lock` held; unlocks it while the task runs.
     bool RunBand(std::unique_lock<std::mutex>& lock, bool urgentOnly = false);
@@ -90,11 +93,13 @@ private:
     struct Band {
         bool urgent;  // of a raster the frame waits for
         std::function<void()> run;
+        const Job* job;  // the raster it is part of
     };
     std::deque<Band> bands_;  // parts of a big raster, for any idle thread
     int threadCount_ = 1;
     std::vector<std::unique_ptr<Job>> finished_;
     int running_ = 0;
+    std::vector<Job*> runningJobs_;  // the jobs being made, owned by the threads making them
     int urgent_ = 0;  // urgent jobs queued or running
     size_t waitingBytes_ = 0;  // pixels of the finished jobs not yet taken
     int draining_ = 0;         // callers in WaitIdle()

@@ -178,6 +178,7 @@ std::shared_ptr<Texture> TextureCache::Get(const Sprite& sprite, int width, int 
         surface = RasterSvg(sprite.bytes(), sprite.pixelSize(), width, height,
                             baked ? look : RasterLook{});
         ++rasterCount_;
+        ++urgentAsks_;
     } else {
         SDL_RWops* rw = SDL_RWFromConstMem(sprite.bytes().data(), int(sprite.bytes().size()));
         surface = IMG_Load_RW(rw, 1);
@@ -216,7 +217,12 @@ void TextureCache::Request(const Sprite& sprite, int width, int height, const Ra
         Touch(it->second);  // asked for again: wanted soon, so kept over what is not
         return;
     }
-    if (pending_.count(key)) return;
+    if (pending_.count(key)) {
+        // Asked ahead and now shown: this frame waits for it rather than making it again.
+        if (urgent && workers_->Promote(key)) ++urgentAsks_;
+        return;
+    }
+    if (urgent) ++urgentAsks_;
     if (!workers_) {
         Get(sprite, width, height, look);
         return;
@@ -687,6 +693,15 @@ void RenderSystem::PrepareSoon(const Sprite& sprite, Vector2 worldSize) {
     idle_.push_back(r);
 }
 
+void RenderSystem::PrepareLater(GameObject& root) {
+    if (!textures_ || textures_->workers() == 0) return;
+    for (const IdleRequest& q : idle_)
+        if (q.root == &root) return;
+    IdleRequest r;
+    r.root = &root;
+    idle_.push_back(r);
+}
+
 void RenderSystem::PrepareAhead(const View& view) {
     // New or newly shown objects (a level, a window, a board) are looked over for the art they
     // show, and their rasters made on the workers together before they are first drawn.
@@ -721,11 +736,22 @@ void RenderSystem::DrawFrame() {
 
     textures_->Collect();
     PrepareAhead(view);
-    // One waiting request at a time, once the workers have made all else asked of them.
-    if (!idle_.empty() && textures_->pendingCount() == 0) {
+    // One waiting request at a time, once the workers have made all else asked of them and the
+    // frames have stopped waiting for art: a screen that has just changed often asks for more
+    // in its next frames, and a raster made ahead then would hold them up.
+    if (textures_->urgentAsks() != urgentAsks_) {
+        urgentAsks_ = textures_->urgentAsks();
+        quietFrames_ = 0;
+    } else if (quietFrames_ < kQuietFrames) {
+        ++quietFrames_;
+    }
+    if (!idle_.empty() && textures_->pendingCount() == 0 && quietFrames_ >= kQuietFrames) {
         IdleRequest r = idle_.front();
         idle_.erase(idle_.begin());
-        textures_->Request(*r.sprite, r.width, r.height);
+        if (r.sprite)
+            textures_->Request(*r.sprite, r.width, r.height);
+        else if (GameObject* root = r.root.Get())
+            PrepareTree(root, *textures_, view, false, true);
     }
     RenderContext context(renderer_, *textures_, view, pixels_);
     context.record = record_;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/object.h"
 #include "platform/world.h"
 
 struct SDL_Renderer;
@@ -177,6 +178,8 @@ public:
     void Finish();
     bool Cached(const Sprite& sprite, int width, int height, const RasterLook& look = {}) const;
     size_t pendingCount() const { return pending_.size(); }
+    // Rasters asked for as urgent or made as drawn so far: a frame waited for them.
+    uint64_t urgentAsks() const { return urgentAsks_; }
     // Frees every texture (the renderer is about to go away).
     void Clear();
 
@@ -218,6 +221,7 @@ private:
     std::unique_ptr<RasterWorkers> workers_;
     int workerThreads_ = 0;
     std::set<std::string> pending_;  // keys asked of the workers, not yet taken in
+    uint64_t urgentAsks_ = 0;
 };
 
 // How world units map onto the target's pixels this frame.
@@ -391,9 +395,15 @@ public:
     void PrepareSoon(GameObject& root);
     // The same for one sprite that may show soon at `worldSize` in world units, before anything
     // that shows it is built (a board's backdrop while the room that opens the board shows).
-    // It is asked of the workers once they have nothing else to make, so it never holds up the
-    // art of the frames before it.
+    // It is asked of the workers once they have nothing else to make and no frame has waited
+    // for art for a few frames, so it never holds up the art of the frames around it.
     void PrepareSoon(const Sprite& sprite, Vector2 worldSize);
+    // `root`'s subtree as PrepareSoon(root) would, but asked as that sprite is: art that shows
+    // within seconds rather than frames (the room a walk leads to). Nothing if `root` is gone
+    // by then.
+    void PrepareLater(GameObject& root);
+    // Frames in a row without a wait for art before a waiting request is asked.
+    static constexpr int kQuietFrames = 3;
     // Bumped whenever the target changes; holders of textures compare it to know theirs are gone.
     uint64_t generation() const { return generation_; }
 
@@ -431,10 +441,13 @@ private:
     StillLayer still_;
     uint64_t preparedObjects_ = 0;  // objects made and shown at the last look ahead
     struct IdleRequest {
-        const Sprite* sprite;
-        int width, height;
+        const Sprite* sprite = nullptr;
+        int width = 0, height = 0;
+        Ref<GameObject> root;  // instead of a sprite: a subtree as if shown
     };
     std::vector<IdleRequest> idle_;  // asked for when the workers run out of work
+    uint64_t urgentAsks_ = 0;        // the cache's count at the last frame
+    int quietFrames_ = 0;            // frames since one waited for art
     void PrepareAhead(const View& view);
 };
 

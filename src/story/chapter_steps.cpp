@@ -113,6 +113,10 @@ void Stage(LevelBase& level, HousePosition room, Vector3 mcPos, Vector3 facing) 
     }
 }
 
+void RoomSoon(HousePosition room) {
+    if (LevelManager* lm = LevelManager::Existing()) lm->PrepareRoom(room);
+}
+
 void ThinkThen(LevelBase& level, std::function<void()> then) {
     if (MCController* mc = level.mcController.Get()) {
         mc->setShooesSkin(MCController::SHOES_WALK);
@@ -236,6 +240,7 @@ void WalkIntoGarden(engine::Component* owner, MCController* mc, Vector3 from, Ve
                     std::function<void()> inGarden, std::function<void()> arrived) {
     // Half a body past the wall: he is through the door as the garden comes on.
     constexpr float kPastDoor = 0.25f;
+    RoomSoon(HousePosition::Garden);
     Vector3 door = to;
     if (LevelManager* lm = LevelManager::Existing())
         if (engine::GameObject* living = lm->RoomObject(HousePosition::LivingRoom))

@@ -64,6 +64,9 @@ void SayInTurn(LevelBase& level, std::vector<Line> lines, std::function<void()> 
 
 // `room` shown, the MC shown and reset at `mcPos` with `facing`.
 void Stage(LevelBase& level, HousePosition room, engine::Vector3 mcPos, engine::Vector3 facing);
+// The art of `room` made ahead: called a step or a walk before the script shows it, so its
+// first frame does not wait for the room's big rasters.
+void RoomSoon(HousePosition room);
 // Walking shoes and "Thinking" looping; `then` after the thinking pause.
 void ThinkThen(LevelBase& level, std::function<void()> then);
 // The MC back to "Idle" looping; with `idleShoes` the walking shoes come off too.

@@ -6,6 +6,7 @@
 
 #include "core/game_manager.h"
 #include "core/utils.h"
+#include "house/level_manager.h"
 #include "minigames/dot_connect/connect_gameplay.h"
 #include "minigames/hide_and_seek/hns_gameplay.h"
 #include "minigames/dress_up/match2_gameplay.h"
@@ -47,6 +48,18 @@ void InitGameplay::SetCallback(std::function<void()> onWin, std::function<void()
     loseCallback = std::move(onLose);
 }
 
+bool InitGameplay::BuildsOther() const {
+    return swapped_ ||
+           UsesOtherTemplate(GameManager::Instance()->dataCreatePlayer.testSegment, type);
+}
+
+void InitGameplay::PrepareSoon() const {
+    bool other = BuildsOther();
+    bool marshmallow = other ? !(type == DRESS_UP || type == PAIR_LINK) : type == MARSHMALLOW;
+    if (!marshmallow) return;
+    if (LevelManager* lm = LevelManager::Existing()) lm->PrepareBoardBackdrop();
+}
+
 engine::GameObject* InitGameplay::Build(const engine::PrefabRef& prefab, const char* which) {
     if (!prefab) {
         engine::Debug::LogError("InitGameplay on '" + gameObject()->name + "' has no " + which);
@@ -59,10 +72,9 @@ engine::GameObject* InitGameplay::Build(const engine::PrefabRef& prefab, const c
 void InitGameplay::Init() {
     for (const auto& child : gameObject()->children()) engine::Destroy(child.get());
 
-    int segment = GameManager::Instance()->dataCreatePlayer.testSegment;
     // A board swapped from the dress-up kind is a pair-link board (kind 4, outside the rule);
     // its retry must build the pair-link board again, not the dress-up template.
-    if (swapped_ || UsesOtherTemplate(segment, type)) {
+    if (BuildsOther()) {
         swapped_ = true;
         bool pairLink = type == DRESS_UP || type == PAIR_LINK;
         type = pairLink ? PAIR_LINK : MARSHMALLOW;

@@ -36,9 +36,14 @@ public:
     // Destroys the mini-game built before and builds it again with the stored callbacks. A swap
     // rewrites `type` and sticks: every later Init() builds the replacement again.
     void Init();
+    // Has the largest art of the board Init() will build made ahead on the raster workers (the
+    // marshmallow backdrop); the chapter asks a step before the board is due.
+    void PrepareSoon() const;
 
 private:
     bool swapped_ = false;
+    // Whether Init() builds `otherChildPrefab` for the player's segment.
+    bool BuildsOther() const;
     engine::GameObject* Build(const engine::PrefabRef& prefab, const char* which);
     void HandOver(engine::GameObject* game);
     // Moves the host so the board just built lies in the camera's view below the HUD.

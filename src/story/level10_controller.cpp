@@ -31,6 +31,7 @@ void Level10Controller::StartLevel() {
 
 void Level10Controller::Step1() {
     OnStep();
+    RoomSoon(HousePosition::LivingRoom);  // shown by the next step
     Idle(*this, true);
     Extensions::StartDelayMethod(this, 1, [this] {
         if (MCController* mc = mcController.Get()) mc->transform()->localEulerAngles = kFacingLeft;

@@ -31,6 +31,7 @@ void Level10SwapController::StartLevel() {
 
 void Level10SwapController::Step1() {
     OnStep();
+    RoomSoon(HousePosition::LivingRoom);  // shown by the next step
     if (MCController* mc = mcController.Get()) {
         mc->PlayAnimation("Idle", true);
         mc->setShooesSkin(MCController::SHOES_WALK);

@@ -42,6 +42,7 @@ void Level14Controller::LateUpdate() {
 
 void Level14Controller::Step1() {
     OnStep();
+    RoomSoon(HousePosition::BedRoom);  // shown by the next step
     Idle(*this, true);
     if (MCCatController* cat = StoryCat())
         cat->ChangeAnimation(MCCatAnimType::Idle, true, At(mcCatPos), kFacingLeft);

@@ -27,6 +27,7 @@ void Level18Controller::StartLevel() {
 
 void Level18Controller::Step1() {
     OnStep();
+    RoomSoon(HousePosition::LivingRoom);  // shown by the next step
     if (MCController* mc = mcController.Get()) {
         mc->PlayAnimation("Idle", true);
         mc->setShooesSkin(MCController::SHOES_WALK);

@@ -45,6 +45,7 @@ void Level18SwapController::StartLevel() {
 
 void Level18SwapController::Step1() {
     OnStep();
+    RoomSoon(HousePosition::LivingRoom);  // shown by the next step
     Idle(*this, true);
     Extensions::StartDelayMethod(this, 1, [this] {
         if (MCController* mc = mcController.Get()) mc->transform()->localEulerAngles = kFacingLeft;

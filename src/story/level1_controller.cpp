@@ -49,6 +49,7 @@ void Level1Controller::StartLevel() {
 
 void Level1Controller::Step1() {
     OnStep();
+    RoomSoon(HousePosition::Garden);  // shown by the next step
     for (auto& img : introsImg)
         if (engine::SpriteRenderer* r = img.Get()) r->SetAlpha(0);
     introIndex_ = 0;
@@ -73,6 +74,7 @@ void Level1Controller::Step2() {
     SetShown(stainObj.Get(), false);
     LevelManager* lm = LevelManager::Existing();
     if (lm) lm->ShowRoom(HousePosition::Garden);
+    RoomSoon(HousePosition::LivingRoom);  // where the walk across the garden ends
     MCController* mc = mcController.Get();
     if (!mc) {
         engine::Debug::LogWarning("Level1Controller: no MC; the chapter cannot go on");

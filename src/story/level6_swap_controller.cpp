@@ -38,6 +38,7 @@ void Level6SwapController::StartLevel() {
 
 void Level6SwapController::Step1() {
     OnStep();
+    RoomSoon(HousePosition::BedRoom);  // shown by the next step
     Idle(*this, true);
     if (MCCatController* cat = StoryCat())
         cat->ChangeAnimation(MCCatAnimType::Idle, true, At(mcCatPos), kFacingLeft);

@@ -81,6 +81,12 @@ void LevelBase::OnStep() {
         if (engine::GameObject* step = stepObjs[i].Get()) step->SetActive(int(i) == stepIndex);
     ++stepIndex;
     if (gameplayStepIndex < stepIndex) HideCatShopButton();
+    // A board of this step or the next has its big art made while the story leads up to it.
+    for (int i : {stepIndex - 1, stepIndex})
+        if (i >= 0 && i < int(stepObjs.size()))
+            if (engine::GameObject* step = stepObjs[size_t(i)].Get())
+                for (InitGameplay* host : step->GetComponentsInChildren<InitGameplay>(true))
+                    host->PrepareSoon();
 }
 
 LevelBase::StampShape LevelBase::StampFor(const engine::Camera& camera, engine::Vector2 from,

@@ -341,6 +341,9 @@ TEST_F(RenderTest, ASpriteThatMayShowSoonIsMadeOnceTheFrameBeforeHasItsArt) {
 
     target.Draw();
     cache.Finish();
+    EXPECT_FALSE(cache.Cached(*soon.Get(), 300, 200)) << "not in the frame that waited for art";
+    for (int i = 0; i < RenderSystem::kQuietFrames; ++i) target.Draw();
+    cache.Finish();
     EXPECT_TRUE(cache.Cached(*soon.Get(), 300, 200));
     EXPECT_EQ(cache.costs().ahead, 2) << "the shown sprite, then the one asked for once";
 
@@ -351,6 +354,45 @@ TEST_F(RenderTest, ASpriteThatMayShowSoonIsMadeOnceTheFrameBeforeHasItsArt) {
     EXPECT_TRUE(Near(At(s, 580, 640), 0, 0, 255));
     EXPECT_EQ(cache.costs().rasters, 0) << "nothing made as drawn";
     EXPECT_EQ(cache.costs().ahead, 2);
+}
+
+TEST_F(RenderTest, ARoomForLaterWaitsForQuietFramesAndShowsWithoutBeingMadeTwice) {
+    auto& rs = tw.world.GetSubsystem<RenderSystem>();
+    Target target(rs, 2);
+    TextureCache& cache = *rs.textures();
+    auto* room = Add("Textures/halves", {0, 0, 0});
+    room->size = {7.2f, 12.8f};
+    auto* part = Add("Textures/red", {0, 0, 0}, 1);
+    part->transform()->SetParent(room->transform(), false);
+    room->gameObject()->SetActive(false);
+    auto* gone = Add("Textures/blue", {0, 0, 0});
+    gone->gameObject()->SetActive(false);
+    rs.PrepareLater(*gone->gameObject());
+    rs.PrepareLater(*room->gameObject());
+    rs.PrepareLater(*room->gameObject());
+    engine::Destroy(gone->gameObject());
+    target.Draw();  // the destroyed one is skipped when its turn comes
+    for (int i = 0; i < RenderSystem::kQuietFrames; ++i) target.Draw();
+    cache.Finish();
+    EXPECT_TRUE(cache.Cached(*room->sprite.Get(), 720, 1280));
+    EXPECT_TRUE(cache.Cached(*part->sprite.Get(), 100, 100)) << "the room's shown parts too";
+    EXPECT_EQ(cache.costs().ahead, 2);
+
+    // Shown before its art is finished: the frame waits for the raster asked ahead and makes
+    // nothing again itself.
+    auto* late = Add("Textures/blue", {0, 0, 0});
+    late->size = {7.2f, 12.8f};
+    late->gameObject()->SetActive(false);
+    cache.Request(*late->sprite.Get(), 720, 1280);
+    late->gameObject()->SetActive(true);
+    SDL_Surface* s = target.Draw();
+    EXPECT_TRUE(Near(At(s, 360, 640), 0, 0, 255));
+    EXPECT_EQ(cache.costs().rasters, 0) << "none made as drawn";
+    EXPECT_EQ(cache.costs().ahead, 3);
+    room->gameObject()->SetActive(true);
+    target.Draw();
+    EXPECT_EQ(cache.costs().rasters, 0);
+    EXPECT_EQ(cache.costs().ahead, 3) << "the room was ready when it showed";
 }
 
 TEST_F(RenderTest, MissingAndBrokenImagesAreLoggedWithTheirPathAndDrawNothing) {

@@ -29,6 +29,45 @@ std::string OptionName(ItemType type, int variant, const std::string& english) {
     std::string shown = Kelvo::Localization::Localization::Current().Get(LocalizationKeys::CATEGORY, key);
     return shown.empty() ? english : shown;
 }
+// The in-room objects of a kind's variants, for making their art ahead; nullptr for a kind no
+// room shows.
+const rooms::ObjectList* VariantsInRoom(ItemType type) {
+    if (LivingRoomController* room = rooms::FindRoom<LivingRoomController>()) {
+        switch (type) {
+            case ItemType::TV: return &room->tvOps;
+            case ItemType::Sofa: return &room->sofaOps;
+            case ItemType::Table: return &room->tableOps;
+            case ItemType::Cabinet: return &room->cabinetOps;
+            case ItemType::Carpet: return &room->carpetOps;
+            case ItemType::CatFood: return &room->catFoodOps;
+            case ItemType::Aquarium: return &room->aquariumOps;
+            case ItemType::CatSit: return &room->catSitOps;
+            case ItemType::LivingRoomPot: return &room->potOps;
+            case ItemType::Wall: return &room->wallOps;
+            case ItemType::Floor: return &room->floorOps;
+            default: break;
+        }
+    }
+    if (GardenController* room = rooms::FindRoom<GardenController>()) {
+        switch (type) {
+            case ItemType::Swing: return &room->swingOps;
+            case ItemType::SwimmingPool: return &room->swimmingPoolOps;
+            case ItemType::Lamp: return &room->lampOps;
+            case ItemType::Pot: return &room->potOps;
+            default: break;
+        }
+    }
+    if (BedRoomController* room = rooms::FindRoom<BedRoomController>()) {
+        switch (type) {
+            case ItemType::Bed: return &room->bed_ops;
+            case ItemType::BedRoomTable: return &room->bedTableOps;
+            case ItemType::BedRoomCurtain: return &room->bedCurtainOps;
+            case ItemType::BedRoomCabinet: return &room->bedCabinetOps;
+            default: break;
+        }
+    }
+    return nullptr;
+}
 }  // namespace
 
 ChooseItemController::ChooseItemController() {
@@ -119,6 +158,11 @@ void ChooseItemController::PrepareAhead(ItemType type) {
     auto& render = engine::World::Current().GetSubsystem<engine::RenderSystem>();
     for (engine::GameObject* part : {option1.Get(), option2.Get(), popupConfirm.Get(), Preview(type)})
         if (part) render.PrepareSoon(*part);
+    // Either variant may be chosen, and the room shows it the moment the choice closes: a new
+    // wall or floor is as large as the room.
+    if (const rooms::ObjectList* variants = VariantsInRoom(type))
+        for (const rooms::ObjectRef& variant : *variants)
+            if (engine::GameObject* v = variant.Get()) render.PrepareLater(*v);
 }
 
 void ChooseItemController::Hide() {
