@@ -677,11 +677,23 @@ void PrepareTree(GameObject* o, TextureCache& textures, const View& view, bool s
     }
     for (auto& child : o->children()) PrepareTree(child.get(), textures, view, shown);
 }
+
+// `root` as if shown now; under a screen layer (a window of an interface canvas), the layer
+// knows where it lands.
+void PrepareAsShown(GameObject* root, TextureCache& textures, const View& view) {
+    for (GameObject* up = root; up; up = up->parentObject())
+        for (auto& c : up->components())
+            if (auto* layer = dynamic_cast<ScreenLayer*>(c.get())) {
+                layer->PrepareSubtree(textures, view, *root);
+                return;
+            }
+    PrepareTree(root, textures, view, false, true);
+}
 }  // namespace
 
 void RenderSystem::PrepareSoon(GameObject& root) {
     if (!textures_ || textures_->workers() == 0) return;
-    PrepareTree(&root, *textures_, CurrentView(), false, true);
+    PrepareAsShown(&root, *textures_, CurrentView());
 }
 
 void RenderSystem::PrepareSoon(const Sprite& sprite, Vector2 worldSize) {
@@ -751,7 +763,7 @@ void RenderSystem::DrawFrame() {
         if (r.sprite)
             textures_->Request(*r.sprite, r.width, r.height);
         else if (GameObject* root = r.root.Get())
-            PrepareTree(root, *textures_, view, false, true);
+            PrepareAsShown(root, *textures_, view);
     }
     RenderContext context(renderer_, *textures_, view, pixels_);
     context.record = record_;

@@ -372,6 +372,9 @@ public:
     virtual void RenderScreen(RenderContext& context) = 0;
     // As Renderable::PrepareRasters, for the layer's active subtree.
     virtual void PrepareRasters(TextureCache& textures, const View& view, bool shown) {}
+    // Asks ahead for the rasters of `node`, an object of the layer's subtree, as if it were
+    // shown now (its descendants as they are set): a window about to open.
+    virtual void PrepareSubtree(TextureCache& textures, const View& view, const GameObject& node) {}
 };
 
 // Draws the world into a target each Render phase. With no target nothing is drawn (headless

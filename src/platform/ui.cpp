@@ -164,10 +164,11 @@ void RenderNode(RenderContext& context, const GameObject* o, const UiFrame& fram
     }
 }
 
-// As RenderNode, inactive objects included, asking for rasters instead of drawing.
+// As RenderNode, inactive objects included, asking for rasters instead of drawing. `asShown`:
+// `o` is walked even if hidden; its children never are.
 void PrepareNode(TextureCache& textures, const GameObject* o, const UiFrame& frame, float scale,
-                 float targetHeight, bool shown) {
-    if (o->IsPendingDestroy() || !o->activeSelf()) return;
+                 float targetHeight, bool shown, bool asShown = false) {
+    if (o->IsPendingDestroy() || !(o->activeSelf() || asShown)) return;
     for (auto& c : o->components())
         if (auto* image = dynamic_cast<const Image*>(c.get()); image && !image->IsPendingDestroy())
             image->PrepareRaster(textures, QuadOf(frame, scale, targetHeight),
@@ -182,6 +183,18 @@ void Canvas::PrepareRasters(TextureCache& textures, const View& view, bool shown
     float scale = ScaleFactor(view.width, view.height);
     UiFrame root{Affine2{}, UiRect{0, 0, view.width / scale, view.height / scale}};
     PrepareNode(textures, gameObject(), root, scale, float(view.height), shown && enabled());
+}
+
+void Canvas::PrepareSubtree(TextureCache& textures, const View& view, const GameObject& node) {
+    float scale = ScaleFactor(view.width, view.height);
+    UiFrame frame{Affine2{}, UiRect{0, 0, view.width / scale, view.height / scale}};
+    std::vector<const Transform*> path;
+    for (const Transform* t = node.transform(); t != transform(); t = t->parent()) {
+        if (!t) return;  // not under this canvas
+        path.push_back(t);
+    }
+    for (auto it = path.rbegin(); it != path.rend(); ++it) frame = ChildFrame(frame, *it);
+    PrepareNode(textures, &node, frame, scale, float(view.height), false, true);
 }
 
 void Canvas::RenderScreen(RenderContext& context) {

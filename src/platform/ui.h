@@ -92,6 +92,7 @@ public:
     int ScreenSortingOrder() const override { return sortingOrder; }
     void RenderScreen(RenderContext& context) override;
     void PrepareRasters(TextureCache& textures, const View& view, bool shown) override;
+    void PrepareSubtree(TextureCache& textures, const View& view, const GameObject& node) override;
 
     // The screen size the interface lays out for (engine::Screen).
     static Vector2 ScreenSize();

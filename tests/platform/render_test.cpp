@@ -7,6 +7,7 @@
 #include "platform/screen.h"
 #include "platform/screenshot.h"
 #include "platform/sprite.h"
+#include "platform/ui.h"
 #include "support/temp_assets.h"
 #include "support/test_world.h"
 
@@ -325,6 +326,40 @@ TEST_F(RenderTest, AWindowAboutToOpenIsMadeAheadAsShownWithItsOwnHiddenPartsLeft
     s = target.Draw();
     EXPECT_TRUE(Near(At(s, 160, 940), 0, 0, 255));
     EXPECT_TRUE(Near(At(s, 560, 940), 255, 0, 0));
+    EXPECT_EQ(cache.costs().ahead, 2) << "nothing left to make in the frame it opens";
+    EXPECT_EQ(cache.costs().rasters, 0);
+}
+
+TEST_F(RenderTest, AnInterfaceWindowAboutToOpenIsMadeAheadAtTheSizeItIsDrawn) {
+    auto& rs = tw.world.GetSubsystem<RenderSystem>();
+    Target target(rs, 2);
+    TextureCache& cache = *rs.textures();
+    auto* canvas = GameObject::Create("Canvas")->AddComponent<Canvas>();
+    auto widget = [&](const char* name, Transform* parent, Vector2 size, const char* sprite) {
+        auto* go = GameObject::Create(name, parent);
+        auto* rt = go->AddComponent<RectTransform>();
+        rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
+        rt->sizeDelta = size;
+        auto* image = go->AddComponent<Image>();
+        image->sprite = sprite;
+        return image;
+    };
+    Image* window = widget("Window", canvas->transform(), {300, 200}, "Textures/blue");
+    Image* button = widget("Button", window->transform(), {120, 40}, "Textures/red");
+    Image* closed = widget("Closed", window->transform(), {50, 50}, "Textures/halves");
+    closed->gameObject()->SetActive(false);
+    window->gameObject()->SetActive(false);
+    target.Draw();
+
+    rs.PrepareSoon(*window->gameObject());
+    cache.Finish();
+    EXPECT_TRUE(cache.Cached(*window->sprite.Get(), 300, 200));
+    EXPECT_TRUE(cache.Cached(*button->sprite.Get(), 120, 40));
+    EXPECT_FALSE(cache.Cached(*closed->sprite.Get(), 50, 50)) << "a part it keeps hidden";
+    window->gameObject()->SetActive(true);
+    SDL_Surface* s = target.Draw();
+    EXPECT_TRUE(Near(At(s, 360 - 100, 640), 0, 0, 255));
+    EXPECT_TRUE(Near(At(s, 360, 640), 255, 0, 0));
     EXPECT_EQ(cache.costs().ahead, 2) << "nothing left to make in the frame it opens";
     EXPECT_EQ(cache.costs().rasters, 0);
 }
