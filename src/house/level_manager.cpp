@@ -294,6 +294,8 @@ engine::GameObject* LevelManager::InstantiateLevel(
         return nullptr;
     }
     level->transform()->SetAsFirstSibling();
+    // A level fills the view: the house stays on screen the frame or two its art takes.
+    engine::World::Current().GetSubsystem<engine::RenderSystem>().HoldForNewScreen();
     return level;
 }
 
@@ -798,6 +800,11 @@ void LevelManager::ShowRoom(HousePosition room) {
 void LevelManager::PrepareRoom(HousePosition room) {
     engine::GameObject* o = RoomObject(room);
     if (!o || o->activeSelf()) return;
+    // The décor as it will show: a variant chosen since the room last showed is made, not the
+    // one it had then.
+    if (auto* living = o->GetComponent<LivingRoomController>()) living->ShowDecor();
+    if (auto* garden = o->GetComponent<GardenController>()) garden->ShowDecor();
+    if (auto* bed = o->GetComponent<BedRoomController>()) bed->ShowDecor();
     engine::World::Current().GetSubsystem<engine::RenderSystem>().PrepareLater(*o);
 }
 
