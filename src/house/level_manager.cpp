@@ -29,6 +29,7 @@
 #include "platform/prefab_fields.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
+#include "ui/hud_panel_controller.h"
 #include "platform/resources.h"
 #include "platform/sprite_fields.h"
 #include "platform/ui.h"
@@ -474,6 +475,10 @@ void LevelManager::ShowResult(engine::Transform* destination, Result result, boo
         PlaySound(SoundName::Lose);
         return;
     }
+    // The result window's art is made while the mark appears.
+    if (delay > 0)
+        if (HUDPanelController* hud = HUDPanelController::Instance())
+            hud->PrepareEndWindows(result == Result::True, false);
     Extensions::StartDelayMethod(this, delay, [this, result] {
         bool won = result == Result::True;
         EventDispatcherExtension::PostEvent(this, EventID::ShowEndGame, won);
