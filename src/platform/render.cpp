@@ -763,17 +763,20 @@ void RenderSystem::DrawFrame(bool mayHold) {
 
     textures_->Collect();
     uint64_t sceneLoads = World::Current().sceneLoadCount();
-    if (mayHold && (sceneLoads != drawnSceneLoads_ || holdRequested_) &&
-        textures_->workers() > 0 && heldFrames_ < kMaxHeldFrames) {
+    if (sceneLoads != drawnSceneLoads_) {
+        drawnSceneLoads_ = sceneLoads;
+        HoldForNewScreen();
+    }
+    // A new screen's parts may set their art in their first frames: each of those frames
+    // that would wait for art is held too.
+    if (mayHold && holdWindow_ > 0 && textures_->workers() > 0 && heldFrames_ < kMaxHeldFrames) {
         PrepareAhead(view, false);
         if (textures_->urgentPendingCount() > 0) {
             ++heldFrames_;
             return;
         }
     }
-    drawnSceneLoads_ = sceneLoads;
-    holdRequested_ = false;
-    heldFrames_ = 0;
+    if (holdWindow_ > 0 && --holdWindow_ == 0) heldFrames_ = 0;
     lastFrameDrawn_ = true;
     PrepareAhead(view, true);
     // One waiting request at a time, once the workers have made all else asked of them and the

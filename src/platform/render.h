@@ -433,7 +433,12 @@ public:
     static constexpr int kMaxHeldFrames = 30;
     // The same for a new screen built in the scene (a level that fills the view): the frames
     // from the next one on are held while its art is made.
-    void HoldForNewScreen() { holdRequested_ = true; }
+    void HoldForNewScreen() {
+        holdWindow_ = kHoldWindowFrames;
+        heldFrames_ = 0;
+    }
+    // Frames after a new screen in which a frame that would wait for art is held.
+    static constexpr int kHoldWindowFrames = 4;
 
     int lastDrawCalls() const { return lastDrawCalls_; }
     // Keeps every texture copy of the following frames in `record` (nullptr stops).
@@ -470,7 +475,7 @@ private:
     void PrepareAhead(const View& view, bool wait);
     uint64_t drawnSceneLoads_ = 0;  // the world's scene loads at the last drawn frame
     int heldFrames_ = 0;
-    bool holdRequested_ = false;
+    int holdWindow_ = 0;  // frames left in which one waiting for art is held
     bool lastFrameDrawn_ = false;
 };
 

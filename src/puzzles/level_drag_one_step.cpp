@@ -2,6 +2,7 @@
 
 #include "core/extensions.h"
 #include "house/level_manager.h"
+#include "platform/render.h"
 #include "puzzles/level_base_fields.h"
 
 void LevelDragOneStep::CheckDrag() {
@@ -11,6 +12,13 @@ void LevelDragOneStep::CheckDrag() {
     played_ = true;
     lm->isActionCorrect = true;
     PlayAnimationScript();
+}
+
+void LevelDragOneStep::Start() {
+    LevelBaseController::Start();
+    auto& render = engine::World::Current().GetSubsystem<engine::RenderSystem>();
+    for (auto& o : showOnDone)
+        if (engine::GameObject* shown = o.Get()) render.PrepareLater(*shown);
 }
 
 void LevelDragOneStep::PlayAnimationScript() {

@@ -18,6 +18,8 @@ public:
     virtual void PlayAnimationScript();
 
     void Update() override { CheckDrag(); }
+    // The art of what the ending shows is made ahead while the level is played.
+    void Start() override;
 
 protected:
     bool played_ = false;
