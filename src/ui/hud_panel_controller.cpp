@@ -19,10 +19,13 @@
 #include "platform/event_system.h"
 #include "platform/log.h"
 #include "platform/prefab_fields.h"
+#include "platform/render.h"
 #include "platform/tween.h"
 #include "services/analytics_names.h"
 #include "services/tracking_helper.h"
+#include "ui/cat_shop_controller.h"
 #include "ui/end_game_window.h"
+#include "ui/shop_controller.h"
 #include "ui/ui_actions.h"
 
 WH_REGISTER_COMPONENT(HUDPanelController, f) {
@@ -192,7 +195,7 @@ void HUDPanelController::InstallHooks() {
         gm->hooks.showHouseHud = [self] {
             HUDPanelController* h = self.Get();
             if (!h) return;
-            Show(h->catShopButton, true);
+            h->ShowShopButton(true);
             Show(h->coinBox, true);
             Show(h->buttonAction, false);
         };
@@ -204,7 +207,7 @@ void HUDPanelController::InstallHooks() {
         };
         hh.checkCanBuyNewCat = [self] { return self && self->CheckCanBuyNewCat(); };
         hh.showCatShopButton = [self](bool shown) {
-            if (self) Show(self->catShopButton, shown);
+            if (self) self->ShowShopButton(shown);
         };
         hh.showCatShopNoti = [self](bool shown) {
             if (self) Show(self->catShopNoti, shown);
@@ -238,7 +241,7 @@ void HUDPanelController::ActiveVLElement(bool active, bool activeMainplay) {
     if (!active) HideHint();
     Show(textLevel, active);
     Show(buttonAction, active);
-    Show(catShopButton, activeMainplay && !active);
+    ShowShopButton(activeMainplay && !active);
     Show(coinBox, activeMainplay && !active);
 }
 
@@ -249,8 +252,42 @@ bool HUDPanelController::CheckCanBuyNewCat() {
     return false;
 }
 
+void HUDPanelController::ShowShopButton(bool shown) {
+    bool back = shown && catShopButton && !catShopButton->gameObject()->activeSelf();
+    Show(catShopButton, shown);
+    if (back) PrepareShop(false);
+}
+
+engine::GameObject* HUDPanelController::ShopWindowAt(int level) const {
+    return level <= 10 ? catShopWindow.Get() : shopWindow.Get();
+}
+
+void HUDPanelController::PrepareShop(bool levelAfter) {
+    GameManager* gm = Game();
+    int level = gm ? gm->dataCreatePlayer.currentLevel : 0;
+    engine::GameObject* now = ShopWindowAt(level);
+    engine::GameObject* after = levelAfter ? ShopWindowAt(level + 1) : nullptr;
+    auto& render = engine::World::Current().GetSubsystem<engine::RenderSystem>();
+    for (engine::GameObject* window : {now, after == now ? nullptr : after}) {
+        if (!window || window->activeSelf()) continue;
+        engine::GameObject* bought = nullptr;  // the popup over the shop after a purchase
+        if (auto* cats = window->GetComponent<CatShopController>()) {
+            cats->InitShopData();
+            bought = cats->buySuccessObj.Get();
+        }
+        if (auto* decor = window->GetComponent<ShopController>()) {
+            decor->ShowFirstTab();
+            bought = decor->buySuccessObj.Get();
+        }
+        render.PrepareLater(*window);
+        if (bought) render.PrepareLater(*bought);
+    }
+}
+
 void HUDPanelController::OnShowEndGame(bool isWin) {
     ActiveVLElement(false, false);
+    // The shop button comes back with the next level, and the player may go to the shop at once.
+    PrepareShop(true);
     EndGameWindow* w = _endGameWindow.Get();
     if (!w) {
         engine::Debug::LogError("HUDPanelController: no end-of-level window to show");
@@ -395,7 +432,7 @@ void HUDPanelController::SetRoomOptionCollider(bool enabled) {
 void HUDPanelController::OpenShop(bool open) {
     GameManager* gm = Game();
     bool storyShop = !gm || gm->dataCreatePlayer.currentLevel <= 10;
-    engine::GameObject* window = storyShop ? catShopWindow.Get() : shopWindow.Get();
+    engine::GameObject* window = ShopWindowAt(gm ? gm->dataCreatePlayer.currentLevel : 0);
     if (!window) {
         // The cat and décor shops are not part of the game yet.
         engine::Debug::Log(std::string("HUDPanelController: no ") +
