@@ -8,6 +8,9 @@
 //   drawn_frames_bench [--goals story:21,vl:21,mm:21] [--frames N] [--size 720x1280]
 //                      [--segment 1710] [--worst 12] [--full-house] [--shots DIR --every N]
 //
+// Between frames the workers that make art ahead get the rest of the frame's 1/60 s while they
+// have work, as they do while the window waits for the display; other frames run back to back.
+//
 // --frames stops after N frames past the loading scene (a quick look at the first chapters);
 // --full-house starts past the story in a furnished house (a quick look at the two series);
 // --shots writes every Nth frame after the loading scene as DIR/frame_NNNNNN.png, to compare the
@@ -27,6 +30,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../tests/support/saves.h"
@@ -60,6 +64,7 @@ double PeakMiB() {
 }
 
 constexpr double kMiB = 1024.0 * 1024.0;
+constexpr double kFrameSeconds = 1.0 / 60;  // the window's frame at 60 Hz
 
 struct Frame {
     int chapter;  // index into the chapter names
@@ -246,12 +251,20 @@ int main(int argc, char** argv) {
         double drawSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         double drawCpu = ThreadCpuSeconds() - cpuStart;
+        // The window waits for the display after each frame, and the raster workers go on
+        // meanwhile: while they have work, the rest of the frame's 1/60 s passes here as it
+        // would there. Frames with nothing being made run back to back.
+        if (cache.pendingCount() > 0)
+            std::this_thread::sleep_until(
+                started + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(kFrameSeconds - updateSeconds)));
         const engine::TextureCosts& after = cache.costs();
         peakCache = std::max(peakCache, cache.bytes());
         if (frames.size() % 30 == 0) peakLoose = std::max(peakLoose, cache.looseBytes());
         Place place = Locate(*host);
         if (place.series == "loading") {
             ++loadingFrames;
+            cache.costs().log.clear();  // the rasters named for a frame are its own
             return;
         }
         double now = host->clock().RealSeconds();

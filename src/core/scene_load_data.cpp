@@ -219,6 +219,10 @@ engine::Routine SceneLoadData::DoLoadTargetLevelAsync(std::string sceneName) {
     }
     load_->allowSceneActivation = false;
     loadStartedAt_ = engine::Time::time();
+    // The held second reads what the house's first frame would otherwise read then: the
+    // segment's level table and every chapter's template (kept with the segment for the run).
+    if (GameManager* gm = GameManager::Instance(); gm && gm->segment)
+        gm->segment->GetLevelPrefabConfig();
     // The wait comes before the count, so the scene is held back the whole minLoadTime.
     float elapsed = 0;
     while (elapsed < minLoadTime) {

@@ -192,13 +192,30 @@ void RasterWorkers::Submit(std::unique_ptr<Job> job) {
     wake_.notify_one();
 }
 
-std::vector<std::unique_ptr<RasterWorkers::Job>> RasterWorkers::TakeFinished() {
+std::vector<std::unique_ptr<RasterWorkers::Job>> RasterWorkers::TakeFinished(size_t aheadBytes) {
     std::vector<std::unique_ptr<Job>> taken;
     {
         std::lock_guard lock(mutex_);
-        taken = std::move(finished_);
-        finished_.clear();
+        std::vector<std::unique_ptr<Job>> left;
+        size_t ahead = 0;
+        bool anyAhead = false;
+        for (auto& job : finished_) {
+            size_t bytes = job->surface ? size_t(job->surface->h) * size_t(job->surface->pitch) : 0;
+            bool fits = aheadBytes > 0 && (!anyAhead || ahead + bytes <= aheadBytes);
+            if (job->urgent) {
+                taken.push_back(std::move(job));
+            } else if (fits) {
+                anyAhead = true;
+                ahead += bytes;
+                taken.push_back(std::move(job));
+            } else {
+                left.push_back(std::move(job));
+            }
+        }
+        finished_ = std::move(left);
         waitingBytes_ = 0;
+        for (auto& job : finished_)
+            if (job->surface) waitingBytes_ += size_t(job->surface->h) * size_t(job->surface->pitch);
     }
     wake_.notify_all();  // workers held back by the finished pile go on
     return taken;
@@ -221,6 +238,12 @@ void RasterWorkers::WaitSettled() {
     idle_.wait(lock, [this] { return running_ == 0 && (queue_.empty() || HeldBack()); });
 }
 
+int RasterWorkers::urgentCount() const {
+    std::lock_guard lock(mutex_);
+    return urgent_ + int(std::count_if(finished_.begin(), finished_.end(),
+                                       [](const std::unique_ptr<Job>& j) { return j->urgent; }));
+}
+
 size_t RasterWorkers::waitingBytes() const {
     std::lock_guard lock(mutex_);
     return waitingBytes_;
@@ -239,7 +262,12 @@ bool RasterWorkers::WorkOnUrgent() {
                 return std::any_of(bands_.begin(), bands_.end(),
                                    [](const Band& b) { return b.urgent; });
             };
-            idle_.wait(lock, [&] { return urgent_ == 0 || urgentBand() || !finished_.empty(); });
+            // Woken too when an urgent one is finished, so the caller takes it in at once.
+            auto urgentDone = [this] {
+                return std::any_of(finished_.begin(), finished_.end(),
+                                   [](const std::unique_ptr<Job>& j) { return j->urgent; });
+            };
+            idle_.wait(lock, [&] { return urgent_ == 0 || urgentBand() || urgentDone(); });
             return urgent_ > 0;
         }
         job = std::move(queue_.front());
@@ -263,6 +291,10 @@ bool RasterWorkers::Promote(const std::string& key) {
             ++urgent_;
             queue_.push_front(std::move(job));
         }
+    } else if (auto done = std::find_if(finished_.begin(), finished_.end(),
+                                        [&](const std::unique_ptr<Job>& j) { return j->key == key; });
+               done != finished_.end()) {
+        (*done)->urgent = true;  // taken with the urgent ones, nothing left to wait for
     } else {
         auto running = std::find_if(runningJobs_.begin(), runningJobs_.end(),
                                     [&](const Job* j) { return j->key == key; });

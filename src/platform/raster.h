@@ -55,8 +55,10 @@ public:
     RasterWorkers& operator=(const RasterWorkers&) = delete;
 
     void Submit(std::unique_ptr<Job> job);
-    // The jobs finished since the last call, in the order they finished.
-    std::vector<std::unique_ptr<Job>> TakeFinished();
+    // The jobs finished since the last call, in the order they finished: every urgent one, and
+    // of those made ahead as many as fit in `aheadBytes` of pixels (at least one when any is
+    // allowed); the rest stay for a later call, still counted as waiting.
+    std::vector<std::unique_ptr<Job>> TakeFinished(size_t aheadBytes = SIZE_MAX);
     // Blocks until nothing is queued or running (the finished pile is not held back meanwhile).
     void WaitIdle();
     // Blocks until no job is being made and none may start: the queue is empty, or what is
@@ -64,12 +66,14 @@ public:
     void WaitSettled();
     // Pixel bytes of the finished jobs not yet taken.
     size_t waitingBytes() const;
+    // Urgent jobs queued, being made, or finished and not yet taken.
+    int urgentCount() const;
     // Helps with the urgent jobs: makes one queued urgent job on the calling thread, or waits
     // until a worker finishes one. False once every urgent job is finished. The caller takes
     // the finished jobs in between, so a batch of rasters is never all held at once.
     bool WorkOnUrgent();
-    // The job of `key`, queued or being made ahead, becomes urgent: a frame now shows what was
-    // asked for ahead. False when no such job is queued or running (finished, or never asked).
+    // The job of `key`, queued, being made or finished ahead, becomes urgent: a frame now shows
+    // what was asked for ahead. False when there is no such job (taken, or never asked).
     bool Promote(const std::string& key);
     // Finished rasters not yet taken are held back at about this many bytes: the workers start
     // no job ahead past it until TakeFinished() (urgent jobs are made regardless).

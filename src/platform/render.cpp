@@ -171,6 +171,16 @@ std::shared_ptr<Texture> TextureCache::Get(const Sprite& sprite, int width, int 
         return it->second->texture;
     }
     if (failed_.count(sprite.path())) return nullptr;
+    // Asked of the workers and not in yet: waited for (it may be being made in bands) rather
+    // than made a second time here.
+    if (workers_ && pending_.count(key) && workers_->Promote(key)) {
+        ++urgentAsks_;
+        FinishUrgent();
+        if (auto it = index_.find(key); it != index_.end()) {
+            Touch(it->second);
+            return it->second->texture;
+        }
+    }
 
     auto started = std::chrono::steady_clock::now();
     SDL_Surface* surface = nullptr;
@@ -241,9 +251,13 @@ void TextureCache::Request(const Sprite& sprite, int width, int height, const Ra
     workers_->Submit(std::move(job));
 }
 
-void TextureCache::Collect() {
+void TextureCache::Collect() { TakeIn(kAheadBytesPerFrame); }
+
+int TextureCache::urgentPendingCount() const { return workers_ ? workers_->urgentCount() : 0; }
+
+void TextureCache::TakeIn(size_t aheadBytes) {
     if (!workers_) return;
-    auto finished = workers_->TakeFinished();
+    auto finished = workers_->TakeFinished(aheadBytes);
     if (finished.empty()) return;
     auto started = std::chrono::steady_clock::now();
     for (auto& job : finished) {
@@ -275,7 +289,7 @@ void TextureCache::FinishUrgent() {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         costs_.rasterSeconds += seconds;
         costs_.waitSeconds += seconds;
-        Collect();
+        TakeIn(0);
         if (!more) return;
     }
 }
@@ -283,7 +297,7 @@ void TextureCache::FinishUrgent() {
 void TextureCache::Finish() {
     if (!workers_) return;
     workers_->WaitIdle();
-    Collect();
+    TakeIn(SIZE_MAX);
 }
 
 std::shared_ptr<Texture> TextureCache::Nearest(const Sprite& sprite, int width, int height,
@@ -714,7 +728,7 @@ void RenderSystem::PrepareLater(GameObject& root) {
     idle_.push_back(r);
 }
 
-void RenderSystem::PrepareAhead(const View& view) {
+void RenderSystem::PrepareAhead(const View& view, bool wait) {
     // New or newly shown objects (a level, a window, a board) are looked over for the art they
     // show, and their rasters made on the workers together before they are first drawn.
     uint64_t changes = GameObject::createdCount() + GameObject::shownCount();
@@ -724,10 +738,11 @@ void RenderSystem::PrepareAhead(const View& view) {
         [&](GameObject* root) { PrepareTree(root, *textures_, view, true); });
     // What shows this frame is made now, on every worker and this thread at once, rather than
     // one after another as the drawing meets it.
-    textures_->FinishUrgent();
+    if (wait) textures_->FinishUrgent();
 }
 
-void RenderSystem::DrawFrame() {
+void RenderSystem::DrawFrame(bool mayHold) {
+    lastFrameDrawn_ = false;
     if (!renderer_) return;
     View view = CurrentView();
     SDL_SetRenderTarget(renderer_, nullptr);
@@ -747,7 +762,19 @@ void RenderSystem::DrawFrame() {
                      [](const ScreenItem& a, const ScreenItem& b) { return a.order < b.order; });
 
     textures_->Collect();
-    PrepareAhead(view);
+    uint64_t sceneLoads = World::Current().sceneLoadCount();
+    if (mayHold && sceneLoads != drawnSceneLoads_ && textures_->workers() > 0 &&
+        heldFrames_ < kMaxHeldFrames) {
+        PrepareAhead(view, false);
+        if (textures_->urgentPendingCount() > 0) {
+            ++heldFrames_;
+            return;
+        }
+    }
+    drawnSceneLoads_ = sceneLoads;
+    heldFrames_ = 0;
+    lastFrameDrawn_ = true;
+    PrepareAhead(view, true);
     // One waiting request at a time, once the workers have made all else asked of them and the
     // frames have stopped waiting for art: a screen that has just changed often asks for more
     // in its next frames, and a raster made ahead then would hold them up.

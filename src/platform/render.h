@@ -172,12 +172,17 @@ public:
                  bool urgent = false);
     // Makes the urgent requests (on this thread too) and takes every finished raster in.
     void FinishUrgent();
-    // Uploads the rasters the workers finished (main thread, before drawing a frame).
+    // Uploads the rasters the workers finished (main thread, before drawing a frame): all that
+    // a frame waits for, and of those made ahead about one big raster's worth a frame, so a
+    // batch made ahead (a room) is not all uploaded in the frame it comes in.
     void Collect();
+    static constexpr size_t kAheadBytesPerFrame = 4u << 20;
     // Waits for every request and takes it in.
     void Finish();
     bool Cached(const Sprite& sprite, int width, int height, const RasterLook& look = {}) const;
     size_t pendingCount() const { return pending_.size(); }
+    // Rasters a frame asked for as urgent that are not in yet.
+    int urgentPendingCount() const;
     // Rasters asked for as urgent or made as drawn so far: a frame waited for them.
     uint64_t urgentAsks() const { return urgentAsks_; }
     // Frees every texture (the renderer is about to go away).
@@ -206,6 +211,8 @@ private:
     // Drops the least recently used textures until `incoming` more bytes fit the budget.
     void Trim(size_t incoming);
     void Insert(std::string key, const Sprite* sprite, const RasterLook& look, SDL_Surface* surface);
+    // Takes the finished rasters in: the urgent ones and up to `aheadBytes` of the others.
+    void TakeIn(size_t aheadBytes);
     SDL_Texture* MakeTexture(SDL_Surface* surface) const;
 
     SDL_Renderer* renderer_;
@@ -417,8 +424,13 @@ public:
 
     void OnPhase(FramePhase phase) override;
     void OnShutdown() override;
-    // Draws one frame into the target now.
-    void DrawFrame();
+    // Draws one frame into the target now. The first frames of a newly loaded scene are not
+    // drawn while the workers make their art (`mayHold`, with workers, at most
+    // kMaxHeldFrames): the target keeps the last frame, the loading screen, so no frame waits
+    // for a whole scene's rasters. lastFrameDrawn() tells the host whether to present.
+    void DrawFrame(bool mayHold = true);
+    bool lastFrameDrawn() const { return lastFrameDrawn_; }
+    static constexpr int kMaxHeldFrames = 30;
 
     int lastDrawCalls() const { return lastDrawCalls_; }
     // Keeps every texture copy of the following frames in `record` (nullptr stops).
@@ -451,7 +463,11 @@ private:
     std::vector<IdleRequest> idle_;  // asked for when the workers run out of work
     uint64_t urgentAsks_ = 0;        // the cache's count at the last frame
     int quietFrames_ = 0;            // frames since one waited for art
-    void PrepareAhead(const View& view);
+    // Asks for the art of new and newly shown objects; with `wait`, makes what shows now.
+    void PrepareAhead(const View& view, bool wait);
+    uint64_t drawnSceneLoads_ = 0;  // the world's scene loads at the last drawn frame
+    int heldFrames_ = 0;
+    bool lastFrameDrawn_ = false;
 };
 
 }  // namespace engine

@@ -34,7 +34,7 @@ SDL_Surface* RenderToSurface(World& world, int width, int height) {
     int screenW = Screen::width(), screenH = Screen::height();
     Screen::SetSize(width, height);
     rs.SetTarget(renderer, width, height, surface);
-    rs.DrawFrame();
+    rs.DrawFrame(false);  // a picture of this frame, whatever it waits for
     SDL_RenderPresent(renderer);
     rs.SetTarget(previous, previousW, previousH);
     Screen::SetSize(screenW, screenH);

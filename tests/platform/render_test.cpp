@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/camera.h"
+#include "platform/scene.h"
 #include "platform/screen.h"
 #include "platform/screenshot.h"
 #include "platform/sprite.h"
@@ -430,6 +431,37 @@ TEST_F(RenderTest, ARoomForLaterWaitsForQuietFramesAndShowsWithoutBeingMadeTwice
     EXPECT_EQ(cache.costs().ahead, 3) << "the room was ready when it showed";
 }
 
+TEST_F(RenderTest, ANewSceneShowsOnceItsArtIsMadeAndTheLastFrameStaysUntilThen) {
+    assets.Write("Scenes/Big.json", R"({"objects": [{"name": "Backdrop", "components": [
+        {"type": "SpriteRenderer", "sprite": "Textures/halves", "size": [7.2, 12.8]}]}]})");
+    auto& rs = tw.world.GetSubsystem<RenderSystem>();
+    Target target(rs, 2);
+    TextureCache& cache = *rs.textures();
+    SDL_Surface* s = target.Draw();
+    ASSERT_TRUE(rs.lastFrameDrawn());
+    EXPECT_TRUE(Near(At(s, 100, 640), 0, 255, 0)) << "the scene before: the camera's green";
+
+    SceneManager::LoadScene("Big");
+    tw.Step();
+    s = target.Draw();
+    EXPECT_FALSE(rs.lastFrameDrawn()) << "held while the new scene's art is made";
+    EXPECT_TRUE(Near(At(s, 100, 640), 0, 255, 0)) << "the last frame stays";
+    cache.Finish();
+    s = target.Draw();
+    EXPECT_TRUE(rs.lastFrameDrawn());
+    EXPECT_TRUE(Near(At(s, 100, 640), 255, 0, 0));
+    EXPECT_TRUE(Near(At(s, 620, 640), 0, 0, 255));
+    EXPECT_EQ(cache.costs().rasters, 0) << "nothing made as drawn";
+
+    // A picture taken meanwhile is never held back.
+    SceneManager::LoadScene("Big");
+    tw.Step();
+    SDL_Surface* shot = Frame();
+    ASSERT_NE(shot, nullptr);
+    EXPECT_TRUE(Near(At(shot, 620, 640), 0, 0, 255));
+    SDL_FreeSurface(shot);
+}
+
 TEST_F(RenderTest, MissingAndBrokenImagesAreLoggedWithTheirPathAndDrawNothing) {
     LogCapture log;
     Add("Textures/missing", {-2, 0, 0});
@@ -461,6 +493,8 @@ TEST(SpriteFile, SizesComeFromTheSvgRootOrTheViewBoxOrThePngHeader) {
         {R"(<svg width="64" height="32px"><rect/></svg>)", true, 64, 32},
         {R"(<?xml version="1.0"?><svg viewBox="0 0 120 70"></svg>)", true, 120, 70},
         {R"(<svg width="100%" height="100%" viewBox="-5 -5 30,40"></svg>)", true, 30, 40},
+        {"<svg\n  data-width='9' width = ' 48 px' height='24'\tviewBox='0 0 1 1'></svg>", true, 48, 24},
+        {R"(<svg stroke-width="3" viewBox="0 0 50 20"></svg>)", true, 50, 20},
         {R"(<svg></svg>)", true, 0, 0},
         {"hello", true, 0, 0},
         {"\x89PNG", false, 0, 0},
