@@ -57,6 +57,12 @@ GameManager* Game() {
     return GameManager::Instance();
 }
 
+// The story level the player is at; 0 without a game.
+int CurrentLevel() {
+    GameManager* gm = Game();
+    return gm ? gm->dataCreatePlayer.currentLevel : 0;
+}
+
 void Show(const engine::Ref<engine::GameObject>& o, bool shown) {
     if (o) o->SetActive(shown);
 }
@@ -255,39 +261,35 @@ bool HUDPanelController::CheckCanBuyNewCat() {
 void HUDPanelController::ShowShopButton(bool shown) {
     bool back = shown && catShopButton && !catShopButton->gameObject()->activeSelf();
     Show(catShopButton, shown);
-    if (back) PrepareShop(false);
+    if (back) PrepareShop(CurrentLevel());
 }
 
 engine::GameObject* HUDPanelController::ShopWindowAt(int level) const {
     return level <= 10 ? catShopWindow.Get() : shopWindow.Get();
 }
 
-void HUDPanelController::PrepareShop(bool levelAfter) {
-    GameManager* gm = Game();
-    int level = gm ? gm->dataCreatePlayer.currentLevel : 0;
-    engine::GameObject* now = ShopWindowAt(level);
-    engine::GameObject* after = levelAfter ? ShopWindowAt(level + 1) : nullptr;
-    auto& render = engine::World::Current().GetSubsystem<engine::RenderSystem>();
-    for (engine::GameObject* window : {now, after == now ? nullptr : after}) {
-        if (!window || window->activeSelf()) continue;
-        engine::GameObject* bought = nullptr;  // the popup over the shop after a purchase
-        if (auto* cats = window->GetComponent<CatShopController>()) {
-            cats->InitShopData();
-            bought = cats->buySuccessObj.Get();
-        }
-        if (auto* decor = window->GetComponent<ShopController>()) {
-            decor->ShowFirstTab();
-            bought = decor->buySuccessObj.Get();
-        }
-        render.PrepareLater(*window);
-        if (bought) render.PrepareLater(*bought);
+void HUDPanelController::PrepareShop(int level) {
+    engine::GameObject* window = ShopWindowAt(level);
+    if (!window || window->activeSelf()) return;
+    engine::GameObject* bought = nullptr;  // the popup over the shop after a purchase
+    if (auto* cats = window->GetComponent<CatShopController>()) {
+        cats->InitShopData();
+        bought = cats->buySuccessObj.Get();
     }
+    if (auto* decor = window->GetComponent<ShopController>()) {
+        decor->ShowFirstTab();
+        bought = decor->buySuccessObj.Get();
+    }
+    auto& render = engine::World::Current().GetSubsystem<engine::RenderSystem>();
+    render.PrepareLater(*window);
+    if (bought) render.PrepareLater(*bought);
 }
 
 void HUDPanelController::OnShowEndGame(bool isWin) {
     ActiveVLElement(false, false);
-    // The shop button comes back with the next level, and the player may go to the shop at once.
-    PrepareShop(true);
+    // The shop button comes back with the level that follows (the next one, or this one again),
+    // and the player may go to the shop at once.
+    PrepareShop(CurrentLevel() + (isWin ? 1 : 0));
     EndGameWindow* w = _endGameWindow.Get();
     if (!w) {
         engine::Debug::LogError("HUDPanelController: no end-of-level window to show");
@@ -432,7 +434,7 @@ void HUDPanelController::SetRoomOptionCollider(bool enabled) {
 void HUDPanelController::OpenShop(bool open) {
     GameManager* gm = Game();
     bool storyShop = !gm || gm->dataCreatePlayer.currentLevel <= 10;
-    engine::GameObject* window = ShopWindowAt(gm ? gm->dataCreatePlayer.currentLevel : 0);
+    engine::GameObject* window = ShopWindowAt(CurrentLevel());
     if (!window) {
         // The cat and décor shops are not part of the game yet.
         engine::Debug::Log(std::string("HUDPanelController: no ") +

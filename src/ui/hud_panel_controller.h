@@ -124,10 +124,9 @@ private:
     // The shop window the button opens while the story is at `level` (the cat shop up to level
     // 10, the décor shop after); nullptr when that shop is not part of the game.
     engine::GameObject* ShopWindowAt(int level) const;
-    // Fills the shop the button opens next as it will show and has its art made once the frames
-    // wait for no other art, so the frame that opens it has nothing to wait for. `levelAfter`:
-    // the shop of the level after the current one as well (a level is ending).
-    void PrepareShop(bool levelAfter);
+    // Fills the shop the button opens at `level` as it will show and has its art made once the
+    // frames wait for no other art, so the frame that opens it has nothing to wait for.
+    void PrepareShop(int level);
     void OnShowEndGame(bool isWin);
     void BindButtons();
     void InstallHooks();

@@ -36,18 +36,37 @@ struct ShopAheadTest : HudFixture {
 
 TEST_F(ShopAheadTest, TheFrameThatOpensAShopWaitsForNoRaster) {
     struct Case {
+        const char* when;
         int level;
+        bool levelWon;  // the shop is due from the end of the level, not the button's return
         bool catShop;
     };
-    for (Case c : {Case{5, true}, Case{15, false}}) {
-        SCOPED_TRACE(c.level);
+    const Case cases[] = {
+        {"the button back in chapter 5", 5, false, true},
+        {"the button back in chapter 15", 15, false, false},
+        {"chapter 10 won, the décor shop next", 10, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
         gm->dataCreatePlayer.currentLevel = c.level;
         engine::TextureCache& cache = Attach();
         hud->ActiveVLElement(true, true);  // a level in play: no shop button
         Frame();
         Frame();
-        hud->ActiveVLElement(false, true);  // the level done: the button comes back
+        if (c.levelWon)
+            EventDispatcherExtension::PostEvent(nullptr, EventID::ShowEndGame, true);
+        else
+            hud->ActiveVLElement(false, true);  // the level done: the button comes back
         for (int i = 0; i < engine::RenderSystem::kQuietFrames + 4; ++i) {
+            Frame();
+            cache.Finish();
+        }
+        if (c.levelWon) {
+            // The next chapter: the button is back and tapped in its next frame, too soon for
+            // anything asked as it came back.
+            hud->_endGameWindow->gameObject()->SetActive(false);
+            gm->dataCreatePlayer.currentLevel = c.level + 1;
+            hud->ActiveVLElement(false, true);
             Frame();
             cache.Finish();
         }
