@@ -238,6 +238,7 @@ int main(int argc, char** argv) {
     std::map<int, std::string> seriesOf;
     std::vector<Frame> frames;
     long loadingFrames = 0;
+    long heldFrames = 0, holdRun = 0, longestHold = 0;  // frames left undrawn for a new screen
     size_t peakCache = 0, peakLoose = 0;
     double peakSeen = 0;
     std::string peakWhere = "the loading scene";  // where the peak memory was last raised
@@ -266,6 +267,12 @@ int main(int argc, char** argv) {
             ++loadingFrames;
             cache.costs().log.clear();  // the rasters named for a frame are its own
             return;
+        }
+        if (!rs.lastFrameDrawn()) {
+            ++heldFrames;
+            longestHold = std::max(longestHold, ++holdRun);
+        } else {
+            holdRun = 0;
         }
         double now = host->clock().RealSeconds();
         if (place.chapter != lastChapter) {
@@ -402,6 +409,9 @@ int main(int argc, char** argv) {
                 "over 16.7 ms (goal 0)\n",
                 all.p99, all.max, all.over16);
     std::printf("  rasters made    %10d\n", rasters);
+    std::printf("  frames held     %10ld undrawn while a new scene's or level's art was made "
+                "(the last frame stays on screen), at most %ld in a row\n",
+                heldFrames, longestHold);
     std::printf("  texts rendered  %10d\n", texts);
     std::printf("  still layer     %10d frames began from the kept pixels of their repeated draws\n",
                 stillFrames);

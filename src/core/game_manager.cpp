@@ -159,7 +159,7 @@ void GameManager::CompleteLevel(bool showInter) {
             if (gm->hooks.loadNormalLevel)
                 gm->hooks.loadNormalLevel(gm->dataCreatePlayer.currentLevel);
         };
-        bool rate = !d.isRate && d.currentLevel > 5 && (d.currentLevel - 6) % 3 == 0;
+        bool rate = RatePromptAt(d.currentLevel);
         if (rate && hooks.openRatePopup) {
             hooks.openRatePopup(next);
         } else {

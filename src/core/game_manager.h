@@ -100,6 +100,10 @@ public:
     // The end of every finished level of every game type.
     void CompleteLevel(bool showInter);
     bool CheckRate();
+    // Whether the rating prompt opens when story level `level` is about to start.
+    bool RatePromptAt(int level) const {
+        return !dataCreatePlayer.isRate && level > 5 && (level - 6) % 3 == 0;
+    }
     void SaveLastLevel();
     int GetRandomLevel();
     void RequestInterstitialAds();

@@ -29,6 +29,7 @@
 #include "platform/prefab_fields.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
+#include "ui/hud_panel_controller.h"
 #include "platform/resources.h"
 #include "platform/sprite_fields.h"
 #include "platform/ui.h"
@@ -294,6 +295,8 @@ engine::GameObject* LevelManager::InstantiateLevel(
         return nullptr;
     }
     level->transform()->SetAsFirstSibling();
+    // A level fills the view: the house stays on screen the frame or two its art takes.
+    engine::World::Current().GetSubsystem<engine::RenderSystem>().HoldForNewScreen();
     return level;
 }
 
@@ -472,6 +475,10 @@ void LevelManager::ShowResult(engine::Transform* destination, Result result, boo
         PlaySound(SoundName::Lose);
         return;
     }
+    // The result window's art is made while the mark appears.
+    if (delay > 0)
+        if (HUDPanelController* hud = HUDPanelController::Instance())
+            hud->PrepareEndWindows(result == Result::True, false);
     Extensions::StartDelayMethod(this, delay, [this, result] {
         bool won = result == Result::True;
         EventDispatcherExtension::PostEvent(this, EventID::ShowEndGame, won);
@@ -798,6 +805,11 @@ void LevelManager::ShowRoom(HousePosition room) {
 void LevelManager::PrepareRoom(HousePosition room) {
     engine::GameObject* o = RoomObject(room);
     if (!o || o->activeSelf()) return;
+    // The décor as it will show: a variant chosen since the room last showed is made, not the
+    // one it had then.
+    if (auto* living = o->GetComponent<LivingRoomController>()) living->ShowDecor();
+    if (auto* garden = o->GetComponent<GardenController>()) garden->ShowDecor();
+    if (auto* bed = o->GetComponent<BedRoomController>()) bed->ShowDecor();
     engine::World::Current().GetSubsystem<engine::RenderSystem>().PrepareLater(*o);
 }
 

@@ -763,8 +763,8 @@ void RenderSystem::DrawFrame(bool mayHold) {
 
     textures_->Collect();
     uint64_t sceneLoads = World::Current().sceneLoadCount();
-    if (mayHold && sceneLoads != drawnSceneLoads_ && textures_->workers() > 0 &&
-        heldFrames_ < kMaxHeldFrames) {
+    if (mayHold && (sceneLoads != drawnSceneLoads_ || holdRequested_) &&
+        textures_->workers() > 0 && heldFrames_ < kMaxHeldFrames) {
         PrepareAhead(view, false);
         if (textures_->urgentPendingCount() > 0) {
             ++heldFrames_;
@@ -772,6 +772,7 @@ void RenderSystem::DrawFrame(bool mayHold) {
         }
     }
     drawnSceneLoads_ = sceneLoads;
+    holdRequested_ = false;
     heldFrames_ = 0;
     lastFrameDrawn_ = true;
     PrepareAhead(view, true);

@@ -431,6 +431,9 @@ public:
     void DrawFrame(bool mayHold = true);
     bool lastFrameDrawn() const { return lastFrameDrawn_; }
     static constexpr int kMaxHeldFrames = 30;
+    // The same for a new screen built in the scene (a level that fills the view): the frames
+    // from the next one on are held while its art is made.
+    void HoldForNewScreen() { holdRequested_ = true; }
 
     int lastDrawCalls() const { return lastDrawCalls_; }
     // Keeps every texture copy of the following frames in `record` (nullptr stops).
@@ -467,6 +470,7 @@ private:
     void PrepareAhead(const View& view, bool wait);
     uint64_t drawnSceneLoads_ = 0;  // the world's scene loads at the last drawn frame
     int heldFrames_ = 0;
+    bool holdRequested_ = false;
     bool lastFrameDrawn_ = false;
 };
 

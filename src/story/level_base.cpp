@@ -132,7 +132,14 @@ WH_REGISTER_COMPONENT(LevelBase, f) {
     LevelBase::BindFrameFields(f);
 }
 
+void LevelBase::PrepareEndWindows() {
+    HUDPanelController* hud = HUDPanelController::Instance();
+    GameManager* gm = GameManager::Instance();
+    if (hud && gm) hud->PrepareEndWindows(true, gm->RatePromptAt(gm->dataCreatePlayer.currentLevel + 1));
+}
+
 void LevelBase::FinishScript(const Ending& ending) {
+    PrepareEndWindows();
     auto showResult = StepResultLater(true);
     GameManager* gm = GameManager::Instance();
     if (gm && gm->dataCreatePlayer.testSegment == Utils::GetSegmentId(1)) {
@@ -143,6 +150,7 @@ void LevelBase::FinishScript(const Ending& ending) {
 }
 
 void LevelBase::FinishDeferred(const Ending& ending) {
+    PrepareEndWindows();
     ending([] {
         if (GameManager* gm = GameManager::Instance())
             gm->CompleteLevel(ChooseItemController::showInter);
@@ -169,6 +177,7 @@ void LevelBase::FinishDeferred() {
 }
 
 void LevelBase::FinishChoiceFirst() {
+    PrepareEndWindows();
     Celebrate(StepResultLater(true));
 }
 

@@ -82,6 +82,8 @@ public:
     // closing dance plays).
     void PrepareDecorChoice(ItemType type);
 
+    // The windows the ending leads to, made ahead while it plays.
+    void PrepareEndWindows();
     // The result window at the last step: won (its next button goes on) or lost (retry).
     void ShowStepResult(bool won);
     // ShowStepResult as a callback; nothing once the chapter is gone.

@@ -18,6 +18,7 @@
 #include "platform/collider2d.h"
 #include "platform/event_system.h"
 #include "platform/log.h"
+#include "platform/render.h"
 #include "platform/prefab_fields.h"
 #include "platform/render.h"
 #include "platform/tween.h"
@@ -466,6 +467,16 @@ void HUDPanelController::OpenShop(bool open) {
         SetCanMCMove(false);
     else
         Extensions::StartDelayMethod(this, UNFREEZE_DELAY, [] { SetCanMCMove(true); });
+}
+
+void HUDPanelController::PrepareEndWindows(bool win, bool rate) {
+    auto& render = engine::World::Current().GetSubsystem<engine::RenderSystem>();
+    if (EndGameWindow* w = _endGameWindow.Get()) {
+        w->SetDialogType(win);  // the parts it will show; set again when it opens
+        render.PrepareLater(*w->gameObject());
+    }
+    if (rate)
+        if (engine::GameObject* prompt = rateObject.Get()) render.PrepareLater(*prompt);
 }
 
 void HUDPanelController::OpenRatePopup(bool open, std::function<void()> hideAction) {

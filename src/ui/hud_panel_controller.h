@@ -85,6 +85,9 @@ public:
     void ActiveVLElement(bool active, bool activeMainplay);
     bool CheckCanBuyNewCat();
     void OpenRatePopup(bool open, std::function<void()> hideAction);
+    // Has the art of the windows a level's end opens made ahead on the raster workers while
+    // its ending plays: the result window (`win` or not), and the rating prompt when `rate`.
+    void PrepareEndWindows(bool win, bool rate);
     void NextLevel(bool showInter);
     void ResetLevel();
 

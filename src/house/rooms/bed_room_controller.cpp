@@ -29,12 +29,16 @@ void BedRoomController::KillTimeHand() {
     rooms::KillTimeHand(timeHandId);
 }
 
-void BedRoomController::OnEnable() {
-    rooms::SetCurrentHousePosition(housePosition);
+void BedRoomController::ShowDecor() {
     SetBedState(false);
     SetTableState(false);
     SetCurtainState(false);
     SetCabinetState(false);
+}
+
+void BedRoomController::OnEnable() {
+    rooms::SetCurrentHousePosition(housePosition);
+    ShowDecor();
     bool storyFinished = rooms::StoryFinished();
     if (storyFinished) {
         SetTimerHand();

@@ -40,6 +40,9 @@ public:
     void SetTimerHand();
     void KillTimeHand();
 
+    // Every slot from its saved keys, as the room shows them (also while it is hidden).
+    void ShowDecor();
+
     // Shown: current room, décor, hint hand and path finder, cats and the door.
     void OnEnable() override;
     void OnDisable() override;

@@ -22,12 +22,16 @@ void GardenController::SetPotState(bool selecting) {
     rooms::RefreshItem(kRoom, {"pot", P::SLOT_GARDEN_POT, &pot, &potOps}, selecting);
 }
 
-void GardenController::OnEnable() {
-    rooms::SetCurrentHousePosition(housePosition);
+void GardenController::ShowDecor() {
     SetSwingState(false);
     SetSwimmingPoolState(false);
     SetLampState(false);
     SetPotState(false);
+}
+
+void GardenController::OnEnable() {
+    rooms::SetCurrentHousePosition(housePosition);
+    ShowDecor();
     bool storyFinished = rooms::StoryFinished();
     if (storyFinished) rooms::ActivePathFinder(housePosition);
     rooms::ShowRoomCats(housePosition, storyFinished);

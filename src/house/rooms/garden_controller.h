@@ -33,6 +33,9 @@ public:
     void SetLampState(bool selecting);
     void SetPotState(bool selecting);
 
+    // Every slot from its saved keys, as the room shows them (also while it is hidden).
+    void ShowDecor();
+
     // Shown: current room, décor, path finder, cats and the door.
     void OnEnable() override;
 };

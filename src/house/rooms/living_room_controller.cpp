@@ -72,8 +72,7 @@ void LivingRoomController::KillTimeHand() {
     rooms::KillTimeHand(timeHandId);
 }
 
-void LivingRoomController::OnEnable() {
-    rooms::SetCurrentHousePosition(housePosition);
+void LivingRoomController::ShowDecor() {
     SetTVState(false, false);
     SetSofaState(false);
     SetTableState(false);
@@ -85,6 +84,11 @@ void LivingRoomController::OnEnable() {
     SetPotState(false);
     SetWallState(false);
     SetFloorState(false);
+}
+
+void LivingRoomController::OnEnable() {
+    rooms::SetCurrentHousePosition(housePosition);
+    ShowDecor();
     int level = rooms::CurrentLevel();
     bool storyFinished = rooms::StoryFinished();
     if (storyFinished) {

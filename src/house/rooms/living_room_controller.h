@@ -75,6 +75,9 @@ public:
     void SetTimerHand();
     void KillTimeHand();
 
+    // Every slot from its saved keys, as the room shows them (also while it is hidden, so the
+    // art of the room about to show is made for the décor it will show).
+    void ShowDecor();
     // Shown: current room, décor, path finder, cats, doors, and the TV on from level 11.
     void OnEnable() override;
     void OnDisable() override;
