@@ -18,7 +18,6 @@
 #include "platform/collider2d.h"
 #include "platform/event_system.h"
 #include "platform/log.h"
-#include "platform/render.h"
 #include "platform/prefab_fields.h"
 #include "platform/render.h"
 #include "platform/tween.h"
@@ -477,6 +476,7 @@ void HUDPanelController::PrepareEndWindows(bool win, bool rate) {
     }
     if (rate)
         if (engine::GameObject* prompt = rateObject.Get()) render.PrepareLater(*prompt);
+    PrepareShop(CurrentLevel() + (win ? 1 : 0));  // after them: the shop button comes back later
 }
 
 void HUDPanelController::OpenRatePopup(bool open, std::function<void()> hideAction) {

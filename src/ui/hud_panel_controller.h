@@ -86,7 +86,8 @@ public:
     bool CheckCanBuyNewCat();
     void OpenRatePopup(bool open, std::function<void()> hideAction);
     // Has the art of the windows a level's end opens made ahead on the raster workers while
-    // its ending plays: the result window (`win` or not), and the rating prompt when `rate`.
+    // its ending plays: the result window (`win` or not), the rating prompt when `rate`, and
+    // then the shop of the level that follows.
     void PrepareEndWindows(bool win, bool rate);
     void NextLevel(bool showInter);
     void ResetLevel();
