@@ -335,9 +335,12 @@ void Button::OnDisable() {
 }
 
 void Button::ApplyLook() {
+    if (!targetGraphic) targetGraphic = GetComponent<Graphic>();  // set before it woke
     Graphic* g = targetGraphic.Get();
     if (!g) return;
-    bool usable = IsInteractable();
+    // The look of its own state even while hidden: art asked ahead for a window about to open
+    // is then the art the window opens with.
+    bool usable = interactable && enabled();
     if (!normalSprite.path.empty()) {
         if (auto* image = dynamic_cast<Image*>(g)) {
             const SpriteRef& look = !usable && !disabledSprite.path.empty() ? disabledSprite

@@ -18,12 +18,14 @@
 #include "platform/collider2d.h"
 #include "platform/event_system.h"
 #include "platform/log.h"
-#include "platform/render.h"
 #include "platform/prefab_fields.h"
+#include "platform/render.h"
 #include "platform/tween.h"
 #include "services/analytics_names.h"
 #include "services/tracking_helper.h"
+#include "ui/cat_shop_controller.h"
 #include "ui/end_game_window.h"
+#include "ui/shop_controller.h"
 #include "ui/ui_actions.h"
 
 WH_REGISTER_COMPONENT(HUDPanelController, f) {
@@ -53,6 +55,12 @@ namespace {
 
 GameManager* Game() {
     return GameManager::Instance();
+}
+
+// The story level the player is at; 0 without a game.
+int CurrentLevel() {
+    GameManager* gm = Game();
+    return gm ? gm->dataCreatePlayer.currentLevel : 0;
 }
 
 void Show(const engine::Ref<engine::GameObject>& o, bool shown) {
@@ -193,7 +201,7 @@ void HUDPanelController::InstallHooks() {
         gm->hooks.showHouseHud = [self] {
             HUDPanelController* h = self.Get();
             if (!h) return;
-            Show(h->catShopButton, true);
+            h->ShowShopButton(true);
             Show(h->coinBox, true);
             Show(h->buttonAction, false);
         };
@@ -205,7 +213,7 @@ void HUDPanelController::InstallHooks() {
         };
         hh.checkCanBuyNewCat = [self] { return self && self->CheckCanBuyNewCat(); };
         hh.showCatShopButton = [self](bool shown) {
-            if (self) Show(self->catShopButton, shown);
+            if (self) self->ShowShopButton(shown);
         };
         hh.showCatShopNoti = [self](bool shown) {
             if (self) Show(self->catShopNoti, shown);
@@ -239,7 +247,7 @@ void HUDPanelController::ActiveVLElement(bool active, bool activeMainplay) {
     if (!active) HideHint();
     Show(textLevel, active);
     Show(buttonAction, active);
-    Show(catShopButton, activeMainplay && !active);
+    ShowShopButton(activeMainplay && !active);
     Show(coinBox, activeMainplay && !active);
 }
 
@@ -250,8 +258,38 @@ bool HUDPanelController::CheckCanBuyNewCat() {
     return false;
 }
 
+void HUDPanelController::ShowShopButton(bool shown) {
+    bool back = shown && catShopButton && !catShopButton->gameObject()->activeSelf();
+    Show(catShopButton, shown);
+    if (back) PrepareShop(CurrentLevel());
+}
+
+engine::GameObject* HUDPanelController::ShopWindowAt(int level) const {
+    return level <= 10 ? catShopWindow.Get() : shopWindow.Get();
+}
+
+void HUDPanelController::PrepareShop(int level) {
+    engine::GameObject* window = ShopWindowAt(level);
+    if (!window || window->activeSelf()) return;
+    engine::GameObject* bought = nullptr;  // the popup over the shop after a purchase
+    if (auto* cats = window->GetComponent<CatShopController>()) {
+        cats->InitShopData();
+        bought = cats->buySuccessObj.Get();
+    }
+    if (auto* decor = window->GetComponent<ShopController>()) {
+        decor->ShowFirstTab();
+        bought = decor->buySuccessObj.Get();
+    }
+    auto& render = engine::World::Current().GetSubsystem<engine::RenderSystem>();
+    render.PrepareLater(*window);
+    if (bought) render.PrepareLater(*bought);
+}
+
 void HUDPanelController::OnShowEndGame(bool isWin) {
     ActiveVLElement(false, false);
+    // The shop button comes back with the level that follows (the next one, or this one again),
+    // and the player may go to the shop at once.
+    PrepareShop(CurrentLevel() + (isWin ? 1 : 0));
     EndGameWindow* w = _endGameWindow.Get();
     if (!w) {
         engine::Debug::LogError("HUDPanelController: no end-of-level window to show");
@@ -396,7 +434,7 @@ void HUDPanelController::SetRoomOptionCollider(bool enabled) {
 void HUDPanelController::OpenShop(bool open) {
     GameManager* gm = Game();
     bool storyShop = !gm || gm->dataCreatePlayer.currentLevel <= 10;
-    engine::GameObject* window = storyShop ? catShopWindow.Get() : shopWindow.Get();
+    engine::GameObject* window = ShopWindowAt(CurrentLevel());
     if (!window) {
         // The cat and décor shops are not part of the game yet.
         engine::Debug::Log(std::string("HUDPanelController: no ") +
@@ -438,6 +476,7 @@ void HUDPanelController::PrepareEndWindows(bool win, bool rate) {
     }
     if (rate)
         if (engine::GameObject* prompt = rateObject.Get()) render.PrepareLater(*prompt);
+    PrepareShop(CurrentLevel() + (win ? 1 : 0));  // after them: the shop button comes back later
 }
 
 void HUDPanelController::OpenRatePopup(bool open, std::function<void()> hideAction) {

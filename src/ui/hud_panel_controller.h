@@ -86,7 +86,8 @@ public:
     bool CheckCanBuyNewCat();
     void OpenRatePopup(bool open, std::function<void()> hideAction);
     // Has the art of the windows a level's end opens made ahead on the raster workers while
-    // its ending plays: the result window (`win` or not), and the rating prompt when `rate`.
+    // its ending plays: the result window (`win` or not), the rating prompt when `rate`, and
+    // then the shop of the level that follows.
     void PrepareEndWindows(bool win, bool rate);
     void NextLevel(bool showInter);
     void ResetLevel();
@@ -122,6 +123,14 @@ private:
     // played: not while a right answer is being resolved or the end window is on its way.
     static bool LevelTakesButtons();
     void HideHint();
+    // The shop button; each time it comes back, the shop it opens is made ready (PrepareShop).
+    void ShowShopButton(bool shown);
+    // The shop window the button opens while the story is at `level` (the cat shop up to level
+    // 10, the décor shop after); nullptr when that shop is not part of the game.
+    engine::GameObject* ShopWindowAt(int level) const;
+    // Fills the shop the button opens at `level` as it will show and has its art made once the
+    // frames wait for no other art, so the frame that opens it has nothing to wait for.
+    void PrepareShop(int level);
     void OnShowEndGame(bool isWin);
     void BindButtons();
     void InstallHooks();

@@ -213,11 +213,17 @@ void ShopController::Start() {
 }
 
 void ShopController::OnEnable() {
-    if (!dataDic.empty()) SelectedTab(ShopTabEvent::Cat);
+    ShowFirstTab();
 }
 
 void ShopController::OnDisable() {
     currentTab = ShopTabEvent::None;
+}
+
+void ShopController::ShowFirstTab() {
+    if (dataDic.empty()) Awake();  // filled ahead of the shop's first showing
+    currentTab = ShopTabEvent::None;
+    SelectedTab(ShopTabEvent::Cat);
 }
 
 void ShopController::SelectedTab(ShopTabEvent evt) {

@@ -40,6 +40,9 @@ public:
     // "Sofa_1", "Cat_11": the entry's picture under "Textures/Shop/".
     static std::string PictureName(const ShopItemBoxData& data);
 
+    // The cats' tab, filled afresh: what the shop shows as it opens. The HUD has it filled ahead
+    // of the opening too, so the boxes' art can be made before the frame that shows them.
+    void ShowFirstTab();
     void SelectedTab(ShopTabEvent evt);
     void RefreshShopTab(ShopTabEvent evt);
     void OnEquipItem(const ShopItemBoxData& data);

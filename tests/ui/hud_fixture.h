@@ -52,9 +52,15 @@ struct HudApp : ads_testing::AdsApp {
         ASSERT_TRUE(canvas->FrameOf(widget->transform(), f));
         engine::Vector2 at = canvas->CanvasToScreen(f.toCanvas.Apply(f.rect.center()));
         engine::Input::InjectPointer(engine::PointerPhase::Down, at);
-        tw.Step();
+        Frame();
         engine::Input::InjectPointer(engine::PointerPhase::Up, at);
+        Frame();
+    }
+    // One frame, drawn too when `drawFrames` is set (a test with a render target).
+    bool drawFrames = false;
+    void Frame() {
         tw.Step();
+        if (drawFrames) tw.world.Render();
     }
     // A shown rewarded video watched to its reward and closed.
     void WatchVideo() {
