@@ -7,6 +7,7 @@
 #include "platform/ad_network_card.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/render.h"
 #include "platform/settings.h"
 #include "platform/ui.h"
 
@@ -212,6 +213,8 @@ void AdNetwork::ShowAd(const std::string& adUnitId, std::string_view placement) 
     float countdown = float(Settings::GetNumber("adNetworkCountdownSeconds", 5.0, 0.5, 120));
     TestAdCard* card = TestAdCard::Create(*this, format, countdown, testMode_);
     s.cardObject = card->gameObject();
+    // The card covers the screen: the game stays on it the frame or two the card's art takes.
+    World::Current().GetSubsystem<RenderSystem>().HoldForNewScreen();
     showing_ = std::move(s);
     Time::SetTimeScale(0);  // the game waits under the ad
     Post([this, format, info] {
@@ -383,6 +386,7 @@ void AdNetwork::ShowAppOpenAd() {
     s.previousTimeScale = Time::timeScale();
     float countdown = float(Settings::GetNumber("adNetworkCountdownSeconds", 5.0, 0.5, 120));
     s.cardObject = TestAdCard::Create(*this, AdFormat::AppOpen, countdown, testMode_)->gameObject();
+    World::Current().GetSubsystem<RenderSystem>().HoldForNewScreen();
     showing_ = std::move(s);
     Time::SetTimeScale(0);
 }
