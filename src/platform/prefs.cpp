@@ -331,9 +331,15 @@ bool StatFile(const std::filesystem::path& file, struct stat& st) {
 }
 }  // namespace
 
-void PrefStore::MarkFile() {
+void PrefStore::MarkFile(bool afterCommit) {
     struct stat st {};
     bool there = StatFile(file_, st);
+    if (afterCommit && there && mark_.valid && (unsigned long long)st.st_dev == mark_.device &&
+        (unsigned long long)st.st_ino == mark_.inode && (unsigned long long)st.st_size < mark_.size) {
+        // Shorter than before our commit, and a commit never shortens the store: it was cut
+        // while we wrote. The old mark stays, so the next flush finds the damage.
+        return;
+    }
     if (!there && db_) {
         // Removed while we were writing it (a commit takes a while): what we wrote went into a
         // file no one can open any more. The mark stays on, matching no file, so the next flush
@@ -664,7 +670,8 @@ bool PrefStore::FlushLocked() {
     }
     pending_.clear();
     clearAll_ = false;
-    MarkFile();
+    if (afterCommitForTest_) afterCommitForTest_();
+    MarkFile(true);
     NoteTrouble(Trouble::None, "");
     return true;
 }

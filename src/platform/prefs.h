@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -75,6 +76,10 @@ public:
     // Every key with its value, pending changes included, as one JSON object sorted by key.
     nlohmann::ordered_json ToJson() const;
 
+    // Run inside each flush after its commit, before the store takes note of the file it wrote:
+    // tests damage the file at that moment, which the flush itself cannot watch.
+    void SetAfterCommitForTest(std::function<void()> hook) { afterCommitForTest_ = std::move(hook); }
+
 private:
     void Open();
     bool OpenFile();
@@ -90,7 +95,8 @@ private:
     // Whether the file on disk is still the one this store wrote (same file, not shorter, a
     // store's header); remembers it after each open and commit.
     bool FileIntact() const;
-    void MarkFile();
+    // `afterCommit`: the file was just written through the store, which only ever grows it.
+    void MarkFile(bool afterCommit = false);
     // Moves a damaged file aside, opens a new one and queues every committed value for it.
     void RebuildFile();
     void CloseFile();
@@ -118,6 +124,7 @@ private:
         int fd = -1;  // the file as we opened it, for a cheap look at its header
     } mark_;
     mutable std::mutex mutex_;
+    std::function<void()> afterCommitForTest_;
 };
 
 // The app's store, as the game's code reads it: PlayerPrefs::SetInt("KEY", 1) ... Save().

@@ -208,6 +208,37 @@ TEST(PrefStore, AFileDamagedWhileInUseIsWrittenAgainWholeAtTheNextFlush) {
     }
 }
 
+TEST(PrefStore, AFileCutWhileAFlushWritesItIsFoundAtTheNextFlush) {
+    TempDataDir data;
+    auto file = data.dir() / "p.sqlite";
+    PrefStore s(file);
+    for (int i = 0; i < 200; ++i) s.SetString("key" + std::to_string(i), std::string(40, 'x'));
+    ASSERT_TRUE(s.Flush());
+    {
+        sqlite3* other = nullptr;
+        sqlite3_open(file.string().c_str(), &other);
+        sqlite3_exec(other, "PRAGMA wal_checkpoint(TRUNCATE);", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    }
+    s.SetInt("level", 3);
+    ASSERT_TRUE(s.Flush());  // the store takes note of the file's size
+    s.SetAfterCommitForTest(
+        [&] { std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2); });
+    s.SetInt("level", 4);
+    ASSERT_TRUE(s.Flush());  // cut right after its commit
+    s.SetAfterCommitForTest(nullptr);
+    s.SetInt("coins", 77);
+    {
+        LogCapture log;
+        EXPECT_TRUE(s.Flush());
+        EXPECT_TRUE(log.Contains("writing it again from memory"));
+    }
+    PrefStore restarted(file);
+    EXPECT_EQ(restarted.GetInt("level"), 4);
+    EXPECT_EQ(restarted.GetInt("coins"), 77);
+    EXPECT_EQ(restarted.GetString("key199"), std::string(40, 'x'));
+}
+
 TEST(PrefStore, AFailedFlushSaysSoAndKeepsTheChangesForTheNextOne) {
     TempDataDir data;
     auto file = data.dir() / "p.sqlite";
