@@ -115,6 +115,14 @@ bool UniformColor(const SDL_Surface* surface, uint32_t& argb) {
     return true;
 }
 
+RasterTraits TraitsOf(const SDL_Surface* surface) {
+    RasterTraits t;
+    if (!surface) return t;
+    t.opaque = FullyOpaque(surface);
+    t.uniform = UniformColor(surface, t.color);
+    return t;
+}
+
 // ---- RasterWorkers ----
 
 RasterWorkers::RasterWorkers(int threads) {
@@ -323,6 +331,8 @@ void RasterWorkers::Make(std::unique_ptr<Job> job) {
     };
     job->surface = RasterSvg(job->svg, job->natural, job->width, job->height, look, &together,
                              threadCount_ + 1);
+    // Looked over here rather than on the main thread as it takes the raster in.
+    job->traits = TraitsOf(job->surface);
     job->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     {
         std::lock_guard lock(mutex_);

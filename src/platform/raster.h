@@ -32,6 +32,13 @@ SDL_Surface* RasterSvg(const std::string& svg, Vector2 natural, int width, int h
 bool FullyOpaque(const SDL_Surface* surface);
 // True when every pixel of an ARGB8888 surface is the same, given as `argb`.
 bool UniformColor(const SDL_Surface* surface, uint32_t& argb);
+// What the texture cache wants to know of a raster's pixels, found where it was made.
+struct RasterTraits {
+    bool opaque = false;
+    bool uniform = false;
+    uint32_t color = 0;  // when uniform, ARGB
+};
+RasterTraits TraitsOf(const SDL_Surface* surface);
 
 // Rasters made on worker threads: Submit() queues one, TakeFinished() hands back those done.
 class RasterWorkers {
@@ -46,6 +53,7 @@ public:
         bool flipX = false, flipY = false;
         bool urgent = false;  // wanted by this frame: made before the others
         SDL_Surface* surface = nullptr;  // the result; nullptr if it would not decode
+        RasterTraits traits;             // of the result, found on the worker
         double seconds = 0;              // how long making it took
     };
 

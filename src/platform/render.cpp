@@ -129,12 +129,13 @@ bool TextureCache::Cached(const Sprite& sprite, int width, int height,
 }
 
 void TextureCache::Insert(std::string key, const Sprite* sprite, const RasterLook& look,
-                          SDL_Surface* surface) {
-    bool opaque = FullyOpaque(surface);
+                          SDL_Surface* surface, const RasterTraits* known) {
+    RasterTraits traits = known ? *known : TraitsOf(surface);
+    bool opaque = traits.opaque;
     int w = surface->w, h = surface->h;
     // One colour all over (a dim, a plain panel): kept as a single pixel and drawn as a fill.
-    uint32_t color = 0;
-    bool uniform = UniformColor(surface, color);
+    uint32_t color = traits.color;
+    bool uniform = traits.uniform;
     if (uniform) {
         SDL_FreeSurface(surface);
         surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -270,7 +271,7 @@ void TextureCache::TakeIn(size_t aheadBytes) {
         RasterLook look{job->r, job->g, job->b, job->a, job->flipX, job->flipY};
         if (costs_.keepLog)
             costs_.log.push_back({job->key, job->seconds, job->urgent ? 'u' : 'a'});
-        Insert(job->key, static_cast<const Sprite*>(job->owner), look, job->surface);
+        Insert(job->key, static_cast<const Sprite*>(job->owner), look, job->surface, &job->traits);
         ++rasterCount_;
         ++costs_.ahead;
     }

@@ -30,6 +30,7 @@ namespace engine {
 class Sprite;
 class Canvas;
 class RasterWorkers;
+struct RasterTraits;
 
 // What making textures has cost so far, summed over the cache's life: benchmarks read it before
 // and after a frame to tell rasterising and text from the rest of the drawing.
@@ -210,7 +211,9 @@ private:
     void Touch(std::list<Entry>::iterator it);
     // Drops the least recently used textures until `incoming` more bytes fit the budget.
     void Trim(size_t incoming);
-    void Insert(std::string key, const Sprite* sprite, const RasterLook& look, SDL_Surface* surface);
+    // `known`: the raster's traits when already found (on a worker); else found here.
+    void Insert(std::string key, const Sprite* sprite, const RasterLook& look, SDL_Surface* surface,
+                const RasterTraits* known = nullptr);
     // Takes the finished rasters in: the urgent ones and up to `aheadBytes` of the others.
     void TakeIn(size_t aheadBytes);
     SDL_Texture* MakeTexture(SDL_Surface* surface) const;

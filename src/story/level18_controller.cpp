@@ -37,6 +37,9 @@ void Level18Controller::Step1() {
     Extensions::StartDelayMethod(this, 0.5f, [this] {
         if (MCController* mc = mcController.Get()) mc->PlayAnimation("Idle", true);
         Bubble(BubbleType::MCBubble, bubbleChat1, [this] {
+            // Asked again as he sets off: a shop opened in the meantime may have pushed what
+            // the step's start asked for out of the cache.
+            RoomSoon(HousePosition::LivingRoom);
             // Both legs to the door take the MC's distance; the cat starts 1.6 s later.
             float d = Vector3::Distance(At(mcPos), At(mcBedEndPos));
             if (MCController* mc = mcController.Get())
