@@ -434,8 +434,8 @@ public:
     void DrawFrame(bool mayHold = true);
     bool lastFrameDrawn() const { return lastFrameDrawn_; }
     static constexpr int kMaxHeldFrames = 30;
-    // The same for a new screen built in the scene (a level that fills the view, a full-screen
-    // ad): the frames from the next one on are held while its art is made.
+    // The same for a new screen built in the scene (a level or a board that takes the view, a
+    // full-screen ad): the frames from the next one on are held while its art is made.
     void HoldForNewScreen() {
         holdWindow_ = kHoldWindowFrames;
         heldFrames_ = 0;

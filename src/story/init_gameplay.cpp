@@ -14,6 +14,7 @@
 #include "minigames/pair_link/pikachu_gameplay.h"
 #include "platform/log.h"
 #include "platform/prefab_fields.h"
+#include "platform/render.h"
 
 namespace {
 
@@ -96,6 +97,9 @@ void InitGameplay::Init() {
 }
 
 void InitGameplay::Frame(engine::GameObject* game) {
+    // A board takes the view from the room: the room stays on screen the frame or two the
+    // board's art takes.
+    if (game) engine::World::Current().GetSubsystem<engine::RenderSystem>().HoldForNewScreen();
     // A hide-and-seek course runs past the screen and scrolls itself into view.
     if (!game || type == HIDE_AND_SEEK) return;
     board_fit::Fit(gameObject(), game);
