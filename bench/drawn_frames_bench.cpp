@@ -409,7 +409,7 @@ int main(int argc, char** argv) {
                 "over 16.7 ms (goal 0)\n",
                 all.p99, all.max, all.over16);
     std::printf("  rasters made    %10d\n", rasters);
-    std::printf("  frames held     %10ld undrawn while a new screen's art was made (scene, level, board, full-screen ad) "
+    std::printf("  frames held     %10ld undrawn while a new screen's art was made (scene, level, board, result window, full-screen ad) "
                 "(the last frame stays on screen), at most %ld in a row\n",
                 heldFrames, longestHold);
     std::printf("  texts rendered  %10d\n", texts);

@@ -481,6 +481,9 @@ void LevelManager::ShowResult(engine::Transform* destination, Result result, boo
             hud->PrepareEndWindows(result == Result::True, false);
     Extensions::StartDelayMethod(this, delay, [this, result] {
         bool won = result == Result::True;
+        // The result window is modal over a level that has stopped: should its art not be made
+        // yet, the level stays on screen the frame or two that takes.
+        engine::World::Current().GetSubsystem<engine::RenderSystem>().HoldForNewScreen();
         EventDispatcherExtension::PostEvent(this, EventID::ShowEndGame, won);
         PlaySound(won ? SoundName::Win : SoundName::Lose);
         isGameplaying = false;
