@@ -453,6 +453,21 @@ TEST_F(RenderTest, ANewSceneShowsOnceItsArtIsMadeAndTheLastFrameStaysUntilThen) 
     EXPECT_TRUE(Near(At(s, 620, 640), 0, 0, 255));
     EXPECT_EQ(cache.costs().rasters, 0) << "nothing made as drawn";
 
+    // A level built in the scene over it holds the same way, and only while its art is made.
+    auto* level = Add("Textures/blue", {0, 0, 0}, 5);
+    level->size = {7.2f, 12.8f};
+    rs.HoldForNewScreen();
+    s = target.Draw();
+    EXPECT_FALSE(rs.lastFrameDrawn());
+    EXPECT_TRUE(Near(At(s, 100, 640), 255, 0, 0)) << "the scene stays";
+    cache.Finish();
+    s = target.Draw();
+    EXPECT_TRUE(rs.lastFrameDrawn());
+    EXPECT_TRUE(Near(At(s, 100, 640), 0, 0, 255));
+    rs.HoldForNewScreen();
+    target.Draw();
+    EXPECT_TRUE(rs.lastFrameDrawn()) << "nothing to wait for: drawn at once";
+
     // A picture taken meanwhile is never held back.
     SceneManager::LoadScene("Big");
     tw.Step();
