@@ -409,8 +409,9 @@ int main(int argc, char** argv) {
                 "over 16.7 ms (goal 0)\n",
                 all.p99, all.max, all.over16);
     std::printf("  rasters made    %10d\n", rasters);
-    std::printf("  frames held     %10ld undrawn while a new screen's art was made (scene, level, board, result window, full-screen ad) "
-                "(the last frame stays on screen), at most %ld in a row\n",
+    std::printf("  frames held     %10ld undrawn while a new screen's art was made (scene, level, "
+                "board, result window, full-screen ad) (the last frame stays on screen), at most "
+                "%ld in a row\n",
                 heldFrames, longestHold);
     std::printf("  texts rendered  %10d\n", texts);
     std::printf("  still layer     %10d frames began from the kept pixels of their repeated draws\n",

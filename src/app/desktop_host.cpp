@@ -161,7 +161,8 @@ int DesktopHost::Run() {
         if (!paused_) session_->Step();
         world.Render();
         // A frame held back while a new scene's art is made leaves the last one on screen.
-        if (world.GetSubsystem<engine::RenderSystem>().lastFrameDrawn()) SDL_RenderPresent(renderer_);
+        if (world.GetSubsystem<engine::RenderSystem>().lastFrameDrawn())
+            SDL_RenderPresent(renderer_);
         if (options_.seconds && world.time().time >= *options_.seconds) break;
 
         int fps = paused_ ? kPausedFrameRate : world.time().targetFrameRate;

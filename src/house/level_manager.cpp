@@ -29,7 +29,6 @@
 #include "platform/prefab_fields.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
-#include "ui/hud_panel_controller.h"
 #include "platform/resources.h"
 #include "platform/sprite_fields.h"
 #include "platform/ui.h"
@@ -39,6 +38,7 @@
 #include "services/base_tracking.h"
 #include "services/sound_manager.h"
 #include "services/tracking_helper.h"
+#include "ui/hud_panel_controller.h"
 #include "house/test_room_choice.h"
 
 WH_REGISTER_COMPONENT(LevelManager, f) {

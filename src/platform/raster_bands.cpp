@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+#include "platform/svg_root.h"
+
 namespace engine {
 
 namespace {
@@ -24,28 +26,6 @@ struct Root {
     float view[4] = {0, 0, 0, 0};
     std::string others;  // every other attribute, as written
 };
-
-bool Number(const std::string& text, float& out) {
-    std::string t = text;
-    if (t.size() > 2 && t.compare(t.size() - 2, 2, "px") == 0) t.resize(t.size() - 2);
-    if (t.empty()) return false;
-    char* end = nullptr;
-    out = std::strtof(t.c_str(), &end);
-    return end && *end == '\0' && std::isfinite(out) && out > 0;
-}
-
-bool ViewBox(const std::string& text, float (&out)[4]) {
-    const char* p = text.c_str();
-    for (float& v : out) {
-        while (*p == ' ' || *p == ',' || *p == '\t' || *p == '\n' || *p == '\r') ++p;
-        char* end = nullptr;
-        v = std::strtof(p, &end);
-        if (end == p || !std::isfinite(v)) return false;
-        p = end;
-    }
-    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r') ++p;
-    return *p == '\0' && out[2] > 0 && out[3] > 0;
-}
 
 std::optional<Root> ReadRoot(const std::string& svg) {
     // Lengths in percent follow the view's size, which each band changes.
@@ -81,7 +61,7 @@ std::optional<Root> ReadRoot(const std::string& svg) {
         } else if (name == "height") {
             root.height = value;
         } else if (name == "viewBox") {
-            hasView = ViewBox(value, root.view);
+            hasView = svg::ViewBox(value, root.view);
             if (!hasView) return std::nullopt;
         } else if (name == "preserveAspectRatio" || name == "x" || name == "y") {
             return std::nullopt;
@@ -92,7 +72,8 @@ std::optional<Root> ReadRoot(const std::string& svg) {
     }
     if (svg[p] == '/') return std::nullopt;  // an empty document
     root.end = p + 1;
-    if (!hasView || !Number(root.width, root.w) || !Number(root.height, root.h)) return std::nullopt;
+    if (!hasView || !svg::Length(root.width, root.w) || !svg::Length(root.height, root.h))
+        return std::nullopt;
     // The view fills the size on both axes alike: no letterboxing to shift with the band.
     float sx = root.w / root.view[2], sy = root.h / root.view[3];
     if (std::fabs(sx - sy) > 1e-5f * std::max(sx, sy)) return std::nullopt;

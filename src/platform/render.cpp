@@ -714,7 +714,8 @@ void RenderSystem::PrepareSoon(GameObject& root) {
 void RenderSystem::PrepareSoon(const Sprite& sprite, Vector2 worldSize) {
     if (!textures_ || textures_->workers() == 0 || !sprite.isSvg()) return;
     float ppu = CurrentView().pixelsPerUnit;
-    IdleRequest r{&sprite, int(std::lround(worldSize.x * ppu)), int(std::lround(worldSize.y * ppu))};
+    IdleRequest r{&sprite, int(std::lround(worldSize.x * ppu)), int(std::lround(worldSize.y * ppu)),
+                  {}};
     for (const IdleRequest& q : idle_)
         if (q.sprite == r.sprite && q.width == r.width && q.height == r.height) return;
     idle_.push_back(r);
@@ -733,12 +734,15 @@ void RenderSystem::PrepareAhead(const View& view, bool wait) {
     // New or newly shown objects (a level, a window, a board) are looked over for the art they
     // show, and their rasters made on the workers together before they are first drawn.
     uint64_t changes = GameObject::createdCount() + GameObject::shownCount();
-    if (textures_->workers() == 0 || changes == preparedObjects_) return;
-    preparedObjects_ = changes;
-    World::Current().ForEachRoot(
-        [&](GameObject* root) { PrepareTree(root, *textures_, view, true); });
+    if (textures_->workers() == 0) return;
+    if (changes != preparedObjects_) {
+        preparedObjects_ = changes;
+        World::Current().ForEachRoot(
+            [&](GameObject* root) { PrepareTree(root, *textures_, view, true); });
+    }
     // What shows this frame is made now, on every worker and this thread at once, rather than
-    // one after another as the drawing meets it.
+    // one after another as the drawing meets it (also what held frames asked for and is not
+    // in yet).
     if (wait) textures_->FinishUrgent();
 }
 

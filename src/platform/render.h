@@ -476,7 +476,7 @@ private:
     int quietFrames_ = 0;            // frames since one waited for art
     // Asks for the art of new and newly shown objects; with `wait`, makes what shows now.
     void PrepareAhead(const View& view, bool wait);
-    uint64_t drawnSceneLoads_ = 0;  // the world's scene loads at the last drawn frame
+    uint64_t drawnSceneLoads_ = 0;  // the world's scene loads seen by the frames so far
     int heldFrames_ = 0;
     int holdWindow_ = 0;  // frames left in which one waiting for art is held
     bool lastFrameDrawn_ = false;

@@ -5,14 +5,13 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <map>
-#include <optional>
 #include <string_view>
 
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/sprite_fields.h"
+#include "platform/svg_root.h"
 
 namespace engine {
 
@@ -20,50 +19,6 @@ namespace {
 std::map<std::string, std::shared_ptr<const Sprite>, std::less<>>& SpriteCache() {
     static std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> cache;
     return cache;
-}
-
-// The value of attribute `name` of a tag, without its quotes; nullopt when absent. Read by
-// hand: a sprite is loaded in the frame that first shows it, and a pattern compiled per call
-// cost that frame milliseconds.
-std::optional<std::string_view> Attribute(std::string_view tag, std::string_view name) {
-    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
-        if (at == 0 || !space(tag[at - 1])) continue;
-        size_t p = at + name.size();
-        while (p < tag.size() && space(tag[p])) ++p;
-        if (p >= tag.size() || tag[p] != '=') continue;
-        ++p;
-        while (p < tag.size() && space(tag[p])) ++p;
-        if (p >= tag.size() || (tag[p] != '"' && tag[p] != '\'')) continue;
-        size_t close = tag.find(tag[p], p + 1);
-        if (close == std::string_view::npos) return std::nullopt;
-        return tag.substr(p + 1, close - p - 1);
-    }
-    return std::nullopt;
-}
-
-// Reads a number at `p` (spaces before it skipped); false when there is none.
-bool NumberAt(const char*& p, float& out) {
-    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r') ++p;
-    char* end = nullptr;
-    out = std::strtof(p, &end);
-    if (end == p) return false;
-    p = end;
-    return true;
-}
-
-// A length attribute of the root <svg> element, in pixels; 0 when absent or relative.
-float SvgLength(std::string_view tag, std::string_view name) {
-    std::optional<std::string_view> value = Attribute(tag, name);
-    if (!value) return 0;
-    std::string text(*value);
-    const char* p = text.c_str();
-    float v = 0;
-    if (!NumberAt(p, v)) return 0;
-    while (*p == ' ' || *p == '\t') ++p;
-    if (std::strncmp(p, "px", 2) == 0) p += 2;
-    while (*p == ' ' || *p == '\t') ++p;
-    return *p == '\0' ? v : 0;
 }
 
 bool SvgSize(const std::string& bytes, Vector2& size) {
@@ -75,18 +30,13 @@ bool SvgSize(const std::string& bytes, Vector2& size) {
     // A file cut short (a partial copy) rasterises to nothing without a word; refuse it here.
     bool selfClosed = close > open && bytes[close - 1] == '/';
     if (!selfClosed && bytes.find("</svg>", close) == std::string::npos) return false;
-    float w = SvgLength(tag, "width"), h = SvgLength(tag, "height");
-    if (w <= 0 || h <= 0) {
-        std::optional<std::string_view> view = Attribute(tag, "viewBox");
-        if (!view) return false;
-        std::string text(*view);
-        const char* p = text.c_str();
+    // Read by hand, not with a pattern: a sprite is loaded in the frame that first shows it.
+    auto width = svg::Attribute(tag, "width"), height = svg::Attribute(tag, "height");
+    float w = 0, h = 0;
+    if (!width || !height || !svg::Length(*width, w) || !svg::Length(*height, h)) {
+        auto view = svg::Attribute(tag, "viewBox");
         float box[4];
-        for (float& v : box) {
-            while (*p == ',') ++p;
-            if (!NumberAt(p, v)) return false;
-            while (*p == ' ' || *p == ',') ++p;
-        }
+        if (!view || !svg::ViewBox(*view, box)) return false;
         w = box[2];
         h = box[3];
     }

@@ -135,7 +135,8 @@ WH_REGISTER_COMPONENT(LevelBase, f) {
 void LevelBase::PrepareEndWindows() {
     HUDPanelController* hud = HUDPanelController::Instance();
     GameManager* gm = GameManager::Instance();
-    if (hud && gm) hud->PrepareEndWindows(true, gm->RatePromptAt(gm->dataCreatePlayer.currentLevel + 1));
+    if (hud && gm)
+        hud->PrepareEndWindows(true, gm->RatePromptAt(gm->dataCreatePlayer.currentLevel + 1));
 }
 
 void LevelBase::FinishScript(const Ending& ending) {

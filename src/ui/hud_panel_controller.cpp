@@ -265,7 +265,7 @@ void HUDPanelController::ShowShopButton(bool shown) {
 }
 
 engine::GameObject* HUDPanelController::ShopWindowAt(int level) const {
-    return level <= 10 ? catShopWindow.Get() : shopWindow.Get();
+    return CatShopAt(level) ? catShopWindow.Get() : shopWindow.Get();
 }
 
 void HUDPanelController::PrepareShop(int level) {
@@ -432,8 +432,7 @@ void HUDPanelController::SetRoomOptionCollider(bool enabled) {
 }
 
 void HUDPanelController::OpenShop(bool open) {
-    GameManager* gm = Game();
-    bool storyShop = !gm || gm->dataCreatePlayer.currentLevel <= 10;
+    bool storyShop = CatShopAt(CurrentLevel());
     engine::GameObject* window = ShopWindowAt(CurrentLevel());
     if (!window) {
         // The cat and décor shops are not part of the game yet.

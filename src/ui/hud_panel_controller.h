@@ -125,8 +125,11 @@ private:
     void HideHint();
     // The shop button; each time it comes back, the shop it opens is made ready (PrepareShop).
     void ShowShopButton(bool shown);
-    // The shop window the button opens while the story is at `level` (the cat shop up to level
-    // 10, the décor shop after); nullptr when that shop is not part of the game.
+    // Whether the button opens the cat shop while the story is at `level` (up to level 10; the
+    // décor shop after).
+    static bool CatShopAt(int level) { return level <= 10; }
+    // The shop window the button opens while the story is at `level`; nullptr when that shop is
+    // not part of the game.
     engine::GameObject* ShopWindowAt(int level) const;
     // Fills the shop the button opens at `level` as it will show and has its art made once the
     // frames wait for no other art, so the frame that opens it has nothing to wait for.
